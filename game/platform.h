@@ -1,0 +1,39 @@
+// The one seam between the game core and whatever hosts it (window, headless run, tests, browser).
+#pragma once
+
+#include <cstdint>
+
+namespace krast {
+
+struct BackBuffer;
+
+// How a sound slot is played: in the background, to its end while the game waits, or repeated until stopped.
+enum class SoundMode : uint8_t { Background, ToEnd, Loop };
+
+// Everything the game core needs from its host. All calls come from the game thread.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Waits for the next tick, then has `frame` shown (the game's WaitFrame). Headless: returns at once.
+    virtual void WaitFrame(const BackBuffer& frame) = 0;
+
+    // The one read of the eight key-held flags: bit i is keyDown[i] (0 Left, 1 Right, 2 Up, 3 Down,
+    // 4 Space, 5 Enter, 6 Tab, 7 Shift). `polling` marks a read made in a loop without tick waits;
+    // a window host may block it until the keys change or a tick passes.
+    virtual uint8_t ReadKeys(bool polling) = 0;
+
+    // Reads one sound file into the next free slot; called fifteen times before anything plays.
+    virtual void LoadSound(const char* fileName) = 0;
+
+    // Plays a slot in the given mode; does nothing for a number outside 0 to 14, a silent slot or sound off.
+    virtual void PlaySound(int32_t slot, SoundMode mode) = 0;
+
+    // Stops whatever sound is playing.
+    virtual void StopSound() = 0;
+};
+
+// Thrown by a host from any call above to end the game thread: the program quits, or a demo ran out.
+struct GameStopped {};
+
+}  // namespace krast

@@ -1,0 +1,111 @@
+// The play screen: the 9 by 9 view, the minimap, the status lines and the item bar.
+#include "game/play_screen.h"
+
+#include <cstdio>
+
+#include "game/game_calls.h"
+#include "screen/primitives.h"
+#include "screen/text_console.h"
+
+namespace krast {
+
+namespace {
+
+constexpr int kViewLeft = 16, kViewTop = 8;
+constexpr int kMinimapLeft = 176, kMinimapTop = 16;
+constexpr int kItemBarLeft = 120, kItemBarTop = 160, kItemBarPitch = 24;
+
+void FillPixel(Screen& screen, int x, int y, int16_t colour) {
+    FillBox(screen, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + 1),
+            static_cast<int16_t>(y + 1), colour);
+}
+
+void DrawViewCell(Game& game, int x, int y, int screenX, int screenY) {
+    const GameState& s = game.state;
+    Screen& screen = game.screen;
+    if (!InsideMap(x, y)) {  // beyond the map's edge: rock, and no minimap pixel
+        DrawTile(screen, Wall, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY));
+        return;
+    }
+    const int16_t o = s.objectMap[x][y];
+    const int16_t t = s.terrainMap[x][y];
+    if (o == Flash) {
+        FillBox(screen, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY),
+                static_cast<int16_t>(screenX + 16), static_cast<int16_t>(screenY + 16), 15);
+    } else if (o >= 1 && o <= 3) {
+        DrawTile(screen, o, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY));
+    } else {
+        DrawTile(screen, t, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY));
+        if (o != Empty && (s.revealed == 1 || o != MonsterBase + kBossType)) {
+            DrawTile(screen, o, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY));
+        }
+    }
+    int16_t colour = o == Wall ? 2 : 0;
+    if (t == LockedStairway || t == OpenStairway) colour = 14;
+    FillPixel(screen, kMinimapLeft + x, kMinimapTop + y, colour);
+}
+
+void PrintAt(Screen& screen, int column, int row, const char* text) {
+    SetTextPos(screen, static_cast<int16_t>(column), static_cast<int16_t>(row));
+    PrintText(screen, text);
+}
+
+void PrintCounter(Screen& screen, int column, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d", value);
+    PrintAt(screen, column, 23, text);
+}
+
+}  // namespace
+
+void DrawFloorFrame(Game& game) {
+    Screen& screen = game.screen;
+    FillBox(screen, 0, 0, kScreenWidth, kScreenHeight, 1);
+    FrameBox(screen, 176, 16, 304, 144, 2);
+    for (int i = 0; i < 8; ++i) {
+        DrawTile(screen, itemBarTiles[i], static_cast<int16_t>(kItemBarLeft + kItemBarPitch * i), kItemBarTop);
+    }
+}
+
+void DrawPlayScreenPicture(Game& game) {
+    const GameState& s = game.state;
+    Screen& screen = game.screen;
+    for (int r = 0; r < 9; ++r) {
+        for (int k = 0; k < 9; ++k) {
+            DrawViewCell(game, s.playerX - 4 + k, s.playerY - 4 + r, kViewLeft + 16 * k, kViewTop + 16 * r);
+        }
+    }
+
+    SelectTextColor(screen, s.poisoned == 1 ? 5 : 15);
+    if (s.food == 0) SelectTextColor(screen, 2);
+    if (s.life <= 1) SelectTextColor(screen, 4);
+
+    FillPixel(screen, kMinimapLeft + s.playerX, kMinimapTop + s.playerY, 15);
+
+    char line[64];
+    std::snprintf(line, sizeof line, "FLOOR    %2d", s.floorNo);
+    PrintAt(screen, 3, 21, line);
+    std::snprintf(line, sizeof line, "LIFE %3d/%3d", s.life, s.maxLife);
+    PrintAt(screen, 3, 22, line);
+    std::snprintf(line, sizeof line, "FOOD %3d/%3d", s.food, s.maxFood);
+    PrintAt(screen, 3, 23, line);
+    std::snprintf(line, sizeof line, "EXP. %4d/%4d", s.exp, s.nextExp);
+    PrintAt(screen, 3, 24, line);
+
+    PrintCounter(screen, 16, s.attack);
+    PrintCounter(screen, 19, s.defense);
+    PrintCounter(screen, 22, s.keys);
+    for (int i = 0; i < kItemKinds; ++i) {
+        PrintCounter(screen, 25 + 3 * i, s.inventory[i]);
+        const int px = 192 + 24 * i;
+        FrameBox(screen, static_cast<int16_t>(px - 2), 158, static_cast<int16_t>(px + 17), 185,
+                 s.selectedItem == i ? 2 : 1);
+    }
+}
+
+void DrawPlayScreen(Game& game) {
+    DrawPlayScreenPicture(game);
+    WaitFrame(game);
+}
+
+}  // namespace krast

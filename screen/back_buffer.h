@@ -1,0 +1,52 @@
+// The 320 by 200 picture everything is drawn into, and the pictures drawn from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace krast {
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+
+// 0x00RRGGBB.
+using Pixel = uint32_t;
+
+struct BackBuffer {
+    std::array<Pixel, kScreenWidth * kScreenHeight> pixels{};
+
+    Pixel& At(int x, int y) { return pixels[y * kScreenWidth + x]; }
+    Pixel At(int x, int y) const { return pixels[y * kScreenWidth + x]; }
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels;  // row by row
+
+    Pixel At(int x, int y) const { return pixels[y * width + x]; }
+};
+
+// The four pictures of the game: tile sheet, title logo, 8 by 8 font sheet and kana sheet.
+struct Pictures {
+    Picture tiles;  // 128 by 64, 32 tiles of 16 by 16
+    Picture logo;   // 190 by 30
+    Picture font;   // 128 by 512, eight colour bands
+    Picture kana;   // 41 by 89, 11 rows by 5 columns of 8 by 8 cells
+};
+
+// The pictures built into the program, decoded once on first use.
+const Pictures& GamePictures();
+
+// The back buffer with the text console's cursor and colour.
+struct Screen {
+    BackBuffer buffer;
+    const Pictures* pictures = nullptr;
+    int16_t textCol = 0;
+    int16_t textRow = 0;
+    int16_t textColor = 15;
+    int16_t kanaRow = 0;  // the kana sheet row last selected by a message
+};
+
+}  // namespace krast

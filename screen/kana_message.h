@@ -1,0 +1,22 @@
+// The kana message box: the cell-code renderer and every message the game shows.
+#pragma once
+
+#include <array>
+
+#include "screen/back_buffer.h"
+
+namespace krast {
+
+// Draws the blue box and the cell-code message into the back buffer; the caller waits for the key.
+// Stops at "!" or at the string's terminating zero, whichever comes first.
+void DrawKanaMessage(Screen& screen, const char* message);
+
+// Entries 0 to 7: pickups (ration, missile wand, herb, antidote, revealing potion, sword, shield, key);
+// 8: poison; 9: the bomb monster's warning (the same bytes as kBlastMessage).
+extern const std::array<const char*, 10> kMessageTable;
+// One per trap kind 0 to 6.
+extern const std::array<const char*, 7> kTrapMessages;
+extern const char* const kBlastMessage;
+extern const char* const kUpStairwayMessage;
+
+}  // namespace krast

@@ -1,0 +1,66 @@
+// Palette and the drawing primitives of the back buffer.
+#include "screen/primitives.h"
+
+#include <algorithm>
+
+namespace krast {
+
+const std::array<Pixel, 16> colorTable = {
+    0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFF8000, 0x808080,
+    0x404040, 0x4040FF, 0x40FF40, 0x40FFFF, 0xFF4040, 0xFF40FF, 0xFFFF40, 0xFFFFFF,
+};
+
+namespace {
+
+Pixel PaletteColour(int16_t colour) { return colorTable[static_cast<size_t>(colour) & 15]; }
+
+// Copies a w by h area of `picture` from (sx, sy) to (x, y), clipped to the buffer.
+void CopyPicture(Screen& screen, const Picture& picture, int sx, int sy, int w, int h, int x, int y) {
+    for (int row = 0; row < h; ++row) {
+        const int ty = y + row, py = sy + row;
+        if (ty < 0 || ty >= kScreenHeight || py < 0 || py >= picture.height) continue;
+        for (int col = 0; col < w; ++col) {
+            const int tx = x + col, px = sx + col;
+            if (tx < 0 || tx >= kScreenWidth || px < 0 || px >= picture.width) continue;
+            screen.buffer.At(tx, ty) = picture.At(px, py);
+        }
+    }
+}
+
+}  // namespace
+
+void FillBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
+    const int x0 = std::max<int>(left, 0), x1 = std::min<int>(right, kScreenWidth);
+    const int y0 = std::max<int>(top, 0), y1 = std::min<int>(bottom, kScreenHeight);
+    const Pixel pixel = PaletteColour(colour);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) screen.buffer.At(x, y) = pixel;
+    }
+}
+
+void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
+    if (right <= left || bottom <= top) return;
+    FillBox(screen, left, top, right, static_cast<int16_t>(top + 1), colour);
+    FillBox(screen, left, static_cast<int16_t>(bottom - 1), right, bottom, colour);
+    FillBox(screen, left, top, static_cast<int16_t>(left + 1), bottom, colour);
+    FillBox(screen, static_cast<int16_t>(right - 1), top, right, bottom, colour);
+}
+
+void ClearScreen(Screen& screen) { FillBox(screen, 0, 0, kScreenWidth, kScreenHeight, 0); }
+
+void DrawTile(Screen& screen, int16_t tile, int16_t x, int16_t y) {
+    CopyPicture(screen, screen.pictures->tiles, (tile % 8) * 16, (tile / 8) * 16, 16, 16, x, y);
+}
+
+void DrawKanaGlyph(Screen& screen, int16_t x, int16_t y, int16_t column, int16_t row) {
+    CopyPicture(screen, screen.pictures->kana, column * 8, row * 8, 8, 8, x, y);
+}
+
+void DrawLogo(Screen& screen, int16_t x, int16_t y) {
+    const Picture& logo = screen.pictures->logo;
+    CopyPicture(screen, logo, 0, 0, logo.width, logo.height, x, y);
+}
+
+void SelectTextColor(Screen& screen, int32_t colour) { screen.textColor = static_cast<int16_t>(colour); }
+
+}  // namespace krast

@@ -1,0 +1,26 @@
+// Palette and the drawing primitives of the back buffer. Every copy is opaque and clipped to the buffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "screen/back_buffer.h"
+
+namespace krast {
+
+// The sixteen-colour palette used by box fills and the text colour choice.
+extern const std::array<Pixel, 16> colorTable;
+
+// Fills left <= x < right, top <= y < bottom with palette colour `colour`.
+void FillBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour);
+// One-pixel outline along the inside edge of the same rectangle.
+void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour);
+void ClearScreen(Screen& screen);
+// Tile n of the tile sheet (0 to 31) with its top-left corner at (x, y).
+void DrawTile(Screen& screen, int16_t tile, int16_t x, int16_t y);
+// The kana sheet's 8 by 8 cell at (column, row).
+void DrawKanaGlyph(Screen& screen, int16_t x, int16_t y, int16_t column, int16_t row);
+void DrawLogo(Screen& screen, int16_t x, int16_t y);
+void SelectTextColor(Screen& screen, int32_t colour);
+
+}  // namespace krast

@@ -1,0 +1,74 @@
+// The 40 by 25 text console printed with the 8 by 8 font sheet.
+#include "screen/text_console.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "screen/primitives.h"
+
+namespace krast {
+
+namespace {
+
+constexpr int kBottomRow = 25;
+constexpr int kLastColumn = 40;
+
+int BandOfColour(int16_t colour) {
+    switch (colour) {
+        case 1: return 2;
+        case 2: return 5;
+        case 3: return 6;
+        case 4: return 1;
+        case 5: return 7;
+        case 6: return 4;
+        case 14: return 3;
+        default: return 0;
+    }
+}
+
+void ScrollUpOneRow(Screen& screen) {
+    auto& pixels = screen.buffer.pixels;
+    std::copy(pixels.begin() + 8 * kScreenWidth, pixels.end(), pixels.begin());
+    FillBox(screen, 0, 192, kScreenWidth, kScreenHeight, 0);
+}
+
+void DrawGlyph(Screen& screen, uint8_t code, int band, int x, int y) {
+    const Picture& font = screen.pictures->font;
+    const int sx = (code % 16) * 8, sy = (code / 16) * 8 + band * 64;
+    for (int row = 0; row < 8; ++row) {
+        const int ty = y + row, py = sy + row;
+        if (ty < 0 || ty >= kScreenHeight || py >= font.height) continue;
+        for (int col = 0; col < 8; ++col) {
+            const int tx = x + col;
+            if (tx < 0 || tx >= kScreenWidth) continue;
+            screen.buffer.At(tx, ty) = font.At(sx + col, py);
+        }
+    }
+}
+
+}  // namespace
+
+void SetTextPos(Screen& screen, int16_t column, int16_t row) {
+    screen.textCol = column;
+    screen.textRow = row;
+}
+
+void PrintText(Screen& screen, const char* text) {
+    if (screen.textRow >= kBottomRow) {
+        ScrollUpOneRow(screen);
+        screen.textRow = kBottomRow;
+    }
+    const int band = BandOfColour(screen.textColor);
+    for (const char* p = text; *p != '\0'; ++p) {
+        DrawGlyph(screen, static_cast<uint8_t>(*p), band, screen.textCol * 8 - 8, screen.textRow * 8 - 8);
+        ++screen.textCol;
+        if (screen.textCol > kLastColumn) {
+            screen.textCol = 0;
+            ++screen.textRow;
+        }
+    }
+    screen.textCol = 0;
+    ++screen.textRow;
+}
+
+}  // namespace krast

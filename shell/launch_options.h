@@ -1,0 +1,21 @@
+// What the command line asked for.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace krast {
+
+struct LaunchOptions {
+    std::optional<int> floor;          // --floor: print one floor and quit
+    uint32_t rngState = 1;             // --rng-state, with --floor
+    std::string dumpStatePath;         // --dump-state
+    bool headless = false;             // --headless
+    std::string playPath;              // --play
+    std::string screenshotPath;        // --screenshot, with --headless
+    std::string recordPath;            // --record
+    bool force = false;                // --force: overwrite an existing recording
+};
+
+}  // namespace krast
