@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The whole test suite: a normal build, then AddressSanitizer with UndefinedBehaviorSanitizer, then
+# ThreadSanitizer on the tests that run threads.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+jobs=$(nproc)
+
+build() {  # build-dir, extra cmake arguments...
+  local dir=$1
+  shift
+  mkdir -p "$dir"
+  cmake -S . -B "$dir" -G Ninja "$@" > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
+  cmake --build "$dir" -j "$jobs"
+}
+
+echo "== normal build"
+build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd build-test && ctest --output-on-failure -j "$jobs")
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+build build-asan -DCMAKE_BUILD_TYPE=Debug -DKRAST_SANITIZE=address,undefined -DKRAST_BENCH=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -LE slow)
+
+echo "== ThreadSanitizer"
+build build-tsan -DCMAKE_BUILD_TYPE=Debug -DKRAST_SANITIZE=thread -DKRAST_BENCH=OFF
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -L threads)
+
+echo "== all tests passed"
