@@ -31,6 +31,8 @@ void PrintAt(Screen& screen, int16_t column, int16_t row, const char* text) {
     PrintText(screen, text);
 }
 
+}  // namespace
+
 void TitleScreen(Game& game) {
     Screen& screen = game.screen;
     SelectTextColor(screen, 15);
@@ -55,6 +57,8 @@ void GameOver(Game& game) {
     WaitKeyPress(game);
 }
 
+namespace {
+
 struct CreditLine {
     const char* text;
     int16_t colour;
@@ -70,6 +74,8 @@ constexpr CreditLine kCredits[] = {
     {"           ZOPPERIN GAMES 1998", 14, 4},
     {"           SEE YOU NEXT GAME !!", 14, 12},
 };
+
+}  // namespace
 
 void Ending(Game& game) {
     Screen& screen = game.screen;
@@ -92,10 +98,8 @@ void Ending(Game& game) {
     StopSound(game);
 }
 
-// Plays floors until the game is lost or won.
-void PlayGame(Game& game) {
+void PlayFloors(Game& game) {
     GameState& s = game.state;
-    SetNewGameValues(s);
     for (;;) {
         ++s.floorNo;
         if (s.floorNo == kEndingFloor) {
@@ -115,7 +119,10 @@ void PlayGame(Game& game) {
     }
 }
 
-}  // namespace
+void PlayGame(Game& game) {
+    SetNewGameValues(game.state);
+    PlayFloors(game);
+}
 
 void GameThread(Game& game) {
     LoadSounds(game);

@@ -5,6 +5,17 @@
 
 namespace krast {
 
+// The title screen: waits for a key, then plays the start jingle.
+void TitleScreen(Game& game);
+// A new game from the new-game values, until it is lost or won.
+void PlayGame(Game& game);
+// The floor loop from the current state: raises floorNo, builds and plays floors until the game ends.
+void PlayFloors(Game& game);
+// "GAME OVER" over the last play screen, then a key press.
+void GameOver(Game& game);
+// The rolling credits, then a key press; the ending music stops.
+void Ending(Game& game);
+
 // Never returns; the host ends it by throwing GameStopped from one of its calls.
 [[noreturn]] void GameThread(Game& game);
 
