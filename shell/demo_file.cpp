@@ -2,26 +2,38 @@
 #include "shell/demo_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <memory>
 
 namespace krast {
 
 namespace {
 
 constexpr uint64_t kMaxCount = 2147483647;
+// Far beyond any real recording; keeps a wrong path (a device, a disk image) from eating memory.
+constexpr size_t kMaxDemoBytes = size_t{64} << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A field as quoted in an error message: long ones are cut short.
+std::string Quote(std::string_view field) {
+    constexpr size_t kShown = 24;
+    return field.size() <= kShown ? std::string(field) : std::string(field.substr(0, kShown)) + "...";
+}
+
 // Parses a field of decimal digits; returns an error text or nothing.
 std::optional<std::string> ParseNumber(std::string_view field, const char* name, uint64_t max, uint64_t* value) {
-    if (field[0] == '-') return std::string(name) + " is negative: " + std::string(field);
+    const size_t digitsFrom = field[0] == '-' ? 1 : 0;
+    if (field.size() == digitsFrom || field.find_first_not_of("0123456789", digitsFrom) != std::string_view::npos) {
+        return std::string(name) + " is not a number: " + Quote(field);
+    }
+    if (digitsFrom == 1) return std::string(name) + " is negative: " + Quote(field);
     uint64_t v = 0;
     for (char c : field) {
-        if (c < '0' || c > '9') return std::string(name) + " is not a number: " + std::string(field);
         v = v * 10 + static_cast<uint64_t>(c - '0');
-        if (v > max) return std::string(name) + " is too large: " + std::string(field);
+        if (v > max) return std::string(name) + " is too large: " + Quote(field);
     }
     *value = v;
     return std::nullopt;
@@ -79,21 +91,42 @@ std::optional<Demo> ParseDemo(std::string_view text, std::string* error) {
 }
 
 std::optional<Demo> LoadDemo(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot open: " + std::strerror(errno);
+    auto fail = [&](const std::string& what) {
+        *error = path + ": " + what;
         return std::nullopt;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail("cannot read: it is a directory");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return fail(std::string("cannot open: ") + std::strerror(errno));
+    std::string content;
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        content.append(chunk, got);
+        if (content.size() > kMaxDemoBytes) return fail("too large for a demo (over 64 MiB)");
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        *error = path + ": cannot read: " + std::strerror(errno);
-        return std::nullopt;
-    }
+    if (std::ferror(file.get())) return fail(std::string("cannot read: ") + std::strerror(errno));
     std::string parseError;
-    auto demo = ParseDemo(content.str(), &parseError);
-    if (!demo) *error = path + ": " + parseError;
+    auto demo = ParseDemo(content, &parseError);
+    if (!demo) return fail(parseError);
     return demo;
+}
+
+std::string FormatDemoRun(const DemoRun& run) {
+    return std::to_string(run.mask) + " " + std::to_string(run.count) + "\n";
+}
+
+std::string FormatDemo(const Demo& demo) {
+    std::string text = std::string(kDemoHeader) + "\n";
+    for (const DemoRun& run : demo.runs) text += FormatDemoRun(run);
+    return text;
+}
+
+uint64_t DemoReads(const Demo& demo) {
+    uint64_t reads = 0;
+    for (const DemoRun& run : demo.runs) reads += run.count;
+    return reads;
 }
 
 }  // namespace krast

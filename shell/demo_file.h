@@ -26,6 +26,15 @@ std::optional<Demo> ParseDemo(std::string_view text, std::string* error);
 // Reads and parses a demo file. On error `error` names the file, and the line where there is one.
 std::optional<Demo> LoadDemo(const std::string& path, std::string* error);
 
+// One line of demo text, newline included: "MASK COUNT\n".
+std::string FormatDemoRun(const DemoRun& run);
+
+// The whole demo as text, header first, one line per run.
+std::string FormatDemo(const Demo& demo);
+
+// How many key reads the demo holds.
+uint64_t DemoReads(const Demo& demo);
+
 // Hands out the masks of a demo one read at a time.
 class DemoPlayer {
 public:

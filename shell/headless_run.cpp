@@ -1,38 +1,72 @@
-// The headless run: a demo played as fast as possible, then the state dump and the screenshot.
+// The headless run: a demo (or game-like random input) played as fast as possible, then the outputs.
 #include "shell/headless_run.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "game/game.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "screen/png_file.h"
+#include "shell/demo_fuzz_host.h"
+#include "shell/demo_recording_host.h"
 #include "shell/headless_host.h"
 
 namespace krast {
 
+namespace {
+
+int Fail(int status, const std::string& error) {
+    std::fprintf(stderr, "krast: %s\n", error.c_str());
+    return status;
+}
+
+void PrintFuzzReport(const FuzzReport& report, uint32_t seed) {
+    std::printf("seed %u\nreads %llu\ngames %llu\ngame overs %llu\nendings %llu\ndeepest floor %d\n", seed,
+                static_cast<unsigned long long>(report.reads), static_cast<unsigned long long>(report.gamesStarted),
+                static_cast<unsigned long long>(report.gameOvers), static_cast<unsigned long long>(report.endings),
+                report.deepestFloor);
+}
+
+}  // namespace
+
 int RunHeadless(const LaunchOptions& options) {
     std::string error;
-    auto demo = LoadDemo(options.playPath, &error);
-    if (!demo) {
-        std::fprintf(stderr, "krast: %s\n", error.c_str());
-        return 2;
+    std::optional<HeadlessHost> demoHost;
+    std::optional<FuzzHost> fuzzHost;
+    if (options.fuzzReads) {
+        fuzzHost.emplace(*options.fuzzReads, options.fuzzSeed);
+    } else {
+        auto demo = LoadDemo(options.playPath, &error);
+        if (!demo) return Fail(2, error);
+        demoHost.emplace(std::move(*demo));
     }
-    HeadlessHost host(std::move(*demo));
-    Game game(host, GamePictures());
+    Platform& source = fuzzHost ? static_cast<Platform&>(*fuzzHost) : *demoHost;
+
+    std::unique_ptr<DemoRecorder> recorder;
+    std::optional<RecordingHost> recordingHost;
+    if (!options.recordPath.empty()) {
+        recorder = DemoRecorder::Create(options.recordPath, options.force, &error);
+        if (!recorder) return Fail(2, error);
+        recordingHost.emplace(source, *recorder);
+    }
+
+    Game game(recordingHost ? static_cast<Platform&>(*recordingHost) : source, GamePictures());
+    if (fuzzHost) fuzzHost->Watch(game.state);
     try {
         GameThread(game);
     } catch (const GameStopped&) {
     }
-    if (!options.dumpStatePath.empty() &&
-        !WriteStateDump(game.state, game.log, options.dumpStatePath, &error)) {
-        std::fprintf(stderr, "krast: %s\n", error.c_str());
-        return 1;
+
+    if (recorder && !recorder->Finish(&error)) return Fail(1, error);
+    if (!options.dumpStatePath.empty() && !WriteStateDump(game.state, game.log, options.dumpStatePath, &error)) {
+        return Fail(1, error);
     }
     if (!options.screenshotPath.empty() && !WritePng(game.screen.buffer, options.screenshotPath, &error)) {
-        std::fprintf(stderr, "krast: %s\n", error.c_str());
-        return 1;
+        return Fail(1, error);
     }
+    if (fuzzHost) PrintFuzzReport(fuzzHost->Report(), options.fuzzSeed);
     return 0;
 }
 

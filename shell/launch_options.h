@@ -16,6 +16,8 @@ struct LaunchOptions {
     std::string screenshotPath;        // --screenshot, with --headless
     std::string recordPath;            // --record
     bool force = false;                // --force: overwrite an existing recording
+    std::optional<uint64_t> fuzzReads; // --fuzz-reads, with --headless: random game-like input
+    uint32_t fuzzSeed = 1;             // --fuzz-seed, with --fuzz-reads
 };
 
 }  // namespace krast

@@ -49,11 +49,23 @@ int main(int argc, char** argv) {
     auto* screenshotOption =
         app.add_option("--screenshot", options.screenshotPath, "With --headless: write the last picture (PNG)");
     auto* recordOption = app.add_option("--record", options.recordPath, "Record the game to this demo file");
-    app.add_flag("--force", options.force, "With --record: overwrite an existing file");
+    auto* forceOption = app.add_flag("--force", options.force, "With --record: overwrite an existing file");
+    int64_t fuzzReads = 0, fuzzSeed = 1;
+    auto* fuzzReadsOption =
+        app.add_option("--fuzz-reads", fuzzReads, "With --headless: play N reads of random game-like input")
+            ->check(CLI::Range(int64_t{1}, int64_t{1} << 48));
+    auto* fuzzSeedOption =
+        app.add_option("--fuzz-seed", fuzzSeed, "Seed of the random input for --fuzz-reads (0 to 4294967295)")
+            ->check(CLI::Range(int64_t{0}, int64_t{4294967295}))
+            ->needs(fuzzReadsOption);
     (void)rngOption;
+    (void)fuzzSeedOption;
     floorOption->excludes(headlessOption)->excludes(playOption)->excludes(recordOption)->excludes(screenshotOption);
-    recordOption->excludes(playOption);
+    floorOption->excludes(fuzzReadsOption);
+    playOption->excludes(fuzzReadsOption);
     screenshotOption->needs(headlessOption);
+    fuzzReadsOption->needs(headlessOption);
+    forceOption->needs(recordOption);
 
     try {
         app.parse(argc, argv);
@@ -64,10 +76,18 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());
     }
-    if (headlessOption->count() && !playOption->count()) return UsageError("--headless needs --play FILE");
-    if (dumpOption->count() && !headlessOption->count() && !floorOption->count() && !recordOption->count()) {
+    const bool headless = headlessOption->count() > 0;
+    if (headless && !playOption->count() && !fuzzReadsOption->count()) {
+        return UsageError("--headless needs --play FILE or --fuzz-reads N");
+    }
+    if (recordOption->count() && playOption->count() && !headless) {
+        return UsageError("--record and --play go together only with --headless (to copy a demo)");
+    }
+    if (dumpOption->count() && !headless && !floorOption->count() && !recordOption->count()) {
         return UsageError("--dump-state needs --headless, --floor or --record");
     }
+    if (fuzzReadsOption->count()) options.fuzzReads = static_cast<uint64_t>(fuzzReads);
+    options.fuzzSeed = static_cast<uint32_t>(fuzzSeed);
     options.rngState = static_cast<uint32_t>(rngState);
     if (floorOption->count()) {
         options.floor = floor;
