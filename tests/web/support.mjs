@@ -1,0 +1,138 @@
+// What the browser tests share: a static server for the built page, Debian's Chromium, the headless
+// desktop run, and reading the canvas.
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, existsSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, '../..');
+export const siteDir = process.env.KRAST_WEB_SITE || path.join(repoRoot, 'build-web/site');
+export const krastBinary = process.env.KRAST_BINARY || path.join(repoRoot, 'build-test/shell/krast');
+export const fixturesDir = path.join(repoRoot, 'tests/fixtures');
+export const screenshotDir = path.join(repoRoot, 'build-web/screenshots');
+
+const MIME = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.wav': 'audio/wav',
+  '.png': 'image/png',
+};
+
+// Serves `root` on a free loopback port; `extra` maps URL paths to bytes served instead of files.
+export async function serve(root, extra = {}) {
+  const server = createServer((request, response) => {
+    let urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (urlPath.endsWith('/')) urlPath += 'index.html';
+    const body = extra[urlPath] ?? readSafely(root, urlPath);
+    if (body === null) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': MIME[path.extname(urlPath).toLowerCase()] || 'application/octet-stream'});
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r))};
+}
+
+function readSafely(root, urlPath) {
+  const file = path.join(root, path.normalize(urlPath));
+  if (!file.startsWith(root) || !existsSync(file)) return null;
+  try {
+    return readFileSync(file);
+  } catch {
+    return null;
+  }
+}
+
+// Debian's Chromium, headless, with a fresh profile that is removed on close.
+export async function launchBrowser() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'krast-web-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.KRAST_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+      '--disable-component-update', '--disable-quic', '--no-first-run', '--disable-sync',
+      '--autoplay-policy=user-gesture-required'],
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// Opens the page and waits until the game has shown its first picture.
+export async function openGame(context, url) {
+  const page = context.pages()[0] || await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  await page.waitForFunction(() => window.krast && window.krast.framesShown() > 0, null, {timeout: 20000});
+  return {page, errors};
+}
+
+// The canvas as 0xRRGGBB numbers, row by row.
+export async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return pixels;
+  });
+}
+
+// Decodes a PNG in the page (the browser has the decoder) into 0xRRGGBB numbers.
+export async function pngPixels(page, pngBytes) {
+  const dataUrl = `data:image/png;base64,${Buffer.from(pngBytes).toString('base64')}`;
+  return page.evaluate(async (src) => {
+    const image = new Image();
+    image.src = src;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return pixels;
+  }, dataUrl);
+}
+
+// Plays demo text on the desktop program without a window; returns its state dump and screenshot.
+export function runHeadless(demoText) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'krast-web-headless-'));
+  try {
+    const demo = path.join(dir, 'run.kdemo');
+    writeFileSync(demo, demoText);
+    const dump = path.join(dir, 'state.json');
+    const screenshot = path.join(dir, 'screen.png');
+    execFileSync(krastBinary, ['--headless', '--play', demo, '--dump-state', dump, '--screenshot', screenshot]);
+    return {state: JSON.parse(readFileSync(dump, 'utf8')), png: readFileSync(screenshot)};
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+export async function saveScreenshot(page, name) {
+  mkdirSync(screenshotDir, {recursive: true});
+  const file = path.join(screenshotDir, name);
+  await page.locator('#game-window').screenshot({path: file});
+  return file;
+}
+
+// Holds a game key for `ms` milliseconds: long enough for the game's once-a-tick reads to see it.
+export async function holdKey(page, key, ms = 200) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(ms);
+  await page.keyboard.up(key);
+}

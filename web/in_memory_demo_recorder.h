@@ -1,0 +1,22 @@
+// Records every key read of a game as demo text, one line per run of equal masks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/demo_file.h"
+
+namespace krast {
+
+class InMemoryDemoRecorder {
+public:
+    void Add(uint8_t mask);
+
+    // The demo file's text: the header, then "MASK COUNT" lines.
+    std::string Text() const;
+
+private:
+    Demo demo_;
+};
+
+}  // namespace krast

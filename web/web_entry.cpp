@@ -1,0 +1,70 @@
+// What the page calls: load a demo, run a game (live or from the demo), read its state dump and its recording.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/game.h"
+#include "game/game_thread.h"
+#include "game/state_dump.h"
+#include "web/web_host.h"
+
+namespace {
+
+struct Run {
+    std::unique_ptr<krast::WebHost> host;
+    std::unique_ptr<krast::Game> game;
+};
+
+Run currentRun;
+std::optional<krast::Demo> loadedDemo;
+std::string lastText;  // keeps a returned string alive until the next call
+
+const char* Returned(std::string text) {
+    lastText = std::move(text);
+    return lastText.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Parses demo text for the next krast_run. Returns "" when it is good, else "line N: what is wrong".
+EMSCRIPTEN_KEEPALIVE const char* krast_load_demo(const char* bytes, int length) {
+    std::string error;
+    loadedDemo = krast::ParseDemo(std::string_view(bytes, static_cast<size_t>(length)), &error);
+    return Returned(loadedDemo ? "" : error);
+}
+
+// Starts a new game from a fresh state and returns when it has stopped. `fromDemo` plays the demo
+// loaded last; otherwise the keys come from the page.
+EMSCRIPTEN_KEEPALIVE void krast_run(int fromDemo) {
+    std::optional<krast::Demo> demo;
+    if (fromDemo) demo = std::exchange(loadedDemo, std::nullopt);
+    currentRun.game.reset();
+    currentRun.host = std::make_unique<krast::WebHost>(std::move(demo));
+    currentRun.game = std::make_unique<krast::Game>(*currentRun.host, krast::GamePictures());
+    try {
+        krast::GameThread(*currentRun.game);
+    } catch (const krast::GameStopped&) {
+    }
+}
+
+// The state dump (JSON) of the current or last game, or "" before the first.
+EMSCRIPTEN_KEEPALIVE const char* krast_state_dump() {
+    if (!currentRun.game) return "";
+    return Returned(krast::StateDump(currentRun.game->state, currentRun.game->log).dump());
+}
+
+// Every key read of the current or last game so far, as demo text.
+EMSCRIPTEN_KEEPALIVE const char* krast_recorded_demo() {
+    if (!currentRun.host) return "";
+    return Returned(currentRun.host->Recording().Text());
+}
+
+// The back buffer of the current or last game (0x00RRGGBB pixels, row by row), or 0 before the first.
+EMSCRIPTEN_KEEPALIVE const void* krast_back_buffer() {
+    return currentRun.game ? currentRun.game->screen.buffer.pixels.data() : nullptr;
+}
+}
