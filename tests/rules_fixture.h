@@ -119,3 +119,22 @@ protected:
 };
 
 }  // namespace krast::test
+
+namespace krast::test {
+
+// The first generator state from which the next draws satisfy `wanted` (given a copy of the generator).
+template <typename Predicate>
+uint32_t StateWhereNextDraws(Predicate wanted) {
+    for (uint32_t state = 1;; ++state) {
+        Random probe;
+        probe.state = state;
+        if (wanted(probe)) return state;
+    }
+}
+
+// A state whose next draw, reduced by `n`, is `value`.
+inline uint32_t StateWithNextRemainder(int n, int value) {
+    return StateWhereNextDraws([&](Random r) { return r.NextRandom() % n == value; });
+}
+
+}  // namespace krast::test
