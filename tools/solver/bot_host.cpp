@@ -1,0 +1,144 @@
+// The solver's host: mirrors where the game's key reads stand and answers each with the player's keys.
+#include "tools/solver/bot_host.h"
+
+#include "game/game_calls.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace krast::solver {
+
+namespace {
+
+constexpr uint8_t kSpaceMask = 1u << 4, kEnterMask = 1u << 5, kTabMask = 1u << 6, kShiftMask = 1u << 7;
+constexpr int16_t kEndingFloor = 17;
+
+// Key-held mask and key code of the arrow for each Direction (down, up, left, right).
+constexpr uint8_t kArrowMask[4] = {1u << 3, 1u << 2, 1u << 0, 1u << 1};
+constexpr int16_t kArrowCode[4] = {KeyDown, KeyUp, KeyLeft, KeyRight};
+
+}  // namespace
+
+BotHost::BotHost(BotOptions options) : options_(std::move(options)), rng_(options_.seed) {}
+
+uint8_t BotHost::ReadKeys(bool polling) {
+    const uint8_t mask = ChooseMask(polling);
+    record_.push_back(mask);
+    return mask;
+}
+
+void BotHost::Finish(RunEnd end) {
+    end_ = end;
+    throw GameStopped{};
+}
+
+void BotHost::BeginWait(int extraPolls) {
+    waitPhase_ = 1;
+    waitExtraPolls_ = extraPolls;
+}
+
+uint8_t BotHost::ChooseMask(bool polling) {
+    const size_t read = record_.size();
+    if (read < options_.prefix.size()) return options_.prefix[read];
+    if (read == options_.prefix.size() && read > 0) {
+        // The prefix ends at a turn start: take over the mirror from the game's own record.
+        titleDone_ = true;
+        messagesSeen_ = game_->log.messages.size();
+    }
+    if (polling) {
+        // Turning in place: the arrow once Shift is seen, then a release so the arrow is not taken as a step.
+        return game_->state.keyCode == KeyShift ? kArrowMask[faceDir_] : 0;
+    }
+    if (!titleDone_) {
+        titleDone_ = true;
+        BeginWait(options_.titleExtraPolls);
+    }
+    if (waitPhase_ == 0 && game_->log.messages.size() > messagesSeen_) {
+        messagesSeen_ = game_->log.messages.size();
+        BeginWait(static_cast<int>(rng_() % (options_.maxMessageExtraPolls + 1)));
+    }
+    if (waitPhase_ != 0) return WaitKeyPressMask();
+    if (moveReadPending_) {
+        moveReadPending_ = false;
+        return moveReadMask_;
+    }
+    return TurnStartMask();
+}
+
+// A key-press wait: all keys up, some polls of nothing (each draws a random number), a press, a release.
+uint8_t BotHost::WaitKeyPressMask() {
+    switch (waitPhase_) {
+        case 1: waitPhase_ = 2; return 0;
+        case 2:
+            if (waitExtraPolls_ > 0) {
+                --waitExtraPolls_;
+                return 0;
+            }
+            waitPhase_ = 3;
+            return kSpaceMask;
+        default: waitPhase_ = 0; return 0;
+    }
+}
+
+uint8_t BotHost::TurnStartMask() {
+    const GameState& s = game_->state;
+    if (s.floorNo >= kEndingFloor) Finish(RunEnd::Won);
+    if (s.life == 0) Finish(RunEnd::Died);
+    if (s.floorNo != turnFloor_) {
+        turnFloor_ = s.floorNo;
+        passesOnFloor_ = 0;
+        floorStarts_.push_back({s.floorNo, record_.size()});
+        if (s.floorNo > deepest_) deepest_ = s.floorNo;
+    }
+    if (++passesOnFloor_ > options_.maxPassesPerFloor) {
+        if (std::getenv("KRAST_SOLVER_TRACE")) {
+            std::fprintf(stderr, "stuck: floor %d hero %d,%d dir %d life %d/%d keys %d atk %d def %d key-code %d\n",
+                         s.floorNo, s.playerX, s.playerY, s.playerDir, s.life, s.maxLife, s.keys, s.attack,
+                         s.defense, s.keyCode);
+            for (int y = std::max(0, s.playerY - 6); y <= std::min(127, s.playerY + 6); ++y) {
+                for (int x = std::max(0, s.playerX - 10); x <= std::min(127, s.playerX + 10); ++x) {
+                    const int16_t o = s.objectMap[x][y], t = s.terrainMap[x][y];
+                    char c = o == Wall ? '#' : o >= PlayerBase && o < PlayerBase + 4 ? '@' : o >= MonsterBase && o < PlayerBase ? char('a' + o - MonsterBase) : t == 0 ? '.' : t < 10 ? char('0' + t) : '+';
+                    std::fputc(c, stderr);
+                }
+                std::fputc('\n', stderr);
+            }
+        }
+        Finish(RunEnd::Stuck);
+    }
+
+    const Intent intent = ChooseIntent(s, options_.temper, rng_);
+    const int16_t held = s.keyCode;  // the code read by the previous pass: a key acts only when it changes
+    auto idle = [this]() {
+        moveReadPending_ = true;
+        moveReadMask_ = 0;
+        return uint8_t{0};
+    };
+    switch (intent.kind) {
+        case IntentKind::Move: {
+            const int16_t code = kArrowCode[intent.dir];
+            if (s.repeatCode == code && s.repeatCount < 2) return idle();  // inside the auto-repeat pause
+            moveReadPending_ = true;
+            moveReadMask_ = kArrowMask[intent.dir];
+            return kArrowMask[intent.dir];
+        }
+        case IntentKind::Face:
+            if (held == KeyShift) return idle();
+            faceDir_ = intent.dir;
+            return kShiftMask;
+        case IntentKind::Attack:
+        case IntentKind::Rest:
+            return held == KeySpace ? idle() : kSpaceMask;
+        case IntentKind::Use:
+            if (s.selectedItem != intent.item) {
+                if (held == KeyTab) return idle();
+                moveReadPending_ = true;  // Tab does not end the pass: the movement read follows
+                moveReadMask_ = 0;
+                return kTabMask;
+            }
+            return held == KeyEnter ? idle() : kEnterMask;
+    }
+    return idle();
+}
+
+}  // namespace krast::solver
