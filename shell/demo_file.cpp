@@ -75,7 +75,8 @@ std::optional<Demo> ParseDemo(std::string_view text, std::string* error) {
         }
         if (fields.empty()) continue;
         if (fields.size() != 2) {
-            return fail("expected \"MASK COUNT\", found " + std::to_string(fields.size()) + " fields");
+            return fail("expected \"MASK COUNT\", found " + std::to_string(fields.size()) +
+                        (fields.size() == 1 ? " field" : " fields"));
         }
         uint64_t mask = 0, count = 0;
         if (auto e = ParseNumber(fields[0], "mask", 255, &mask)) return fail(*e + " (0 to 255)");

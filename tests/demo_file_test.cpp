@@ -1,0 +1,146 @@
+// Demo text: what the parser accepts, what it refuses and how it says so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/demo_file.h"
+
+namespace krast {
+namespace {
+
+struct Accepted {
+    const char* name;
+    std::string text;
+    std::vector<std::pair<int, uint32_t>> runs;
+};
+
+class DemoTextAccepted : public testing::TestWithParam<Accepted> {};
+
+TEST_P(DemoTextAccepted, GivesTheRuns) {
+    std::string error;
+    auto demo = ParseDemo(GetParam().text, &error);
+    ASSERT_TRUE(demo) << error;
+    std::vector<std::pair<int, uint32_t>> runs;
+    for (const DemoRun& run : demo->runs) runs.emplace_back(run.mask, run.count);
+    EXPECT_EQ(runs, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demos, DemoTextAccepted,
+    testing::Values(
+        Accepted{"HeaderOnly", "KRAST-DEMO 1\n", {}},
+        Accepted{"HeaderWithoutNewline", "KRAST-DEMO 1", {}},
+        Accepted{"Example", "KRAST-DEMO 1\n# start\n0 5\n16 2\n0 1\n", {{0, 5}, {16, 2}, {0, 1}}},
+        Accepted{"CrLf", "KRAST-DEMO 1\r\n0 5\r\n\r\n16 2\r\n", {{0, 5}, {16, 2}}},
+        Accepted{"CommentsBlanksTabs", "KRAST-DEMO 1\n\n   \n# x\n\t255\t7 # seven\n  1   2  \n", {{255, 7}, {1, 2}}},
+        Accepted{"LargestValues", "KRAST-DEMO 1\n255 2147483647\n", {{255, 2147483647}}},
+        Accepted{"LeadingZeros", "KRAST-DEMO 1\n007 010\n", {{7, 10}}},
+        Accepted{"EqualNeighboursKeptAsWritten", "KRAST-DEMO 1\n3 1\n3 1\n", {{3, 1}, {3, 1}}},
+        Accepted{"LastLineWithoutNewline", "KRAST-DEMO 1\n4 4", {{4, 4}}}),
+    [](const auto& info) { return info.param.name; });
+
+struct Refused {
+    const char* name;
+    std::string text;
+    std::string error;  // the whole message
+};
+
+class DemoTextRefused : public testing::TestWithParam<Refused> {};
+
+TEST_P(DemoTextRefused, NamesTheLineAndTheFault) {
+    std::string error;
+    EXPECT_FALSE(ParseDemo(GetParam().text, &error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demos, DemoTextRefused,
+    testing::Values(
+        Refused{"Empty", "", "line 1: the file is empty; the first line must be \"KRAST-DEMO 1\""},
+        Refused{"WrongHeader", "KRAST-DEMO 2\n0 1\n", "line 1: the first line must be \"KRAST-DEMO 1\""},
+        Refused{"HeaderWithComment", "KRAST-DEMO 1 # x\n", "line 1: the first line must be \"KRAST-DEMO 1\""},
+        Refused{"MissingHeader", "0 1\n", "line 1: the first line must be \"KRAST-DEMO 1\""},
+        Refused{"ByteOrderMark", "\xEF\xBB\xBFKRAST-DEMO 1\n", "line 1: not ASCII text (byte 239)"},
+        Refused{"MaskAbove255", "KRAST-DEMO 1\n0 1\n256 1\n", "line 3: mask is too large: 256 (0 to 255)"},
+        Refused{"CountZero", "KRAST-DEMO 1\n\n# c\n1 0\n", "line 4: count is 0 (1 to 2147483647)"},
+        Refused{"NegativeMask", "KRAST-DEMO 1\n-1 1\n", "line 2: mask is negative: -1 (0 to 255)"},
+        Refused{"NegativeCount", "KRAST-DEMO 1\n1 -5\n", "line 2: count is negative: -5 (1 to 2147483647)"},
+        Refused{"NonNumericMask", "KRAST-DEMO 1\nx 1\n", "line 2: mask is not a number: x (0 to 255)"},
+        Refused{"SignOnly", "KRAST-DEMO 1\n- 1\n", "line 2: mask is not a number: - (0 to 255)"},
+        Refused{"PlusSign", "KRAST-DEMO 1\n1 +1\n", "line 2: count is not a number: +1 (1 to 2147483647)"},
+        Refused{"Hexadecimal", "KRAST-DEMO 1\n0x10 1\n", "line 2: mask is not a number: 0x10 (0 to 255)"},
+        Refused{"DigitsThenLetters", "KRAST-DEMO 1\n1 99999999999999999999z\n",
+                "line 2: count is not a number: 99999999999999999999z (1 to 2147483647)"},
+        Refused{"CountOverflows", "KRAST-DEMO 1\n1 2147483648\n",
+                "line 2: count is too large: 2147483648 (1 to 2147483647)"},
+        Refused{"CountOverflows64Bits", "KRAST-DEMO 1\n1 184467440737095516160\n",
+                "line 2: count is too large: 184467440737095516160 (1 to 2147483647)"},
+        Refused{"LongFieldCutShort", "KRAST-DEMO 1\n1 " + std::string(1000, '9') + "\n",
+                "line 2: count is too large: " + std::string(24, '9') + "... (1 to 2147483647)"},
+        Refused{"ExtraField", "KRAST-DEMO 1\n1 2 3\n", "line 2: expected \"MASK COUNT\", found 3 fields"},
+        Refused{"OneField", "KRAST-DEMO 1\n1\n", "line 2: expected \"MASK COUNT\", found 1 field"},
+        Refused{"NulByte", std::string("KRAST-DEMO 1\n1 1\n1\0 1\n", 22), "line 3: not ASCII text (byte 0)"},
+        Refused{"ByteInComment", "KRAST-DEMO 1\n1 1 # caf\xC3\xA9\n", "line 2: not ASCII text (byte 195)"},
+        Refused{"LoneCarriageReturn", "KRAST-DEMO 1\n1\r1\n", "line 2: not ASCII text (byte 13)"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DemoText, FormatsOneLinePerRunAndParsesBack) {
+    Demo demo{{{0, 5}, {16, 2}, {0, 1}}};
+    EXPECT_EQ(FormatDemo(demo), "KRAST-DEMO 1\n0 5\n16 2\n0 1\n");
+    std::string error;
+    auto parsed = ParseDemo(FormatDemo(demo), &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(FormatDemo(*parsed), FormatDemo(demo));
+    EXPECT_EQ(DemoReads(demo), 8u);
+}
+
+TEST(DemoPlayer, HandsOutEveryReadInOrderThenNothing) {
+    DemoPlayer player(Demo{{{1, 2}, {0, 1}}});
+    EXPECT_EQ(player.Next(), 1);
+    EXPECT_EQ(player.Next(), 1);
+    EXPECT_EQ(player.Next(), 0);
+    EXPECT_EQ(player.Next(), std::nullopt);
+    EXPECT_EQ(player.Next(), std::nullopt);
+}
+
+class DemoFileOnDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("krast-demo-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return (dir_ / name).string();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(DemoFileOnDisk, ErrorsNameTheFile) {
+    std::string error;
+    const std::string bad = Write("bad.kdemo", "KRAST-DEMO 1\n1 1 1\n");
+    EXPECT_FALSE(LoadDemo(bad, &error));
+    EXPECT_EQ(error, bad + ": line 2: expected \"MASK COUNT\", found 3 fields");
+
+    const std::string missing = (dir_ / "missing.kdemo").string();
+    EXPECT_FALSE(LoadDemo(missing, &error));
+    EXPECT_EQ(error, missing + ": cannot open: No such file or directory");
+
+    EXPECT_FALSE(LoadDemo(dir_.string(), &error));
+    EXPECT_EQ(error, dir_.string() + ": cannot read: it is a directory");
+}
+
+TEST_F(DemoFileOnDisk, LoadsAGoodFile) {
+    std::string error;
+    auto demo = LoadDemo(Write("good.kdemo", "KRAST-DEMO 1\r\n3 4\r\n"), &error);
+    ASSERT_TRUE(demo) << error;
+    EXPECT_EQ(DemoReads(*demo), 4u);
+}
+
+}  // namespace
+}  // namespace krast

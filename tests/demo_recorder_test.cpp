@@ -1,0 +1,133 @@
+// The demo recorder: minimal runs, a valid file at every moment, refusal to overwrite, and what a kill leaves.
+#include "shell/demo_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "test_support.h"
+
+namespace krast {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DemoRecorderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("krast-recorder-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        path_ = (dir_ / "r.kdemo").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string OnDisk() const { return test::ReadFile(path_); }
+
+    // Waits until the file holds `text` (a flush has happened), up to a generous limit.
+    bool WaitForFile(const std::string& text) const {
+        for (int i = 0; i < 1000 && OnDisk() != text; ++i) std::this_thread::sleep_for(10ms);
+        return OnDisk() == text;
+    }
+
+    std::filesystem::path dir_;
+    std::string path_;
+};
+
+TEST_F(DemoRecorderTest, WritesTheHeaderAtOnce) {
+    std::string error;
+    auto recorder = DemoRecorder::Create(path_, false, &error, 1h);
+    ASSERT_TRUE(recorder) << error;
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n");
+}
+
+TEST_F(DemoRecorderTest, FinishWritesOneLinePerRunOfEqualMasks) {
+    std::string error;
+    auto recorder = DemoRecorder::Create(path_, false, &error, 1h);
+    ASSERT_TRUE(recorder) << error;
+    for (uint8_t mask : {0, 0, 0, 16, 16, 0, 255, 0}) recorder->Record(mask);
+    ASSERT_TRUE(recorder->Finish(&error)) << error;
+    recorder->Record(7);  // after the end: ignored
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n0 3\n16 2\n0 1\n255 1\n0 1\n");
+    EXPECT_EQ(recorder->Reads(), 8u);
+    EXPECT_FALSE(std::filesystem::exists(path_ + ".part"));
+}
+
+TEST_F(DemoRecorderTest, RefusesAnExistingFileUnlessToldToOverwrite) {
+    std::ofstream(path_) << "precious";
+    std::string error;
+    EXPECT_FALSE(DemoRecorder::Create(path_, false, &error, 1h));
+    EXPECT_EQ(error, path_ + ": the file exists; give --force to overwrite it");
+    EXPECT_EQ(OnDisk(), "precious");
+
+    auto recorder = DemoRecorder::Create(path_, true, &error, 1h);
+    ASSERT_TRUE(recorder) << error;
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n");
+}
+
+TEST_F(DemoRecorderTest, ReportsAPlaceItCannotWriteAndLeavesNothing) {
+    std::string error;
+    const std::string nowhere = (dir_ / "no-such-folder" / "r.kdemo").string();
+    for (bool overwrite : {false, true}) {
+        EXPECT_FALSE(DemoRecorder::Create(nowhere, overwrite, &error, 1h));
+        EXPECT_EQ(error, nowhere + ": cannot write: No such file or directory");
+    }
+    EXPECT_FALSE(DemoRecorder::Create(dir_.string(), true, &error, 1h));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 0);
+}
+
+TEST_F(DemoRecorderTest, FlushesTheCurrentRunAndLaterContinuesIt) {
+    std::string error;
+    auto recorder = DemoRecorder::Create(path_, false, &error, 5ms);
+    ASSERT_TRUE(recorder) << error;
+    recorder->Record(4);
+    recorder->Record(4);
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 2\n"));
+    recorder->Record(4);  // the same run goes on: the line grows, no second "4" line
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n"));
+    recorder->Record(0);
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n0 1\n"));
+}
+
+TEST_F(DemoRecorderTest, DestroyedWithoutFinishingKeepsTheLastFlush) {
+    std::string error;
+    auto recorder = DemoRecorder::Create(path_, false, &error, 5ms);
+    ASSERT_TRUE(recorder) << error;
+    recorder->Record(1);
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n1 1\n"));
+    recorder.reset();  // as if the program had been killed: no final write
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n1 1\n");
+
+    auto slow = DemoRecorder::Create(path_, true, &error, 1h);
+    ASSERT_TRUE(slow) << error;
+    slow->Record(2);
+    slow.reset();  // killed before its first flush: a valid, empty demo
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n");
+}
+
+TEST_F(DemoRecorderTest, RecordsAWholeGameThatReplaysTheSame) {
+    std::string error;
+    auto demo = LoadDemo(test::FixturePath("demos/play-5.kdemo"), &error);
+    ASSERT_TRUE(demo) << error;
+    auto recorder = DemoRecorder::Create(path_, false, &error, 1h);
+    ASSERT_TRUE(recorder) << error;
+    DemoPlayer player(*demo);
+    while (auto mask = player.Next()) recorder->Record(*mask);
+    ASSERT_TRUE(recorder->Finish(&error)) << error;
+
+    auto recorded = LoadDemo(path_, &error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_EQ(DemoReads(*recorded), DemoReads(*demo));
+    for (size_t i = 1; i < recorded->runs.size(); ++i) {
+        ASSERT_NE(recorded->runs[i].mask, recorded->runs[i - 1].mask) << "line " << i + 2;
+    }
+    EXPECT_EQ(test::DemoRun(std::move(*recorded)).Dump(), test::DemoRun(std::move(*demo)).Dump());
+}
+
+}  // namespace
+}  // namespace krast
