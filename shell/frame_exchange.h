@@ -1,0 +1,37 @@
+// Hands finished frames from the game thread to the window thread without tearing.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "screen/back_buffer.h"
+
+namespace krast {
+
+// The game thread copies each finished frame in; the window thread copies the latest one out.
+// A frame submitted while the last one waits to be shown replaces it (requests merge).
+class FrameExchange {
+  public:
+    void Submit(const BackBuffer& frame) {
+        {
+            std::lock_guard lock(mutex_);
+            front_ = frame;
+        }
+        pending_.store(true, std::memory_order_release);
+    }
+
+    // Copies the latest frame into `out` if one was submitted since the last take.
+    bool TakeIfPending(BackBuffer& out) {
+        if (!pending_.exchange(false, std::memory_order_acq_rel)) return false;
+        std::lock_guard lock(mutex_);
+        out = front_;
+        return true;
+    }
+
+  private:
+    std::mutex mutex_;
+    BackBuffer front_;
+    std::atomic<bool> pending_{false};
+};
+
+}  // namespace krast

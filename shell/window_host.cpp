@@ -1,0 +1,324 @@
+// The SDL2 window: message loop, tick clock, keyboard, menu bar and present; the game on its own thread.
+#include "shell/window_host.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "shell/data_files.h"
+#include "shell/sdl_sound_output.h"
+
+namespace krast {
+
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The key-mask bit of one of the game's eight keys, or -1.
+int KeyIndex(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return 0;
+        case SDLK_RIGHT:
+            return 1;
+        case SDLK_UP:
+            return 2;
+        case SDLK_DOWN:
+            return 3;
+        case SDLK_SPACE:
+            return 4;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 5;
+        case SDLK_TAB:
+            return 6;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return 7;
+        default:
+            return -1;
+    }
+}
+
+MenuKey MenuKeyOf(const SDL_Keysym& key) {
+    MenuKey menuKey;
+    menuKey.alt = (key.mod & KMOD_ALT) != 0;
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+            menuKey.kind = MenuKey::Escape;
+            break;
+        case SDLK_UP:
+            menuKey.kind = MenuKey::Up;
+            break;
+        case SDLK_DOWN:
+            menuKey.kind = MenuKey::Down;
+            break;
+        case SDLK_LEFT:
+            menuKey.kind = MenuKey::Left;
+            break;
+        case SDLK_RIGHT:
+            menuKey.kind = MenuKey::Right;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            menuKey.kind = MenuKey::Enter;
+            break;
+        default:
+            if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+                menuKey.kind = MenuKey::Letter;
+                menuKey.letter = static_cast<char>('A' + (key.sym - SDLK_a));
+            }
+    }
+    return menuKey;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
+    std::unique_ptr<WindowHost> host(new WindowHost());
+    host->openedAt_ = std::chrono::steady_clock::now();
+    if (const char* path = std::getenv("KRAST_TIMING_LOG")) host->timingLogPath_ = path;
+    // Crisp pixels whatever renderer is used; software rendering unless the user asks for another.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The software renderer's window surface without a GL context: half a second less to open.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open a display for the window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    const WindowLayout& layout = host->layout_;
+    host->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     layout.width, layout.height, 0);
+    if (host->window_) host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+    if (!host->renderer_) {
+        *error = std::string("cannot open the window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    host->frameReadyEvent_ = SDL_RegisterEvents(2);
+    host->quitEvent_ = host->frameReadyEvent_ + 1;
+
+    host->windowOpenMs_ = MsSince(host->openedAt_);
+    std::unique_ptr<SoundOutput> output = SdlSoundOutput::Open();
+    host->audioOpenMs_ = MsSince(host->openedAt_);
+    host->soundDeviceOpen_ = output != nullptr;
+    host->soundOutput_ = output ? std::move(output) : std::make_unique<SilentOutput>();
+    host->sounds_ = std::make_unique<SoundBank>(*host->soundOutput_, &DataFilePath);
+    host->platform_ = std::make_unique<WindowPlatform>(host->signals_, host->frames_, *host->sounds_);
+    host->platform_->SetFrameListener(
+        [](void* self) {
+            SDL_Event event{};
+            event.type = static_cast<WindowHost*>(self)->frameReadyEvent_;
+            SDL_PushEvent(&event);
+        },
+        host.get());
+    host->SetViewSize(ViewSize::Normal);
+    host->Present();  // the black picture at once, as the window opens
+    return host;
+}
+
+WindowHost::~WindowHost() {
+    if (timer_) SDL_RemoveTimer(timer_);
+    soundOutput_.reset();  // the device stops before the slots go
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();  // also waits for the timer thread, which uses the members below
+}
+
+bool WindowHost::StartClock() {
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return false;
+    clockStart_ = std::chrono::steady_clock::now();
+    timer_ = SDL_AddTimer(static_cast<Uint32>(kTickLength.count()), &WindowHost::OnTimer, this);
+    return timer_ != 0;
+}
+
+// On SDL's timer thread. Returns the wait to the next tick, measured from the clock's start so that
+// the timer's late wake-ups do not add up.
+Uint32 WindowHost::OnTimer(Uint32, void* self) {
+    auto* host = static_cast<WindowHost*>(self);
+    host->signals_.Tick();
+    ++host->ticksSoFar_;
+    if (!host->timingLogPath_.empty()) {
+        std::lock_guard lock(host->timingMutex_);
+        host->tickTimesMs_.push_back(MsSince(host->clockStart_));
+    }
+    const auto nextTick = host->clockStart_ + (host->ticksSoFar_ + 1) * kTickLength;
+    const double wait =
+        std::chrono::duration<double, std::milli>(nextTick - std::chrono::steady_clock::now()).count();
+    return static_cast<Uint32>(std::max(1.0, std::ceil(wait)));
+}
+
+int WindowHost::Run(std::function<void(Platform&)> game) {
+    if (!StartClock()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "ZENTRO for Windows95", "Too many clocks or timers!",
+                                 window_);
+        return 0;
+    }
+    std::thread gameThread([this, game = std::move(game)] {
+        try {
+            game(*platform_);
+        } catch (const GameStopped&) {
+        }
+    });
+    while (!quit_) {
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event)) continue;
+        do {
+            HandleEvent(event);
+        } while (!quit_ && SDL_PollEvent(&event));
+        if (needsPresent_ && !quit_) Present();
+    }
+    signals_.RequestQuit();  // every later Platform call throws GameStopped; blocked waits wake
+    soundOutput_->Close();   // a wait for a sound's end wakes too
+    gameThread.join();
+    WriteTimingLog();
+    return 0;
+}
+
+void WindowHost::RequestQuit() {
+    SDL_Event event{};
+    event.type = quitEvent_;
+    SDL_PushEvent(&event);
+}
+
+void WindowHost::HandleEvent(const SDL_Event& event) {
+    const int scale = layout_.scale;
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event.key);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                HandleMenuResult(menu_.MouseDown(event.button.x / scale, event.button.y / scale));
+            }
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                HandleMenuResult(menu_.MouseUp(event.button.x / scale, event.button.y / scale));
+            }
+            return;
+        case SDL_MOUSEMOTION:
+            if (menu_.MouseMove(event.motion.x / scale, event.motion.y / scale)) needsPresent_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                signals_.ReleaseAllKeys();  // key-ups that go to another window would leave keys held
+                menu_.Close();
+            }
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) needsPresent_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                windowWidth_ = event.window.data1;
+                windowHeight_ = event.window.data2;
+            }
+            return;
+        default:
+            if (event.type == frameReadyEvent_) TakeFrame();
+            if (event.type == quitEvent_) quit_ = true;
+    }
+}
+
+void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
+    const int index = KeyIndex(key.keysym.sym);
+    if (key.type == SDL_KEYUP) {  // a release always reaches the flags, so no key stays held
+        if (index >= 0) signals_.SetKey(index, false);
+        return;
+    }
+    // Ctrl+Q quits at any time, before the menu or the game sees the key.
+    if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
+        RunCommand(MenuCommand::Quit);
+        return;
+    }
+    const MenuKey menuKey = MenuKeyOf(key.keysym);
+    if (menu_.IsOpen() || menuKey.alt) {
+        const MenuResult result = menu_.Key(menuKey);
+        if (result.consumed) {
+            HandleMenuResult(result);
+            return;
+        }
+    }
+    if (index >= 0) signals_.SetKey(index, true);
+}
+
+void WindowHost::HandleMenuResult(const MenuResult& result) {
+    if (result.consumed) needsPresent_ = true;
+    if (result.command) RunCommand(*result.command);
+}
+
+void WindowHost::RunCommand(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::Quit:
+            quit_ = true;
+            break;
+        case MenuCommand::Enlarge:
+            SetViewSize(ViewSize::Enlarged);
+            break;
+        case MenuCommand::Shrink:
+            SetViewSize(ViewSize::Normal);
+            break;
+        case MenuCommand::Sound:
+            sounds_->SetSoundOn(!sounds_->SoundOn());
+            break;
+    }
+    needsPresent_ = true;
+}
+
+// Choosing the size the window already has applies it again.
+void WindowHost::SetViewSize(ViewSize size) {
+    viewSize_ = size;
+    layout_ = LayoutFor(size);
+    menuScale_ = layout_.scale;
+    SDL_SetWindowSize(window_, layout_.width, layout_.height);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    windowWidth_ = width;
+    windowHeight_ = height;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 layout_.width, layout_.height);
+    needsPresent_ = true;
+}
+
+// A frame the same as the one shown is not drawn again: the title screen's waits cost next to nothing.
+void WindowHost::TakeFrame() {
+    BackBuffer& incoming = incoming_;
+    if (!frames_.TakeIfPending(incoming)) return;
+    if (anyFrameShown_ && incoming.pixels == shown_.pixels) return;
+    shown_ = incoming;
+    if (!anyFrameShown_) {
+        anyFrameShown_ = true;
+        std::lock_guard lock(timingMutex_);
+        firstFrameMs_ = MsSince(openedAt_);
+    }
+    needsPresent_ = true;
+}
+
+void WindowHost::Present() {
+    ComposeWindow(canvas_, layout_, shown_, menu_, sounds_->SoundOn());
+    SDL_UpdateTexture(texture_, nullptr, canvas_.pixels.data(),
+                      canvas_.width * static_cast<int>(sizeof(Pixel)));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    needsPresent_ = false;
+    if (anyFrameShown_) ++framesPresented_;
+}
+
+void WindowHost::WriteTimingLog() const {
+    if (timingLogPath_.empty()) return;
+    std::lock_guard lock(timingMutex_);
+    std::ofstream out(timingLogPath_);
+    out << "window-open-ms " << windowOpenMs_ << "\naudio-open-ms " << audioOpenMs_ << "\nfirst-frame-ms "
+        << firstFrameMs_ << "\n";
+    for (double t : tickTimesMs_) out << "tick-ms " << t << "\n";
+}
+
+}  // namespace krast

@@ -1,0 +1,104 @@
+// The SDL2 window: message loop, tick clock, keyboard, menu bar and present; the game on its own thread.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/canvas.h"
+#include "shell/frame_exchange.h"
+#include "shell/host_signals.h"
+#include "shell/menu_bar.h"
+#include "shell/sound_bank.h"
+#include "shell/window_layout.h"
+#include "shell/window_platform.h"
+
+namespace krast {
+
+constexpr const char* kWindowTitle = "Krast of MORVEX for Win95";
+constexpr std::chrono::milliseconds kTickLength{55};  // 18.2 ticks a second, as the desktop timer gave
+
+class WindowHost {
+  public:
+    // Opens the display and the window; nothing, with `error` set, when no display can be opened.
+    static std::unique_ptr<WindowHost> Open(std::string* error);
+    ~WindowHost();
+
+    // Watching or recording a demo: set before Run.
+    void SetKeyReadHook(KeyReadHook* hook) { platform_->SetKeyReadHook(hook); }
+
+    // Starts the tick clock and the sound, runs `game` on its own thread over the window's Platform and
+    // the message loop on this thread until the player quits; the game thread is then unwound
+    // (GameStopped) and joined. Returns the exit status (0; also 0 after the timer failure box).
+    int Run(std::function<void(Platform&)> game);
+
+    // Any thread: ends Run as the Quit command does.
+    void RequestQuit();
+
+    // Any thread, for tests and figures.
+    uint8_t KeyMask() const { return signals_.KeyMask(); }
+    uint32_t TickCount() const { return signals_.TickCount(); }
+    uint64_t FramesPresented() const { return framesPresented_.load(); }
+    int WindowWidth() const { return windowWidth_.load(); }
+    int WindowHeight() const { return windowHeight_.load(); }
+    bool SoundOn() const { return sounds_->SoundOn(); }
+    bool SoundDeviceOpen() const { return soundDeviceOpen_.load(); }
+    int MenuScale() const { return menuScale_.load(); }
+
+  private:
+    WindowHost() = default;
+    bool StartClock();
+    static Uint32 OnTimer(Uint32 interval, void* self);
+    void HandleEvent(const SDL_Event& event);
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleMenuResult(const MenuResult& result);
+    void RunCommand(MenuCommand command);
+    void SetViewSize(ViewSize size);
+    void TakeFrame();
+    void Present();  // the one place the window is drawn
+    void WriteTimingLog() const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_TimerID timer_ = 0;
+    Uint32 frameReadyEvent_ = 0;  // a user event: the game thread handed over a frame
+    Uint32 quitEvent_ = 0;        // a user event: RequestQuit
+
+    HostSignals signals_;
+    FrameExchange frames_;
+    std::unique_ptr<SoundOutput> soundOutput_;  // SDL's device, or silence when there is none
+    std::unique_ptr<SoundBank> sounds_;
+    std::unique_ptr<WindowPlatform> platform_;
+
+    MenuBar menu_;
+    ViewSize viewSize_ = ViewSize::Normal;
+    WindowLayout layout_ = LayoutFor(ViewSize::Normal);
+    BackBuffer shown_;     // the frame on the window
+    BackBuffer incoming_;  // the frame being taken over
+    Canvas canvas_;
+    bool needsPresent_ = true;
+    bool quit_ = false;
+    bool anyFrameShown_ = false;
+
+    std::atomic<uint64_t> framesPresented_{0};
+    std::atomic<int> windowWidth_{0}, windowHeight_{0}, menuScale_{1};
+    std::atomic<bool> soundDeviceOpen_{false};
+
+    // The clock: tick n falls at clockStart_ + n * kTickLength, whatever the timer's own jitter.
+    std::chrono::steady_clock::time_point openedAt_, clockStart_;
+    uint64_t ticksSoFar_ = 0;  // timer thread only
+    mutable std::mutex timingMutex_;
+    std::vector<double> tickTimesMs_;  // kept when KRAST_TIMING_LOG names a file
+    double windowOpenMs_ = -1, audioOpenMs_ = -1, firstFrameMs_ = -1;  // since Open began
+    std::string timingLogPath_;
+};
+
+}  // namespace krast

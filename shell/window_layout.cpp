@@ -1,0 +1,37 @@
+// The window's two sizes and how the menu bar and the picture are composed in it.
+#include "shell/window_layout.h"
+
+#include <vector>
+
+namespace krast {
+
+WindowLayout LayoutFor(ViewSize size) {
+    if (size == ViewSize::Normal) {
+        return {
+            1, kScreenWidth, MenuBar::kHeight + kScreenHeight, MenuBar::kHeight, kScreenWidth, kScreenHeight};
+    }
+    constexpr int kEnlargedHeight = 432;  // twice the width but 2.16 times the height, as the game had it
+    return {2,
+            2 * kScreenWidth,
+            2 * MenuBar::kHeight + kEnlargedHeight,
+            2 * MenuBar::kHeight,
+            2 * kScreenWidth,
+            kEnlargedHeight};
+}
+
+void ComposeWindow(Canvas& canvas, const WindowLayout& layout, const BackBuffer& picture, const MenuBar& menu,
+                   bool soundOn) {
+    if (canvas.width != layout.width || canvas.height != layout.height)
+        canvas.Resize(layout.width, layout.height);
+    std::vector<int> sourceColumn(static_cast<size_t>(layout.pictureWidth));
+    for (int x = 0; x < layout.pictureWidth; ++x) sourceColumn[x] = x * kScreenWidth / layout.pictureWidth;
+    for (int y = 0; y < layout.pictureHeight; ++y) {
+        const int sourceRow = y * kScreenHeight / layout.pictureHeight;
+        Pixel* out = &canvas.pixels[static_cast<size_t>(layout.pictureTop + y) * canvas.width];
+        const Pixel* in = &picture.pixels[static_cast<size_t>(sourceRow) * kScreenWidth];
+        for (int x = 0; x < layout.pictureWidth; ++x) out[x] = in[sourceColumn[x]];
+    }
+    menu.Draw(ScaledPainter{canvas, layout.scale}, layout.width / layout.scale, soundOn);
+}
+
+}  // namespace krast
