@@ -1,4 +1,4 @@
-// Records every key read of a game as demo text, one line per run of equal masks.
+// Records every key read of a game in memory (the browser has no files), as demo text: one line per run of equal masks.
 #include "web/in_memory_demo_recorder.h"
 
 namespace krast {
@@ -13,13 +13,6 @@ void InMemoryDemoRecorder::Add(uint8_t mask) {
     }
 }
 
-std::string InMemoryDemoRecorder::Text() const {
-    std::string text(kDemoHeader);
-    text += '\n';
-    for (const DemoRun& run : demo_.runs) {
-        text += std::to_string(run.mask) + ' ' + std::to_string(run.count) + '\n';
-    }
-    return text;
-}
+std::string InMemoryDemoRecorder::Text() const { return FormatDemo(demo_); }
 
 }  // namespace krast

@@ -1,4 +1,4 @@
-// Records every key read of a game as demo text, one line per run of equal masks.
+// Records every key read of a game in memory (the browser has no files), as demo text: one line per run of equal masks.
 #pragma once
 
 #include <cstdint>

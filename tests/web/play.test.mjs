@@ -1,0 +1,111 @@
+// Playing in the browser: the title on the canvas, a game started by a key, a floor, the hero walking,
+// and the recording of that play replaying on the desktop to the same state and the same picture.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+import {
+  canvasPixels, holdKey, launchBrowser, openGame, pngPixels, runHeadless, saveScreenshot, serve, siteDir,
+} from './support.mjs';
+
+const WIDTH = 320;
+const WHITE = 0xffffff;
+const STEPS = [['ArrowLeft', -1, 0], ['ArrowRight', 1, 0], ['ArrowUp', 0, -1], ['ArrowDown', 0, 1]];
+
+let server;
+let browser;
+let page;
+let pageErrors;
+
+before(async () => {
+  server = await serve(siteDir);
+  browser = await launchBrowser();
+  ({page, errors: pageErrors} = await openGame(browser.context, server.url));
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+function region(pixels, left, top, width, height) {
+  const out = [];
+  for (let y = top; y < top + height; ++y) out.push(...pixels.slice(y * WIDTH + left, y * WIDTH + left + width));
+  return out;
+}
+
+function differingPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; ++i) count += a[i] !== b[i];
+  return count;
+}
+
+async function waitForState(predicate, what) {
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    const state = await page.evaluate(() => window.krast.stateDump());
+    if (predicate(state)) return state;
+    if (Date.now() > deadline) assert.fail(`timed out waiting for ${what}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+test('the browser plays as the desktop does, from the title screen to walking on the first floor', async (t) => {
+  await t.test('the title screen is on the canvas, as the desktop draws it', async () => {
+    const title = await canvasPixels(page);
+    const desktop = await pngPixels(page, runHeadless('KRAST-DEMO 1\n0 1\n').png);
+    assert.equal(differingPixels(title, desktop), 0, 'canvas and desktop title differ');
+    // The logo (190 by 30 at 62, 62) stands out from the wall behind it.
+    const logo = region(title, 62, 62, 190, 30);
+    const wallBeside = region(title, 0, 62, 60, 30);
+    assert.ok(new Set(logo).size > 2, 'the logo area is flat');
+    assert.notDeepEqual(logo.slice(0, 60), wallBeside.slice(0, 60));
+    // "PUSH SPACE KEY TO START!" in white on text row 22.
+    const prompt = region(title, 56, 168, 24 * 8, 8);
+    assert.ok(prompt.filter((p) => p === WHITE).length > 100, 'no white text where the prompt stands');
+    await saveScreenshot(page, 'title.png');
+  });
+
+  await t.test('a key press starts a game on the first floor', async () => {
+    const title = await canvasPixels(page);
+    await holdKey(page, ' ');
+    const state = await waitForState((s) => s.floorNo === 1 && s.sounds.includes('wait 2'), 'the first floor');
+    assert.equal(state.life, state.maxLife);
+    await page.waitForTimeout(300);  // a tick or two until the floor is presented
+    assert.ok(differingPixels(await canvasPixels(page), title) > 10000, 'the canvas still shows the title');
+    await saveScreenshot(page, 'floor.png');
+  });
+
+  await t.test('an arrow key moves the hero one cell to a free cell', async () => {
+    const before = await page.evaluate(() => window.krast.stateDump());
+    const free = ([, dx, dy]) => {
+      const x = before.playerX + dx;
+      const y = before.playerY + dy;
+      return before.terrainMap[x][y] === 0 && before.objectMap[x][y] === 0;
+    };
+    const step = STEPS.find(free);
+    assert.ok(step, 'the hero is walled in on every side');
+    const [key, dx, dy] = step;
+    const canvasBefore = await canvasPixels(page);
+    await holdKey(page, key, 100);
+    const after = await waitForState((s) => s.playerX !== before.playerX || s.playerY !== before.playerY, 'a step');
+    assert.deepEqual([after.playerX, after.playerY], [before.playerX + dx, before.playerY + dy]);
+    await page.waitForTimeout(300);
+    assert.ok(differingPixels(await canvasPixels(page), canvasBefore) > 0, 'the canvas did not change');
+    await saveScreenshot(page, 'walked.png');
+  });
+
+  await t.test('the recorded play replays on the desktop to the same state and picture', async () => {
+    await page.evaluate(() => window.krast.stopAtNextKeyRead());
+    const browserState = await page.evaluate(() => window.krast.stateDump());
+    const recording = await page.evaluate(() => window.krast.recordedDemo());
+    assert.match(recording, /^KRAST-DEMO 1\n/);
+    const lines = recording.trim().split('\n').slice(1).map((line) => line.split(' ').map(Number));
+    for (let i = 1; i < lines.length; ++i) assert.notEqual(lines[i][0], lines[i - 1][0], 'two adjacent runs of one mask');
+    assert.equal(lines.reduce((sum, [, count]) => sum + count, 0), browserState.keyReads);
+
+    const desktop = runHeadless(recording);
+    assert.deepEqual(browserState, desktop.state);
+    assert.equal(differingPixels(await canvasPixels(page), await pngPixels(page, desktop.png)), 0);
+  });
+
+  assert.deepEqual(pageErrors, []);
+});

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The browser tests: builds the web version, installs playwright-core (tests/web/package-lock.json) and
+# runs every tests/web/*.test.mjs in Debian's headless Chromium. KRAST_BINARY names the desktop program
+# whose headless runs the browser must agree with (default build-test/shell/krast).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+export KRAST_BINARY=${KRAST_BINARY:-$PWD/build-test/shell/krast}
+[ -x "$KRAST_BINARY" ] || { echo "tests/web: no desktop program at $KRAST_BINARY" >&2; exit 1; }
+tools/web/build.sh
+cd tests/web
+npm ci --no-audit --no-fund --loglevel=error
+node --test --test-concurrency=1 ./*.test.mjs
