@@ -7,6 +7,11 @@ cd "$(dirname "$0")/../.."
 export KRAST_BINARY=${KRAST_BINARY:-$PWD/build-test/shell/krast}
 [ -x "$KRAST_BINARY" ] || { echo "tests/web: no desktop program at $KRAST_BINARY" >&2; exit 1; }
 tools/web/build.sh
+if ! command -v npm > /dev/null; then  # Node.js without its package manager (Debian's own nodejs)
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get install -y --no-install-recommends npm
+fi
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
 node --test --test-concurrency=1 ./*.test.mjs

@@ -25,4 +25,7 @@ echo "== ThreadSanitizer"
 build build-tsan -DCMAKE_BUILD_TYPE=Debug -DKRAST_SANITIZE=thread -DKRAST_BENCH=OFF
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -L threads)
 
+echo "== web version in headless Chromium"
+KRAST_BINARY="$PWD/build-test/shell/krast" tests/web/run.sh
+
 echo "== all tests passed"
