@@ -1,10 +1,10 @@
 // The solver's host: mirrors where the game's key reads stand and answers each with the player's keys.
 #include "tools/solver/bot_host.h"
 
-#include "game/game_calls.h"
-
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+
+#include "game/game_calls.h"
 
 namespace krast::solver {
 
@@ -15,7 +15,23 @@ constexpr int16_t kEndingFloor = 17;
 
 // Key-held mask and key code of the arrow for each Direction (down, up, left, right).
 constexpr uint8_t kArrowMask[4] = {1u << 3, 1u << 2, 1u << 0, 1u << 1};
-constexpr int16_t kArrowCode[4] = {KeyDown, KeyUp, KeyLeft, KeyRight};
+
+// A picture of the hero's surroundings on standard error, for finding out why a floor was not left.
+void PrintSurroundings(const GameState& s) {
+    std::fprintf(stderr, "stuck on floor %d at %d,%d facing %d: life %d/%d, keys %d, attack %d, defense %d\n",
+                 s.floorNo, s.playerX, s.playerY, s.playerDir, s.life, s.maxLife, s.keys, s.attack, s.defense);
+    for (int y = std::max(0, s.playerY - 6); y <= std::min(kMapSize - 1, s.playerY + 6); ++y) {
+        for (int x = std::max(0, s.playerX - 10); x <= std::min(kMapSize - 1, s.playerX + 10); ++x) {
+            const int16_t o = s.objectMap[x][y], t = s.terrainMap[x][y];
+            char c = t == Ground ? '.' : t == Key ? 'k' : t == LockedStairway || t == OpenStairway ? '>' : '!';
+            if (o == Wall) c = '#';
+            if (o >= MonsterBase && o < PlayerBase) c = static_cast<char>('a' + o - MonsterBase);
+            if (o >= PlayerBase && o < PlayerBase + 4) c = '@';
+            std::fputc(c, stderr);
+        }
+        std::fputc('\n', stderr);
+    }
+}
 
 }  // namespace
 
@@ -51,7 +67,7 @@ uint8_t BotHost::ChooseMask(bool polling) {
     }
     if (!titleDone_) {
         titleDone_ = true;
-        BeginWait(options_.titleExtraPolls);
+        if (options_.startsAtTitle) BeginWait(options_.titleExtraPolls);
     }
     if (waitPhase_ == 0 && game_->log.messages.size() > messagesSeen_) {
         messagesSeen_ = game_->log.messages.size();
@@ -91,19 +107,7 @@ uint8_t BotHost::TurnStartMask() {
         if (s.floorNo > deepest_) deepest_ = s.floorNo;
     }
     if (++passesOnFloor_ > options_.maxPassesPerFloor) {
-        if (std::getenv("KRAST_SOLVER_TRACE")) {
-            std::fprintf(stderr, "stuck: floor %d hero %d,%d dir %d life %d/%d keys %d atk %d def %d key-code %d\n",
-                         s.floorNo, s.playerX, s.playerY, s.playerDir, s.life, s.maxLife, s.keys, s.attack,
-                         s.defense, s.keyCode);
-            for (int y = std::max(0, s.playerY - 6); y <= std::min(127, s.playerY + 6); ++y) {
-                for (int x = std::max(0, s.playerX - 10); x <= std::min(127, s.playerX + 10); ++x) {
-                    const int16_t o = s.objectMap[x][y], t = s.terrainMap[x][y];
-                    char c = o == Wall ? '#' : o >= PlayerBase && o < PlayerBase + 4 ? '@' : o >= MonsterBase && o < PlayerBase ? char('a' + o - MonsterBase) : t == 0 ? '.' : t < 10 ? char('0' + t) : '+';
-                    std::fputc(c, stderr);
-                }
-                std::fputc('\n', stderr);
-            }
-        }
+        if (options_.traceStuck) PrintSurroundings(s);
         Finish(RunEnd::Stuck);
     }
 
@@ -116,8 +120,8 @@ uint8_t BotHost::TurnStartMask() {
     };
     switch (intent.kind) {
         case IntentKind::Move: {
-            const int16_t code = kArrowCode[intent.dir];
-            if (s.repeatCode == code && s.repeatCount < 2) return idle();  // inside the auto-repeat pause
+            // The same arrow again: holding it on through the auto-repeat pause (two passes that spend no
+            // turn) costs no more reads than releasing it for a pass, and a walk then repeats one mask.
             moveReadPending_ = true;
             moveReadMask_ = kArrowMask[intent.dir];
             return kArrowMask[intent.dir];

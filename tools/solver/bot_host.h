@@ -26,6 +26,8 @@ struct BotOptions {
     int maxMessageExtraPolls = 2;
     int maxPassesPerFloor = 5000;
     Temper temper;
+    bool traceStuck = false;  // print the hero's surroundings when a floor is given up
+    bool startsAtTitle = true;  // false: the first read is a player turn (a game set up by hand)
 };
 
 class BotHost : public Platform {

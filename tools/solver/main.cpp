@@ -3,18 +3,31 @@
 #include <cstdio>
 #include <fstream>
 
+#include "shell/demo_file.h"
 #include "tools/solver/demo_text.h"
+#include "tools/solver/run_summary.h"
 #include "tools/solver/search.h"
 
-int main(int argc, char** argv) {
-    CLI::App app{"Searches for a demo that reaches the ending of krast"};
-    std::string outPath;
-    krast::solver::SearchLimits limits;
-    app.add_option("demo", outPath, "where to write the winning demo (.kdemo)")->required();
-    app.add_option("--max-seconds", limits.maxSeconds, "give up after this long");
-    app.add_option("--tries-per-floor", limits.triesPerFloor, "attempts from one floor before backing up a floor");
-    CLI11_PARSE(app, argc, argv);
+namespace {
 
+std::vector<uint8_t> MasksOf(const krast::Demo& demo) {
+    std::vector<uint8_t> masks;
+    for (const krast::DemoRun& run : demo.runs) masks.insert(masks.end(), run.count, run.mask);
+    return masks;
+}
+
+int Measure(const std::string& path) {
+    std::string error;
+    auto demo = krast::LoadDemo(path, &error);
+    if (!demo) {
+        std::fprintf(stderr, "krast_solver: %s\n", error.c_str());
+        return 2;
+    }
+    std::fputs(krast::solver::FormatFigures(krast::solver::MeasureRun(MasksOf(*demo))).c_str(), stdout);
+    return 0;
+}
+
+int Search(const std::string& outPath, const krast::solver::SearchLimits& limits) {
     auto result = krast::solver::SearchForEnding(
         limits, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     if (!result) {
@@ -33,5 +46,22 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "krast_solver: %zu reads after %d attempts in %.1f s, written to %s\n", result->masks.size(),
                  result->attempts, result->seconds, outPath.c_str());
+    std::fputs(krast::solver::FormatFigures(krast::solver::MeasureRun(result->masks)).c_str(), stdout);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Searches for a demo that plays krast from the title screen to the ending"};
+    std::string demoPath;
+    bool measure = false;
+    krast::solver::SearchLimits limits;
+    app.add_option("demo", demoPath, "where to write the winning demo (.kdemo), or the demo to measure")->required();
+    app.add_flag("--measure", measure, "replay the demo and print its figures instead of searching");
+    app.add_option("--max-seconds", limits.maxSeconds, "give up the search after this long");
+    app.add_option("--tries-per-floor", limits.triesPerFloor, "attempts from one floor before backing up a floor");
+    app.add_flag("--trace", limits.traceStuck, "show the hero's surroundings when a floor is given up");
+    CLI11_PARSE(app, argc, argv);
+    return measure ? Measure(demoPath) : Search(demoPath, limits);
 }

@@ -59,6 +59,7 @@ std::optional<SearchResult> SearchForEnding(const SearchLimits& limits,
         options.prefix = checkpoints[floor];
         options.seed = ++seed;
         options.temper = TemperOf(seed);
+        options.traceStuck = limits.traceStuck;
         if (floor == 0) options.titleExtraPolls = titlePolls++;
         const Attempt attempt = PlayAttempt(options);
         ++attempts;

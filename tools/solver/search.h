@@ -25,6 +25,7 @@ Attempt PlayAttempt(const BotOptions& options);
 struct SearchLimits {
     int triesPerFloor = 6;
     double maxSeconds = 3600;
+    bool traceStuck = false;
 };
 
 struct SearchResult {

@@ -1,0 +1,184 @@
+// The solver's parts: demo text, and the scripted player's keys taking effect through real player turns.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "game/player_turn.h"
+#include "shell/demo_file.h"
+#include "tests/test_support.h"
+#include "tools/solver/bot_host.h"
+#include "tools/solver/demo_text.h"
+#include "tools/solver/search.h"
+
+namespace krast {
+namespace {
+
+using solver::BotHost;
+using solver::BotOptions;
+
+TEST(DemoText, WritesOneLinePerRunAndReadsBackTheSameMasks) {
+    const std::vector<std::vector<uint8_t>> cases = {{}, {0}, {0, 0, 16, 16, 16, 0}, {1, 2, 1, 255, 255}};
+    for (const auto& masks : cases) {
+        const std::string text = solver::FormatDemo(masks, {"a comment"});
+        std::string error;
+        auto demo = ParseDemo(text, &error);
+        ASSERT_TRUE(demo) << error << "\n" << text;
+        std::vector<uint8_t> back;
+        for (size_t i = 0; i < demo->runs.size(); ++i) {
+            if (i > 0) {
+                EXPECT_NE(demo->runs[i].mask, demo->runs[i - 1].mask) << "adjacent runs are merged";
+            }
+            back.insert(back.end(), demo->runs[i].count, demo->runs[i].mask);
+        }
+        EXPECT_EQ(back, masks);
+    }
+    EXPECT_EQ(solver::FormatDemo({0, 0, 16}, {"x"}), "KRAST-DEMO 1\n# x\n0 2\n16 1\n");
+}
+
+// A hand-made open room (X and Y 20 to 39), the hero at (30, 30) facing down, played by the solver's player
+// one player turn at a time.
+class ScriptedPlayer : public testing::Test {
+protected:
+    void SetUp() override {
+        BotOptions options;
+        options.startsAtTitle = false;
+        host_ = std::make_unique<BotHost>(options);
+        game_ = std::make_unique<Game>(*host_, GamePictures());
+        host_->Attach(*game_);
+        GameState& s = game_->state;
+        for (auto& column : s.objectMap) column.fill(Wall);
+        for (int x = 20; x < 40; ++x) {
+            for (int y = 20; y < 40; ++y) s.objectMap[x][y] = Empty;
+        }
+        s.floorNo = 3;
+        s.life = s.maxLife = 50;
+        s.food = s.maxFood = 100;
+        s.attack = 1;
+        s.nextExp = 5;
+        s.downStairX = s.downStairY = 1;
+        s.spikeX[0] = s.spikeY[0] = 0;
+        s.trapX[0] = s.trapY[0] = 0;
+        s.trapKind[0] = DamageTrap;
+        s.monsterLast = 0;
+        s.playerX = s.playerY = 30;
+        s.objectMap[30][30] = static_cast<int16_t>(PlayerBase + Down);
+    }
+
+    int AddMonster(int x, int y, int16_t type, int16_t hp) {
+        GameState& s = game_->state;
+        const int slot = s.monsterHp[0] > 0 ? ++s.monsterLast : 0;
+        s.monsterType[slot] = type;
+        s.monsterHp[slot] = hp;
+        s.monsterX[slot] = static_cast<int16_t>(x);
+        s.monsterY[slot] = static_cast<int16_t>(y);
+        s.objectMap[x][y] = static_cast<int16_t>(MonsterBase + type);
+        return slot;
+    }
+
+    // Plays turns until `done` holds; false if it does not within `passes` or the game stops.
+    bool PlayUntil(const std::function<bool(const GameState&)>& done, int passes) {
+        try {
+            for (int i = 0; i < passes && !done(game_->state); ++i) {
+                if (PlayerTurn(*game_)) floorEnded_ = true;
+            }
+        } catch (const GameStopped&) {
+            return false;
+        }
+        return done(game_->state);
+    }
+
+    GameState& S() { return game_->state; }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> names;
+        for (MessageRole role : game_->log.messages) names.push_back(MessageRoleName(role));
+        return names;
+    }
+
+    std::unique_ptr<BotHost> host_;
+    std::unique_ptr<Game> game_;
+    bool floorEnded_ = false;
+};
+
+TEST_F(ScriptedPlayer, TurnsToAMonsterBesideItAndStrikesIt) {
+    const int slot = AddMonster(31, 30, 1, 15);
+    S().attack = 4;
+    ASSERT_TRUE(PlayUntil([slot](const GameState& s) { return s.monsterHp[slot] < 15; }, 4));
+    EXPECT_EQ(S().playerDir, Right);
+    EXPECT_EQ(S().monsterHp[slot], 11) << "one blow";
+}
+
+TEST_F(ScriptedPlayer, ChoosesTheHerbAndDrinksItWhenLifeIsLow) {
+    S().life = 3;
+    S().inventory[2] = 1;
+    ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.inventory[2] == 0; }, 10));
+    EXPECT_EQ(S().life, 50);
+    EXPECT_EQ(S().selectedItem, 2);
+}
+
+TEST_F(ScriptedPlayer, PicksUpAnItemAndAnswersItsMessage) {
+    S().terrainMap[33][30] = Sword;
+    ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.attack == 2; }, 12));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"pickup5"}));
+    EXPECT_EQ(S().terrainMap[33][30], Ground);
+}
+
+TEST_F(ScriptedPlayer, WalksAroundAHiddenTrapToTheKey) {
+    S().terrainMap[30][27] = Key;
+    S().trapX[0] = 30;
+    S().trapY[0] = 29;
+    S().trapKind[0] = LifeToOneTrap;
+    ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.keys == 1; }, 20));
+    EXPECT_EQ(S().life, 50);
+    EXPECT_EQ(S().terrainMap[30][29], Ground) << "the trap never sprang";
+}
+
+TEST_F(ScriptedPlayer, OpensTheDownStairwayWithItsKeyAndTakesIt) {
+    S().keys = 1;
+    S().downStairX = 34;
+    S().downStairY = 30;
+    S().terrainMap[34][30] = LockedStairway;
+    ASSERT_TRUE(PlayUntil([this](const GameState&) { return floorEnded_; }, 20));
+    EXPECT_EQ(S().keys, 0);
+    EXPECT_EQ(S().playerX, 34);
+}
+
+TEST_F(ScriptedPlayer, FinishesAWeakBombMonsterWithTheWandRatherThanRiskItsBlast) {
+    const int slot = AddMonster(31, 30, kBombType, 10);
+    S().attack = 10;
+    S().inventory[1] = 1;
+    ASSERT_TRUE(PlayUntil([slot](const GameState& s) { return s.monsterHp[slot] <= 0; }, 12));
+    EXPECT_EQ(S().inventory[1], 0);
+    EXPECT_TRUE(Messages().empty()) << "no blast";
+}
+
+TEST_F(ScriptedPlayer, CrossesSpikesInACorridorWithoutBeingHurt) {
+    for (auto& column : S().objectMap) column.fill(Wall);
+    for (int x = 30; x <= 35; ++x) S().objectMap[x][30] = Empty;
+    S().objectMap[30][30] = static_cast<int16_t>(PlayerBase + Down);
+    S().terrainMap[35][30] = Key;
+    S().spikeX[0] = 31;
+    S().spikeY[0] = 30;
+    S().terrainMap[31][30] = SpikesDown;  // a step onto lowered spikes raises them under the hero
+    ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.keys == 1; }, 30));
+    EXPECT_EQ(S().life, 50);
+}
+
+TEST(SolverAttempt, LeavesTheFirstFloorAndItsRecordReplaysToTheSameRead) {
+    BotOptions options;
+    options.seed = 1;
+    options.maxPassesPerFloor = 1500;
+    const solver::Attempt attempt = solver::PlayAttempt(options);
+    ASSERT_GE(attempt.deepest, 2);
+    ASSERT_FALSE(attempt.floorStarts.empty());
+    EXPECT_EQ(attempt.floorStarts.front().floorNo, 1);
+
+    Demo demo;
+    for (uint8_t mask : attempt.record) demo.runs.push_back({mask, 1});
+    test::DemoRun replay(std::move(demo));
+    EXPECT_EQ(replay.game.log.keyReads, attempt.record.size());
+    EXPECT_EQ(replay.game.state.floorNo, attempt.deepest);
+}
+
+}  // namespace
+}  // namespace krast
