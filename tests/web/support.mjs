@@ -24,12 +24,13 @@ const MIME = {
   '.png': 'image/png',
 };
 
-// Serves `root` on a free loopback port; `extra` maps URL paths to bytes served instead of files.
+// Serves `root` on a free loopback port; `extra` maps URL paths to bytes served instead of files
+// (null: not found).
 export async function serve(root, extra = {}) {
   const server = createServer((request, response) => {
     let urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (urlPath.endsWith('/')) urlPath += 'index.html';
-    const body = extra[urlPath] ?? readSafely(root, urlPath);
+    const body = urlPath in extra ? extra[urlPath] : readSafely(root, urlPath);
     if (body === null) {
       response.writeHead(404).end();
       return;

@@ -7,16 +7,17 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 mkdir -p build-web
 
-# The sounds of the desktop build, when one has made them; without them the page plays silence.
-sound_dir=""
-for candidate in build-test/shell/SOUND build/shell/SOUND; do
-  if [ -f "$candidate/T000.wav" ]; then
-    sound_dir=$PWD/$candidate
-    break
-  fi
-done
+# The game's fifteen sounds, made by the desktop's sound synthesiser (built for this machine).
+synth=build-web/sound/krast_sound_synth
+sound_dir=$PWD/build-web/sound/SOUND
+if [ ! -x "$synth" ] || [ tools/sound/sound_synth.cpp -nt "$synth" ]; then
+  mkdir -p build-web/sound
+  ${CXX:-c++} -std=c++20 -O2 tools/sound/sound_synth.cpp -o "$synth"
+  rm -rf "$sound_dir"
+fi
+[ -f "$sound_dir/TEND.WAV" ] || "$synth" "$sound_dir" > /dev/null
 
 emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRAST_SOUND_DIR="$sound_dir" \
   > build-web/configure.log 2>&1 || { cat build-web/configure.log; exit 1; }
 cmake --build build-web -j "$jobs"
-echo "The web version is in build-web/site${sound_dir:+ (sounds from ${sound_dir#$PWD/})}"
+echo "The web version is in build-web/site"
