@@ -1,4 +1,4 @@
-// Records every key read of a game in memory (the browser has no files), as demo text: one line per run of equal masks.
+// Records every key read of a game in memory (the browser has no files) as demo text, one run a line.
 #include "web/in_memory_demo_recorder.h"
 
 namespace krast {
@@ -13,6 +13,8 @@ void InMemoryDemoRecorder::Add(uint8_t mask) {
     }
 }
 
-std::string InMemoryDemoRecorder::Text() const { return FormatDemo(demo_); }
+std::string InMemoryDemoRecorder::Text() const {
+    return FormatDemo(demo_);
+}
 
 }  // namespace krast

@@ -1,4 +1,4 @@
-// Records every key read of a game in memory (the browser has no files), as demo text: one line per run of equal masks.
+// Records every key read of a game in memory (the browser has no files) as demo text, one run a line.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,13 @@
 namespace krast {
 
 class InMemoryDemoRecorder {
-public:
+  public:
     void Add(uint8_t mask);
 
     // The demo file's text: the header, then "MASK COUNT" lines.
     std::string Text() const;
 
-private:
+  private:
     Demo demo_;
 };
 

@@ -1,4 +1,4 @@
-// What the page calls: load a demo, run a game (live or from the demo), read its state dump and its recording.
+// What the page calls: load a demo, run a game (live or from a demo), read its state dump and recording.
 #include <emscripten/emscripten.h>
 
 #include <memory>

@@ -73,7 +73,9 @@ uint8_t WebHost::ReadKeys(bool polling) {
     return mask;
 }
 
-void WebHost::LoadSound(const char* fileName) { JsLoadSound(fileName); }
+void WebHost::LoadSound(const char* fileName) {
+    JsLoadSound(fileName);
+}
 
 void WebHost::PlaySound(int32_t slot, SoundMode mode) {
     StopIf(JsStopRequested(0));
@@ -81,6 +83,8 @@ void WebHost::PlaySound(int32_t slot, SoundMode mode) {
     if (heard && mode == SoundMode::ToEnd) StopIf(JsWaitSoundEnd());
 }
 
-void WebHost::StopSound() { JsStopSound(); }
+void WebHost::StopSound() {
+    JsStopSound();
+}
 
 }  // namespace krast

@@ -13,7 +13,7 @@ namespace krast {
 // (GameStopped) at the first read past its end. Either way every mask handed to the game is recorded.
 // Any call ends the game when the page has asked it to stop (Quit, a new demo, a restart).
 class WebHost : public Platform {
-public:
+  public:
     explicit WebHost(std::optional<Demo> demo);
 
     void WaitFrame(const BackBuffer& frame) override;
@@ -24,7 +24,7 @@ public:
 
     const InMemoryDemoRecorder& Recording() const { return recorder_; }
 
-private:
+  private:
     uint8_t NextMask(bool polling);
 
     std::optional<DemoPlayer> demo_;
