@@ -2,18 +2,21 @@
 #include "shell/sound_bank.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace krast {
 
 namespace {
 
-// The whole file, or nothing when it cannot be opened or read.
+// The whole file; false when it is not a regular file, cannot be read, or is empty (no sound in it).
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || !std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    out.resize(static_cast<size_t>(size));
+    if (in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) return true;
+    out.clear();
+    return false;
 }
 
 }  // namespace

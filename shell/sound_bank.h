@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,9 @@ struct SoundSlot {
 class SoundBank {
   public:
     // `findFile` turns the game's file name into the path to read (see DataFilePath).
-    using FileFinder = std::filesystem::path (*)(const std::string& fileName);
+    using FileFinder = std::function<std::filesystem::path(const std::string& fileName)>;
 
-    SoundBank(SoundOutput& output, FileFinder findFile) : output_(output), findFile_(findFile) {}
+    SoundBank(SoundOutput& output, FileFinder findFile) : output_(output), findFile_(std::move(findFile)) {}
 
     // Reads the file into the first empty slot and returns its number, or -1 when every slot is used.
     int32_t Load(const std::string& fileName);

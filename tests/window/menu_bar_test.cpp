@@ -1,0 +1,173 @@
+// The menu bar: choosing by mnemonic, keys and mouse; its look (underline, check mark); the window's sizes.
+#include "shell/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/menu_glyphs.h"
+#include "shell/window_layout.h"
+
+namespace krast {
+namespace {
+
+MenuKey Letter(char letter, bool alt = false) {
+    return {MenuKey::Letter, letter, alt};
+}
+MenuKey Named(MenuKey::Kind kind) {
+    return {kind, 0, false};
+}
+
+struct Choice {
+    char menuMnemonic;
+    char itemMnemonic;
+    int menu, item;
+    MenuCommand command;
+};
+constexpr Choice kChoices[] = {
+    {'F', 'Q', 0, 0, MenuCommand::Quit},
+    {'V', 'B', 1, 0, MenuCommand::Enlarge},
+    {'V', 'S', 1, 1, MenuCommand::Shrink},
+    {'S', 'S', 2, 0, MenuCommand::Sound},
+};
+
+TEST(MenuBarTest, AltMnemonicOpensAMenuAndTheItemMnemonicChooses) {
+    for (const Choice& c : kChoices) {
+        SCOPED_TRACE(std::string(1, c.menuMnemonic) + c.itemMnemonic);
+        MenuBar menu;
+        EXPECT_TRUE(menu.Key(Letter(c.menuMnemonic, true)).consumed);
+        EXPECT_TRUE(menu.IsOpen());
+        const MenuResult result = menu.Key(Letter(c.itemMnemonic));
+        EXPECT_EQ(result.command, c.command);
+        EXPECT_FALSE(menu.IsOpen());
+    }
+}
+
+TEST(MenuBarTest, AClickOnTheTitleThenOnTheItemChooses) {
+    for (const Choice& c : kChoices) {
+        MenuBar menu;
+        const auto title = menu.TitleCentre(c.menu);
+        EXPECT_TRUE(menu.MouseDown(title.x, title.y).consumed);
+        EXPECT_FALSE(menu.MouseUp(title.x, title.y).command) << "releasing on the title keeps the menu open";
+        const auto item = menu.ItemCentre(c.menu, c.item);
+        EXPECT_TRUE(menu.MouseMove(item.x, item.y));
+        menu.MouseDown(item.x, item.y);
+        EXPECT_EQ(menu.MouseUp(item.x, item.y).command, c.command);
+        EXPECT_FALSE(menu.IsOpen());
+    }
+}
+
+TEST(MenuBarTest, EscapeOrAClickElsewhereClosesWithoutChoosing) {
+    MenuBar menu;
+    menu.Key(Letter('V', true));
+    const MenuResult escape = menu.Key(Named(MenuKey::Escape));
+    EXPECT_TRUE(escape.consumed);
+    EXPECT_FALSE(escape.command);
+    EXPECT_FALSE(menu.IsOpen());
+
+    const auto title = menu.TitleCentre(1);
+    menu.MouseDown(title.x, title.y);
+    const MenuResult elsewhere = menu.MouseDown(200, 150);
+    EXPECT_TRUE(elsewhere.consumed);
+    EXPECT_FALSE(elsewhere.command);
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_FALSE(menu.MouseDown(200, 150).consumed) << "with the menu closed the picture takes the click";
+}
+
+TEST(MenuBarTest, AnOpenMenuTakesEveryKeyAClosedOneOnlyItsMnemonics) {
+    MenuBar menu;
+    for (MenuKey key : {Named(MenuKey::Left), Named(MenuKey::Enter), Letter('F'), Letter('X', true)}) {
+        EXPECT_FALSE(menu.Key(key).consumed);
+    }
+    menu.Key(Letter('F', true));
+    for (MenuKey key : {Named(MenuKey::Other), Letter('X'), Named(MenuKey::Up)}) {
+        const MenuResult result = menu.Key(key);
+        EXPECT_TRUE(result.consumed);
+        EXPECT_FALSE(result.command);
+    }
+}
+
+TEST(MenuBarTest, ArrowsMoveBetweenMenusAndItemsAndEnterChooses) {
+    MenuBar menu;
+    menu.Key(Letter('F', true));
+    menu.Key(Named(MenuKey::Right));  // View, first item
+    menu.Key(Named(MenuKey::Down));   // Shrink
+    EXPECT_EQ(menu.Key(Named(MenuKey::Enter)).command, MenuCommand::Shrink);
+    menu.Key(Letter('F', true));
+    menu.Key(Named(MenuKey::Left));  // wraps round to Sound
+    EXPECT_EQ(menu.Key(Named(MenuKey::Enter)).command, MenuCommand::Sound);
+}
+
+TEST(MenuBarTest, EveryMenuCharacterHasAGlyphAndTheMnemonicIsUnderlinedNotDrawn) {
+    const MenuGlyphs& glyphs = MenuGlyphs::Get();
+    for (std::string_view text :
+         {"ファイル(&F)", "終了(&Q)", "表示(&V)", "拡大(&B)", "縮小(&S)", "サウンド(&S)", "再生する(&S)"}) {
+        for (char32_t c : DecodeUtf8(text)) {
+            if (c != U'&')
+                EXPECT_NE(glyphs.Find(c), nullptr) << text << " U+" << std::hex << static_cast<int>(c);
+        }
+    }
+    EXPECT_EQ(glyphs.TextWidth("ファイル(&F)"), 4 * 8 + 3 * 4) << "full-width 8, half-width 4, '&' nothing";
+
+    Canvas canvas;
+    canvas.Resize(64, 12);
+    glyphs.DrawText(ScaledPainter{canvas, 1}, 0, 0, "ファイル(&F)", 0xFFFFFF);
+    auto inkInRow = [&](int y, int from, int to) {
+        int ink = 0;
+        for (int x = from; x < to; ++x) ink += canvas.At(x, y) != 0;
+        return ink;
+    };
+    EXPECT_EQ(inkInRow(9, 36, 40), 3) << "the F (at 36) is underlined";
+    EXPECT_EQ(inkInRow(9, 0, 36), 0) << "nothing else is";
+    EXPECT_EQ(inkInRow(8, 0, 64), 0) << "a clear row between glyphs and underline";
+}
+
+TEST(MenuBarTest, TheSoundItemIsCheckedWhileSoundIsOn) {
+    MenuBar menu;
+    menu.Key(Letter('S', true));
+    Canvas on, off;
+    on.Resize(kScreenWidth, 40);
+    off.Resize(kScreenWidth, 40);
+    menu.Draw(ScaledPainter{on, 1}, kScreenWidth, true);
+    menu.Draw(ScaledPainter{off, 1}, kScreenWidth, false);
+    const auto item = menu.ItemCentre(2, 0);
+    int differing = 0, differingRightOfCheck = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            if (on.At(x, y) == off.At(x, y)) continue;
+            ++differing;
+            differingRightOfCheck += x > item.x - 20;
+            EXPECT_NEAR(y, item.y, 5);
+        }
+    }
+    EXPECT_GT(differing, 10);
+    EXPECT_EQ(differingRightOfCheck, 0) << "only the check mark differs";
+}
+
+// The window shows the bar and the whole picture in both sizes: the last row and column included.
+TEST(WindowLayoutTest, BothSizesShowTheBarAndTheWholePicture) {
+    struct Case {
+        ViewSize size;
+        int width, height, pictureWidth, pictureHeight;
+    };
+    for (const Case& c :
+         {Case{ViewSize::Normal, 320, 212, 320, 200}, Case{ViewSize::Enlarged, 640, 456, 640, 432}}) {
+        const WindowLayout layout = LayoutFor(c.size);
+        EXPECT_EQ(layout.width, c.width);
+        EXPECT_EQ(layout.height, c.height);
+        EXPECT_EQ(layout.pictureWidth, c.pictureWidth);
+        EXPECT_EQ(layout.pictureHeight, c.pictureHeight);
+        EXPECT_EQ(layout.pictureTop, MenuBar::kHeight * layout.scale);
+
+        BackBuffer picture;
+        picture.At(0, 0) = 0x0000FF;
+        picture.At(319, 199) = 0xFF0000;
+        Canvas canvas;
+        MenuBar menu;
+        ComposeWindow(canvas, layout, picture, menu, true);
+        EXPECT_EQ(canvas.At(0, layout.pictureTop), 0x0000FFu);
+        EXPECT_EQ(canvas.At(c.width - 1, c.height - 1), 0xFF0000u);
+        EXPECT_EQ(canvas.At(c.width - 1, 0), 0xC0C0C0u) << "the bar runs across the window";
+    }
+}
+
+}  // namespace
+}  // namespace krast

@@ -1,0 +1,88 @@
+// The SDL sound output on SDL's dummy audio driver: decoding, waiting to the end, stopping, closing.
+#include "shell/sdl_sound_output.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+
+namespace krast {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A mono 16-bit WAV file of `seconds` of a square wave.
+std::vector<uint8_t> SquareWav(double seconds, int rate = 11025) {
+    const auto samples = static_cast<uint32_t>(seconds * rate);
+    std::vector<uint8_t> file;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto tag = [&](const char* text) { file.insert(file.end(), text, text + 4); };
+    tag("RIFF");
+    put(36 + samples * 2, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(static_cast<uint32_t>(rate), 4);
+    put(static_cast<uint32_t>(rate) * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(samples * 2, 4);
+    for (uint32_t i = 0; i < samples; ++i) put((i / 20) % 2 ? 0x2000 : 0xE000, 2);
+    return file;
+}
+
+class SdlSoundOutputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        output_ = SdlSoundOutput::Open();
+        if (!output_) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    }
+    std::unique_ptr<SdlSoundOutput> output_;
+};
+
+TEST_F(SdlSoundOutputTest, AWellFormedWavDecodesAndABrokenOneDoesNot) {
+    EXPECT_NE(output_->Decode(SquareWav(0.1)), nullptr);
+    const std::vector<std::vector<uint8_t>> broken = {
+        {},
+        {'R', 'I', 'F', 'F'},
+        std::vector<uint8_t>(100, 0x55),
+        [] {
+            auto file = SquareWav(0.1);
+            file[20] = 77;  // an unknown encoding
+            return file;
+        }(),
+    };
+    for (const auto& file : broken) EXPECT_EQ(output_->Decode(file), nullptr) << file.size() << " bytes";
+}
+
+TEST_F(SdlSoundOutputTest, WaitingReturnsWhenTheSoundHasEnded) {
+    output_->Start(output_->Decode(SquareWav(0.15)), false);
+    output_->WaitUntilSilent();  // returns: the test would hang otherwise
+}
+
+TEST_F(SdlSoundOutputTest, StopAndCloseWakeAWaitOnARepeatingSound) {
+    for (bool close : {false, true}) {
+        output_->Start(output_->Decode(SquareWav(0.05)), true);
+        auto wait = std::async(std::launch::async, [&] { output_->WaitUntilSilent(); });
+        EXPECT_EQ(wait.wait_for(200ms), std::future_status::timeout)
+            << "a repeating sound never ends by itself";
+        if (close) {
+            output_->Close();
+        } else {
+            output_->Stop();
+        }
+        wait.get();
+    }
+    output_->Start(output_->Decode(SquareWav(5)), false);
+    output_->WaitUntilSilent();  // closed: nothing starts, nothing waits
+}
+
+}  // namespace
+}  // namespace krast

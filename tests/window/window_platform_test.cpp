@@ -1,0 +1,150 @@
+// The game thread's side of the window: blocking waits, key reads, frame hand-over and quitting.
+#include "shell/window_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "tests/window/fake_sound_output.h"
+
+namespace krast {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Only says the call has not returned yet; a call that returns early fails at once, never flakes.
+template <typename T>
+bool StillBlocked(std::future<T>& call) {
+    return call.wait_for(50ms) == std::future_status::timeout;
+}
+
+class WindowPlatformTest : public ::testing::Test {
+  protected:
+    HostSignals signals_;
+    FrameExchange frames_;
+    test::FakeSoundOutput output_;
+    SoundBank sounds_{output_, [](const std::string& name) { return std::filesystem::path(name); }};
+    WindowPlatform platform_{signals_, frames_, sounds_};
+    BackBuffer frame_;
+};
+
+TEST_F(WindowPlatformTest, WaitFrameBlocksUntilTheNextTickThenHandsTheFrameOver) {
+    frame_.At(319, 199) = 0x123456;
+    auto call = std::async(std::launch::async, [&] { platform_.WaitFrame(frame_); });
+    EXPECT_TRUE(StillBlocked(call));
+    BackBuffer shown;
+    EXPECT_FALSE(frames_.TakeIfPending(shown)) << "no frame before the tick";
+    signals_.Tick();
+    call.get();
+    ASSERT_TRUE(frames_.TakeIfPending(shown));
+    EXPECT_EQ(shown.At(319, 199), 0x123456u);
+    EXPECT_FALSE(frames_.TakeIfPending(shown)) << "one frame, taken once";
+}
+
+TEST_F(WindowPlatformTest, APollingReadBlocksUntilAKeyChangesOrATickPasses) {
+    EXPECT_EQ(platform_.ReadKeys(false), 0);
+    auto read = std::async(std::launch::async, [&] { return platform_.ReadKeys(true); });
+    EXPECT_TRUE(StillBlocked(read));
+    signals_.SetKey(2, true);  // Up
+    EXPECT_EQ(read.get(), 0b100);
+
+    read = std::async(std::launch::async, [&] { return platform_.ReadKeys(true); });
+    EXPECT_TRUE(StillBlocked(read));
+    signals_.Tick();
+    EXPECT_EQ(read.get(), 0b100) << "the keys did not change; the tick ends the wait";
+}
+
+TEST_F(WindowPlatformTest, APollingReadReturnsAtOnceWhenTheKeysChangedSinceTheLastRead) {
+    EXPECT_EQ(platform_.ReadKeys(false), 0);
+    signals_.SetKey(7, true);  // Shift
+    signals_.SetKey(0, true);  // Left
+    EXPECT_EQ(platform_.ReadKeys(true), 0b10000001);
+}
+
+TEST_F(WindowPlatformTest, KeyFlagsFollowTheLastDownOrUpAndFocusLossReleasesThemAll) {
+    for (int key = 0; key < 8; ++key) signals_.SetKey(key, true);
+    EXPECT_EQ(platform_.ReadKeys(false), 0xFF);
+    signals_.SetKey(3, false);
+    signals_.SetKey(3, false);
+    signals_.SetKey(5, true);  // a repeated down changes nothing
+    EXPECT_EQ(platform_.ReadKeys(false), 0xF7);
+    signals_.ReleaseAllKeys();
+    EXPECT_EQ(platform_.ReadKeys(false), 0);
+}
+
+// A demo watched in the window replaces the keyboard's masks at this one read.
+TEST_F(WindowPlatformTest, TheKeyReadHookSeesTheKeyboardAndDecidesTheMask) {
+    struct Hook : KeyReadHook {
+        std::vector<uint8_t> seen;
+        uint8_t OnKeyRead(uint8_t keyboardMask) override {
+            seen.push_back(keyboardMask);
+            return 0x10;
+        }
+    } hook;
+    platform_.SetKeyReadHook(&hook);
+    signals_.SetKey(1, true);
+    EXPECT_EQ(platform_.ReadKeys(false), 0x10);
+    signals_.SetKey(1, false);
+    EXPECT_EQ(platform_.ReadKeys(true), 0x10);
+    EXPECT_EQ(hook.seen, (std::vector<uint8_t>{0b10, 0}));
+}
+
+// Quitting wakes every wait of the game thread and ends it with GameStopped.
+TEST_F(WindowPlatformTest, QuittingUnwindsEveryBlockedWait) {
+    struct Case {
+        const char* what;
+        std::function<void(Platform&, const BackBuffer&)> call;
+    };
+    const Case cases[] = {
+        {"WaitFrame", [](Platform& p, const BackBuffer& f) { p.WaitFrame(f); }},
+        {"polling ReadKeys", [](Platform& p, const BackBuffer&) { p.ReadKeys(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostSignals signals;
+        WindowPlatform platform(signals, frames_, sounds_);
+        platform.ReadKeys(false);
+        auto call = std::async(std::launch::async, [&] { c.call(platform, frame_); });
+        EXPECT_TRUE(StillBlocked(call));
+        signals.RequestQuit();
+        EXPECT_THROW(call.get(), GameStopped);
+    }
+}
+
+TEST_F(WindowPlatformTest, AfterQuitEveryCallThrows) {
+    signals_.RequestQuit();
+    EXPECT_THROW(platform_.WaitFrame(frame_), GameStopped);
+    EXPECT_THROW(platform_.ReadKeys(false), GameStopped);
+    EXPECT_THROW(platform_.LoadSound("SOUND/T000.wav"), GameStopped);
+    EXPECT_THROW(platform_.PlaySound(0, SoundMode::ToEnd), GameStopped);
+    EXPECT_THROW(platform_.StopSound(), GameStopped);
+    EXPECT_TRUE(output_.Calls().empty());
+}
+
+// The window thread takes frames while the game thread keeps handing them over: no torn frame.
+TEST_F(WindowPlatformTest, FramesHandedOverWhileTakenAreNeverTorn) {
+    std::atomic<bool> done{false};
+    std::thread game([&] {
+        BackBuffer frame;
+        for (uint32_t n = 1; n <= 300; ++n) {
+            frame.pixels.fill(n);
+            frames_.Submit(frame);
+        }
+        done = true;
+    });
+    BackBuffer shown;
+    int torn = 0;
+    while (!done) {
+        if (!frames_.TakeIfPending(shown)) continue;
+        const Pixel first = shown.pixels[0];
+        torn += !std::all_of(shown.pixels.begin(), shown.pixels.end(), [&](Pixel p) { return p == first; });
+    }
+    game.join();
+    EXPECT_EQ(torn, 0);
+}
+
+}  // namespace
+}  // namespace krast
