@@ -1,0 +1,32 @@
+# Installs the build into a fresh temporary prefix and checks that the program, its sounds, the desktop
+# entry and the icon land where a Linux desktop looks for them.
+# cmake -DBUILD_DIR=... -DPREFIX=... -P install_check.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}" RESULT_VARIABLE result
+                OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(expected bin/krast share/applications/krast.desktop share/icons/hicolor/32x32/apps/krast.png
+             share/krast/SOUND/TEND.WAV)
+foreach(n RANGE 0 13)
+  string(LENGTH "${n}" digits)
+  if(digits EQUAL 1)
+    list(APPEND expected share/krast/SOUND/T00${n}.wav)
+  else()
+    list(APPEND expected share/krast/SOUND/T0${n}.wav)
+  endif()
+endforeach()
+foreach(path ${expected})
+  if(NOT EXISTS "${PREFIX}/${path}")
+    message(FATAL_ERROR "missing after install: ${path}")
+  endif()
+endforeach()
+file(STRINGS "${PREFIX}/share/applications/krast.desktop" entry)
+foreach(line "Exec=krast" "Icon=krast" "Type=Application")
+  if(NOT "${line}" IN_LIST entry)
+    message(FATAL_ERROR "krast.desktop lacks '${line}'")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${PREFIX}")
