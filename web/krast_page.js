@@ -21,11 +21,17 @@
     show(heap, pixelsAddress) {
       const from = pixelsAddress >>> 2;
       const rgba = this.rgba;
+      let changed = this.framesShown === 0;
       for (let i = 0; i < rgba.length; ++i) {
         const p = heap[from + i];
-        rgba[i] = 0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff);
+        const pixel = 0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff);
+        if (rgba[i] !== pixel) {
+          rgba[i] = pixel;
+          changed = true;
+        }
       }
-      this.context.putImageData(this.image, 0, 0);
+      // An unchanged picture is not drawn again: the page stays idle while the game waits.
+      if (changed) this.context.putImageData(this.image, 0, 0);
       if (this.framesShown++ === 0) this.firstFrameAt = performance.now();
     }
   }

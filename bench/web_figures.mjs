@@ -1,0 +1,82 @@
+// Figures of the web version: download size (gzip), time from page load to the title on the canvas,
+// and the page's CPU use while it idles at the title. Run after tools/web/build.sh and npm ci in tests/web:
+//   node bench/web_figures.mjs [LOADS] [IDLE_SECONDS]
+import {readFileSync, readdirSync} from 'node:fs';
+import path from 'node:path';
+import {gzipSync} from 'node:zlib';
+import {launchBrowser, openGame, serve, siteDir} from '../tests/web/support.mjs';
+
+const loads = Number(process.argv[2] || 5);
+const idleSeconds = Number(process.argv[3] || 10);
+const CLOCK_TICKS_PER_SECOND = 100;
+
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function sizes() {
+  const row = (file) => {
+    const bytes = readFileSync(path.join(siteDir, file));
+    return {file, raw: bytes.length, gzip: gzipSync(bytes, {level: 9}).length};
+  };
+  const program = ['krast.wasm', 'krast.js'].map(row);
+  const page = ['index.html', 'krast_page.js', 'krast_page.css'].map(row);
+  const sounds = readdirSync(path.join(siteDir, 'SOUND')).map((f) => row(path.join('SOUND', f)));
+  const total = (rows) => rows.reduce((sum, r) => ({raw: sum.raw + r.raw, gzip: sum.gzip + r.gzip}), {raw: 0, gzip: 0});
+  for (const r of program) console.log(`${r.file}: ${kib(r.raw)}, gzip ${kib(r.gzip)}`);
+  const t = total(program);
+  console.log(`wasm + js: ${kib(t.raw)}, gzip ${kib(t.gzip)}`);
+  const p = total(page);
+  console.log(`page (html, script, style): ${kib(p.raw)}, gzip ${kib(p.gzip)}`);
+  const s = total(sounds);
+  console.log(`sounds (${sounds.length} files): ${kib(s.raw)}, gzip ${kib(s.gzip)}`);
+}
+
+// CPU seconds (user + system) of every process whose command line names the browser's profile.
+function browserCpuSeconds(profileMarker) {
+  let ticks = 0;
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(profileMarker)) continue;
+      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return ticks / CLOCK_TICKS_PER_SECOND;
+}
+
+async function timings() {
+  const server = await serve(siteDir);
+  const browser = await launchBrowser();
+  try {
+    const titleTimes = [];
+    let page;
+    for (let i = 0; i < loads; ++i) {
+      ({page} = await openGame(browser.context, `${server.url}?load=${i}`));
+      titleTimes.push(await page.evaluate(() => window.krast.firstFrameAt()));
+    }
+    console.log(`page load to title on the canvas: median ${median(titleTimes).toFixed(0)} ms ` +
+      `(${titleTimes.map((t) => t.toFixed(0)).join(', ')})`);
+
+    const session = await browser.context.newCDPSession(page);
+    await session.send('Performance.enable');
+    const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const cpuBefore = browserCpuSeconds('krast-web-profile-');
+    const taskBefore = await taskSeconds();
+    const start = performance.now();
+    await page.waitForTimeout(idleSeconds * 1000);
+    const wall = (performance.now() - start) / 1000;
+    const task = (await taskSeconds()) - taskBefore;
+    const cpu = browserCpuSeconds('krast-web-profile-') - cpuBefore;
+    console.log(`idle at the title for ${wall.toFixed(1)} s: page main thread busy ${(100 * task / wall).toFixed(2)} %, ` +
+      `all browser processes ${(100 * cpu / wall).toFixed(1)} % of one core`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+sizes();
+await timings();
