@@ -3,9 +3,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/player_turn.h"
 #include "shell/demo_file.h"
+#include "tests/rules_fixture.h"
 #include "tests/test_support.h"
 #include "tools/solver/bot_host.h"
 #include "tools/solver/demo_text.h"
@@ -36,67 +39,44 @@ TEST(DemoText, WritesOneLinePerRunAndReadsBackTheSameMasks) {
     EXPECT_EQ(solver::FormatDemo({0, 0, 16}, {"x"}), "KRAST-DEMO 1\n# x\n0 2\n16 1\n");
 }
 
-// A hand-made open room (X and Y 20 to 39), the hero at (30, 30) facing down, played by the solver's player
-// one player turn at a time.
-class ScriptedPlayer : public testing::Test {
+// The rules tests' hand-made room (X and Y 20 to 39, the hero at (30, 30) facing down), set up through their
+// fixture and then handed to the solver's player, which plays it one player turn at a time.
+class ScriptedPlayer : public test::RulesTest {
 protected:
     void SetUp() override {
+        Start(test::Script({}));
+        S().floorNo = 3;
+        S().life = S().maxLife = 50;
+    }
+
+    // Plays turns until `done` holds of the played game; false if it does not within `passes` or the game stops.
+    bool PlayUntil(const std::function<bool(const GameState&)>& done, int passes) {
         BotOptions options;
         options.startsAtTitle = false;
-        host_ = std::make_unique<BotHost>(options);
-        game_ = std::make_unique<Game>(*host_, GamePictures());
-        host_->Attach(*game_);
-        GameState& s = game_->state;
-        for (auto& column : s.objectMap) column.fill(Wall);
-        for (int x = 20; x < 40; ++x) {
-            for (int y = 20; y < 40; ++y) s.objectMap[x][y] = Empty;
-        }
-        s.floorNo = 3;
-        s.life = s.maxLife = 50;
-        s.food = s.maxFood = 100;
-        s.attack = 1;
-        s.nextExp = 5;
-        s.downStairX = s.downStairY = 1;
-        s.spikeX[0] = s.spikeY[0] = 0;
-        s.trapX[0] = s.trapY[0] = 0;
-        s.trapKind[0] = DamageTrap;
-        s.monsterLast = 0;
-        s.playerX = s.playerY = 30;
-        s.objectMap[30][30] = static_cast<int16_t>(PlayerBase + Down);
-    }
-
-    int AddMonster(int x, int y, int16_t type, int16_t hp) {
-        GameState& s = game_->state;
-        const int slot = s.monsterHp[0] > 0 ? ++s.monsterLast : 0;
-        s.monsterType[slot] = type;
-        s.monsterHp[slot] = hp;
-        s.monsterX[slot] = static_cast<int16_t>(x);
-        s.monsterY[slot] = static_cast<int16_t>(y);
-        s.objectMap[x][y] = static_cast<int16_t>(MonsterBase + type);
-        return slot;
-    }
-
-    // Plays turns until `done` holds; false if it does not within `passes` or the game stops.
-    bool PlayUntil(const std::function<bool(const GameState&)>& done, int passes) {
+        bot_ = std::make_unique<BotHost>(options);
+        played_ = std::make_unique<Game>(*bot_, GamePictures());
+        played_->state = S();
+        bot_->Attach(*played_);
         try {
-            for (int i = 0; i < passes && !done(game_->state); ++i) {
-                if (PlayerTurn(*game_)) floorEnded_ = true;
+            for (int i = 0; i < passes && !done(P()); ++i) {
+                if (PlayerTurn(*played_)) floorEnded_ = true;
             }
         } catch (const GameStopped&) {
             return false;
         }
-        return done(game_->state);
+        return done(P());
     }
 
-    GameState& S() { return game_->state; }
-    std::vector<std::string> Messages() const {
+    // The game as the solver's player left it.
+    GameState& P() { return played_->state; }
+    std::vector<std::string> PlayedMessages() const {
         std::vector<std::string> names;
-        for (MessageRole role : game_->log.messages) names.push_back(MessageRoleName(role));
+        for (MessageRole role : played_->log.messages) names.push_back(MessageRoleName(role));
         return names;
     }
 
-    std::unique_ptr<BotHost> host_;
-    std::unique_ptr<Game> game_;
+    std::unique_ptr<BotHost> bot_;
+    std::unique_ptr<Game> played_;
     bool floorEnded_ = false;
 };
 
@@ -104,33 +84,31 @@ TEST_F(ScriptedPlayer, TurnsToAMonsterBesideItAndStrikesIt) {
     const int slot = AddMonster(31, 30, 1, 15);
     S().attack = 4;
     ASSERT_TRUE(PlayUntil([slot](const GameState& s) { return s.monsterHp[slot] < 15; }, 4));
-    EXPECT_EQ(S().playerDir, Right);
-    EXPECT_EQ(S().monsterHp[slot], 11) << "one blow";
+    EXPECT_EQ(P().playerDir, Right);
+    EXPECT_EQ(P().monsterHp[slot], 11) << "one blow";
 }
 
 TEST_F(ScriptedPlayer, ChoosesTheHerbAndDrinksItWhenLifeIsLow) {
     S().life = 3;
     S().inventory[2] = 1;
     ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.inventory[2] == 0; }, 10));
-    EXPECT_EQ(S().life, 50);
-    EXPECT_EQ(S().selectedItem, 2);
+    EXPECT_EQ(P().life, 50);
+    EXPECT_EQ(P().selectedItem, 2);
 }
 
 TEST_F(ScriptedPlayer, PicksUpAnItemAndAnswersItsMessage) {
     S().terrainMap[33][30] = Sword;
     ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.attack == 2; }, 12));
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"pickup5"}));
-    EXPECT_EQ(S().terrainMap[33][30], Ground);
+    EXPECT_EQ(PlayedMessages(), (std::vector<std::string>{"pickup5"}));
+    EXPECT_EQ(P().terrainMap[33][30], Ground);
 }
 
 TEST_F(ScriptedPlayer, WalksAroundAHiddenTrapToTheKey) {
     S().terrainMap[30][27] = Key;
-    S().trapX[0] = 30;
-    S().trapY[0] = 29;
-    S().trapKind[0] = LifeToOneTrap;
+    AddTrap(30, 29, LifeToOneTrap);
     ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.keys == 1; }, 20));
-    EXPECT_EQ(S().life, 50);
-    EXPECT_EQ(S().terrainMap[30][29], Ground) << "the trap never sprang";
+    EXPECT_EQ(P().life, 50);
+    EXPECT_EQ(P().terrainMap[30][29], Ground) << "the trap never sprang";
 }
 
 TEST_F(ScriptedPlayer, OpensTheDownStairwayWithItsKeyAndTakesIt) {
@@ -139,8 +117,8 @@ TEST_F(ScriptedPlayer, OpensTheDownStairwayWithItsKeyAndTakesIt) {
     S().downStairY = 30;
     S().terrainMap[34][30] = LockedStairway;
     ASSERT_TRUE(PlayUntil([this](const GameState&) { return floorEnded_; }, 20));
-    EXPECT_EQ(S().keys, 0);
-    EXPECT_EQ(S().playerX, 34);
+    EXPECT_EQ(P().keys, 0);
+    EXPECT_EQ(P().playerX, 34);
 }
 
 TEST_F(ScriptedPlayer, FinishesAWeakBombMonsterWithTheWandRatherThanRiskItsBlast) {
@@ -148,20 +126,20 @@ TEST_F(ScriptedPlayer, FinishesAWeakBombMonsterWithTheWandRatherThanRiskItsBlast
     S().attack = 10;
     S().inventory[1] = 1;
     ASSERT_TRUE(PlayUntil([slot](const GameState& s) { return s.monsterHp[slot] <= 0; }, 12));
-    EXPECT_EQ(S().inventory[1], 0);
-    EXPECT_TRUE(Messages().empty()) << "no blast";
+    EXPECT_EQ(P().inventory[1], 0);
+    EXPECT_TRUE(PlayedMessages().empty()) << "no blast";
 }
 
 TEST_F(ScriptedPlayer, CrossesSpikesInACorridorWithoutBeingHurt) {
-    for (auto& column : S().objectMap) column.fill(Wall);
-    for (int x = 30; x <= 35; ++x) S().objectMap[x][30] = Empty;
-    S().objectMap[30][30] = static_cast<int16_t>(PlayerBase + Down);
+    for (int x = 20; x < 40; ++x) {
+        for (int y = 20; y < 40; ++y) {
+            if (y != 30 || x < 30 || x > 35) S().objectMap[x][y] = Wall;
+        }
+    }
     S().terrainMap[35][30] = Key;
-    S().spikeX[0] = 31;
-    S().spikeY[0] = 30;
-    S().terrainMap[31][30] = SpikesDown;  // a step onto lowered spikes raises them under the hero
+    AddSpike(31, 30, SpikesDown);  // a step onto lowered spikes raises them under the hero
     ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.keys == 1; }, 30));
-    EXPECT_EQ(S().life, 50);
+    EXPECT_EQ(P().life, 50);
 }
 
 TEST(SolverAttempt, LeavesTheFirstFloorAndItsRecordReplaysToTheSameRead) {

@@ -1,10 +1,7 @@
 // Figures of a finished line of play, gathered by replaying it.
 #include "tools/solver/run_summary.h"
 
-#include <memory>
-
-#include "game/game.h"
-#include "game/game_thread.h"
+#include "tools/solver/play_through.h"
 
 namespace krast::solver {
 
@@ -43,6 +40,13 @@ private:
         figures.endFloor = s.floorNo;
         if (s.floorNo != floorSeen_ && s.floorNo >= 1 && s.floorNo <= kLastFloor) {
             floorSeen_ = s.floorNo;
+            const auto& messages = game_->log.messages;
+            if (!figures.floors.empty()) {
+                for (size_t i = messagesAtFloorStart_; i < messages.size(); ++i) {
+                    if (messages[i] == MessageRole::Trap2) figures.floors.back().leftByPit = true;
+                }
+            }
+            messagesAtFloorStart_ = messages.size();
             figures.floors.push_back(
                 {s.floorNo, next_, s.life, s.maxLife, s.attack, s.defense, s.exp, LevelOf(s.nextExp)});
             bossHp_ = -1;
@@ -77,27 +81,23 @@ private:
     int16_t bossHp_ = -1;
     int16_t lifeSeen_ = 0;
     size_t soundsSeen_ = 0;
+    size_t messagesAtFloorStart_ = 0;
 };
 
 }  // namespace
 
 RunFigures MeasureRun(const std::vector<uint8_t>& masks) {
     MeasuringHost host(masks);
-    auto game = std::make_unique<Game>(host, GamePictures());
-    host.Attach(*game);
-    try {
-        GameThread(*game);
-    } catch (const GameStopped&) {
-    }
+    PlayThrough(host);
     return host.figures;
 }
 
 std::string FormatFigures(const RunFigures& figures) {
-    std::string text = "floor  first read  life  attack  defense  exp  level\n";
+    std::string text = "floor  first read  life     attack  defense   exp  level  left by\n";
     char line[128];
     for (const FloorFigures& f : figures.floors) {
-        std::snprintf(line, sizeof line, "%5d  %10zu  %3d/%-3d  %6d  %7d  %4d  %5d\n", f.floorNo, f.firstRead, f.life,
-                      f.maxLife, f.attack, f.defense, f.exp, f.level);
+        std::snprintf(line, sizeof line, "%5d  %10zu  %3d/%-3d  %6d  %7d  %4d  %5d  %s\n", f.floorNo, f.firstRead,
+                      f.life, f.maxLife, f.attack, f.defense, f.exp, f.level, f.leftByPit ? "pit" : "stairway");
         text += line;
     }
     std::snprintf(line, sizeof line, "boss: %d blows, %d missiles, %s, hero lost %d life while it lived\n",

@@ -11,6 +11,7 @@ struct FloorFigures {
     int16_t floorNo;
     size_t firstRead;  // key reads taken before the floor's first player turn
     int16_t life, maxLife, attack, defense, exp, level;
+    bool leftByPit = false;  // fell through a pit trap instead of taking the down stairway
 };
 
 struct BossFigures {

@@ -3,20 +3,14 @@
 
 #include <chrono>
 #include <map>
-#include <memory>
 
-#include "game/game_thread.h"
+#include "tools/solver/play_through.h"
 
 namespace krast::solver {
 
 Attempt PlayAttempt(const BotOptions& options) {
     BotHost host(options);
-    auto game = std::make_unique<Game>(host, GamePictures());
-    host.Attach(*game);
-    try {
-        GameThread(*game);
-    } catch (const GameStopped&) {
-    }
+    PlayThrough(host);
     return {host.End(), host.DeepestFloor(), host.Record(), host.FloorStarts()};
 }
 
@@ -52,7 +46,7 @@ std::optional<SearchResult> SearchForEnding(const SearchLimits& limits,
     std::map<int16_t, int> tries;
     int16_t floor = 0;
     uint32_t seed = 0;
-    int titlePolls = 0;
+    int titlePolls = limits.firstTitlePolls;
     int attempts = 0;
     while (elapsed() < limits.maxSeconds) {
         BotOptions options;

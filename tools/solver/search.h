@@ -26,6 +26,7 @@ struct SearchLimits {
     int triesPerFloor = 6;
     double maxSeconds = 3600;
     bool traceStuck = false;
+    int firstTitlePolls = 0;  // polls at the title screen of the first attempt; later restarts add one each
 };
 
 struct SearchResult {

@@ -82,9 +82,11 @@ void BuildPaths(const GameState& s, Leniency leniency, bool stairAllowed, bool p
     while (!queue.empty()) {
         auto [x, y] = queue.front();
         queue.pop_front();
-        // Items and the key are picked up from beside them: a path never runs on through one.
+        // Items and the key are picked up from beside them, and a pit ends the floor: a path never runs on
+        // through one of them.
         const bool start = x == s.playerX && y == s.playerY;
         if (!start && (IsItemTerrain(s.terrainMap[x][y]) || s.terrainMap[x][y] == Key)) continue;
+        if (!start && pitAllowed && TrapKindAt(s, x, y) == PitTrap) continue;
         if (!start && IsMonsterObject(s.objectMap[x][y])) continue;
         for (int d : order) {
             const int nx = x + kDirectionStep[d][0], ny = y + kDirectionStep[d][1];
@@ -253,7 +255,7 @@ Goal PlanStep(const GameState& s, const Temper& temper, const std::vector<Monste
               std::mt19937& rng) {
     const bool lastFloor = s.floorNo >= 16;
     const bool haveKey = s.keys > 0 || s.terrainMap[s.downStairX][s.downStairY] == OpenStairway;
-    static PathMap paths;
+    PathMap paths;
     BuildPaths(s, leniency, haveKey, !lastFloor, rng, paths);
 
     Goal best;
