@@ -329,6 +329,10 @@
         event.target.value = '';
         if (file) this.watchDemoFile(file);
       });
+      // Fast-forward may be switched while a demo plays.
+      document.getElementById('fast-demo').addEventListener('change', (event) => {
+        if (this.run && this.demoRunning) this.fast = event.target.checked;
+      });
       const main = document.querySelector('main');
       document.addEventListener('dragover', (event) => {
         event.preventDefault();

@@ -118,3 +118,10 @@ test('quit ends the game and offers a new start from the title screen', async (t
     });
   }
 });
+
+test('the fullscreen button shows the game alone on the screen', async () => {
+  await page.locator('#fullscreen').click();
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'client');
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => document.fullscreenElement === null);
+});

@@ -1,6 +1,7 @@
 // Playing in the browser: the title on the canvas, a game started by a key, a floor, the hero walking,
 // and the recording of that play replaying on the desktop to the same state and the same picture.
 import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
 import {after, before, test} from 'node:test';
 import {
   canvasPixels, holdKey, launchBrowser, openGame, pngPixels, runHeadless, saveScreenshot, serve, siteDir,
@@ -93,7 +94,7 @@ test('the browser plays as the desktop does, from the title screen to walking on
     await saveScreenshot(page, 'walked.png');
   });
 
-  await t.test('the recorded play replays on the desktop to the same state and picture', async () => {
+  await t.test('the recorded play, saved from the page, replays on the desktop to the same state and picture', async () => {
     await page.evaluate(() => window.krast.stopAtNextKeyRead());
     const browserState = await page.evaluate(() => window.krast.stateDump());
     const recording = await page.evaluate(() => window.krast.recordedDemo());
@@ -101,6 +102,10 @@ test('the browser plays as the desktop does, from the title screen to walking on
     const lines = recording.trim().split('\n').slice(1).map((line) => line.split(' ').map(Number));
     for (let i = 1; i < lines.length; ++i) assert.notEqual(lines[i][0], lines[i - 1][0], 'two adjacent runs of one mask');
     assert.equal(lines.reduce((sum, [, count]) => sum + count, 0), browserState.keyReads);
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save-demo').click()]);
+    assert.match(download.suggestedFilename(), /^krast-\d{8}-\d{6}\.kdemo$/);
+    assert.equal(readFileSync(await download.path(), 'utf8'), recording);
 
     const desktop = runHeadless(recording);
     assert.deepEqual(browserState, desktop.state);
