@@ -29,11 +29,11 @@ void DrawKanaMessage(Screen& screen, const char* message) {
 // the bomb monster's warning, which shows the blast message.
 const char* const kBlastMessage = "F0<K1>B2F0D2C1D0!";  // バクハツシタ: it exploded
 const std::array<const char*, 10> kMessageTable = {
-    "A4E1B1<K1>I1J4K4D3E1A1I3D0!",              // オニギリヲ テニイレタ: got a rice ball
-    "G0F4A2E4D2A3J4K4D3E1A1I3D0!",              // マホウノツエヲ テニイレタ: got a magic wand
-    "H0B2C4A2J4K4D3E1A1I3D0!",                  // ヤクソウヲ テニイレタ: got a herb
-    "D4<K1>B2B3C1J4K4D3E1A1I3D0!",              // ドクケシヲ テニイレタ: got an antidote
-    "G1D4A4C1E4B2C2I1J4K4D3E1A1I3D0!",          // ミトオシノクスリヲ テニイレタ: got a potion of sight
+    "A4E1B1<K1>I1J4K4D3E1A1I3D0!",      // オニギリヲ テニイレタ: got a rice ball
+    "G0F4A2E4D2A3J4K4D3E1A1I3D0!",      // マホウノツエヲ テニイレタ: got a magic wand
+    "H0B2C4A2J4K4D3E1A1I3D0!",          // ヤクソウヲ テニイレタ: got a herb
+    "D4<K1>B2B3C1J4K4D3E1A1I3D0!",      // ドクケシヲ テニイレタ: got an antidote
+    "G1D4A4C1E4B2C2I1J4K4D3E1A1I3D0!",  // ミトオシノクスリヲ テニイレタ: got a potion of sight
     "B3K0D3<K1>K4B4A2B3<K1>B1A0J2F2<K2>!",      // ケンデ コウゲキアップ: the sword raises attack
     "D0D3D3<K1>K4F4<K1>A2B1<K1>J1A0J2F2<K2>!",  // タテデ ボウギョアップ: the shield raises defense
     "B0B1<K1>J4K4D3E1A1I3D0!",                  // カギヲ テニイレタ: got a key
@@ -50,6 +50,7 @@ const std::array<const char*, 7> kTrapMessages = {
     "A1E4D1J4K4C2A1D4I0I3D0!",                  // イノチヲ スイトラレタ: life drained away
     "A4E1B1<K1>I1J4K4E2C2G0I3D0!",              // オニギリヲ ヌスマレタ: the rice balls were stolen
 };
-const char* const kUpStairwayMessage = "A2A3E4B0A1E1K4G4D4<K1>J2D0!";  // ウエノカイニ モドッタ: back up a floor
+const char* const kUpStairwayMessage =
+    "A2A3E4B0A1E1K4G4D4<K1>J2D0!";  // ウエノカイニ モドッタ: back up a floor
 
 }  // namespace krast

@@ -22,11 +22,13 @@ namespace {
 Picture DecodePicture(const char* name, const unsigned char* png, std::size_t size, int width, int height) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* rgb = stbi_load_from_memory(png, static_cast<int>(size), &w, &h, &channels, 3);
-    if (rgb == nullptr) throw std::logic_error(std::string("embedded picture ") + name + ": " + stbi_failure_reason());
+    if (rgb == nullptr)
+        throw std::logic_error(std::string("embedded picture ") + name + ": " + stbi_failure_reason());
     if (w != width || h != height) {
         stbi_image_free(rgb);
         throw std::logic_error(std::string("embedded picture ") + name + " is " + std::to_string(w) + " by " +
-                               std::to_string(h) + ", not " + std::to_string(width) + " by " + std::to_string(height));
+                               std::to_string(h) + ", not " + std::to_string(width) + " by " +
+                               std::to_string(height));
     }
     Picture picture{width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height)};
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {

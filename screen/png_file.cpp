@@ -31,7 +31,8 @@ bool WriteRgbPng(const Pixel* pixels, int width, int height, const std::string& 
     if (!stbi_write_png(temporary.c_str(), width, height, 3, rgb.data(), width * 3)) {
         const int reason = errno;
         std::remove(temporary.c_str());
-        *error = "cannot write " + path + (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string());
+        *error = "cannot write " + path +
+                 (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string());
         return false;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -12,30 +12,30 @@ const std::array<Pixel, 16> colorTable = {
 
 namespace {
 
-Pixel PaletteColour(int16_t colour) { return colorTable[static_cast<size_t>(colour) & 15]; }
-
-// Copies a w by h area of `picture` from (sx, sy) to (x, y), clipped to the buffer.
-void CopyPicture(Screen& screen, const Picture& picture, int sx, int sy, int w, int h, int x, int y) {
-    for (int row = 0; row < h; ++row) {
-        const int ty = y + row, py = sy + row;
-        if (ty < 0 || ty >= kScreenHeight || py < 0 || py >= picture.height) continue;
-        for (int col = 0; col < w; ++col) {
-            const int tx = x + col, px = sx + col;
-            if (tx < 0 || tx >= kScreenWidth || px < 0 || px >= picture.width) continue;
-            screen.buffer.At(tx, ty) = picture.At(px, py);
-        }
-    }
+Pixel PaletteColour(int16_t colour) {
+    return colorTable[static_cast<size_t>(colour) & 15];
 }
 
 }  // namespace
+
+void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int w, int h, int x, int y) {
+    // Clip the area to the picture, then to the buffer, moving source and target together.
+    const int left = std::max({0, -sx, -x}), top = std::max({0, -sy, -y});
+    const int right = std::min({w, picture.width - sx, kScreenWidth - x});
+    const int bottom = std::min({h, picture.height - sy, kScreenHeight - y});
+    if (right <= left) return;
+    for (int row = top; row < bottom; ++row) {
+        const Pixel* from = &picture.pixels[static_cast<size_t>(sy + row) * picture.width + sx + left];
+        std::copy_n(from, right - left, &screen.buffer.At(x + left, y + row));
+    }
+}
 
 void FillBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
     const int x0 = std::max<int>(left, 0), x1 = std::min<int>(right, kScreenWidth);
     const int y0 = std::max<int>(top, 0), y1 = std::min<int>(bottom, kScreenHeight);
     const Pixel pixel = PaletteColour(colour);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) screen.buffer.At(x, y) = pixel;
-    }
+    if (x1 <= x0) return;
+    for (int y = y0; y < y1; ++y) std::fill_n(&screen.buffer.At(x0, y), x1 - x0, pixel);
 }
 
 void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
@@ -46,21 +46,25 @@ void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t 
     FillBox(screen, static_cast<int16_t>(right - 1), top, right, bottom, colour);
 }
 
-void ClearScreen(Screen& screen) { FillBox(screen, 0, 0, kScreenWidth, kScreenHeight, 0); }
+void ClearScreen(Screen& screen) {
+    FillBox(screen, 0, 0, kScreenWidth, kScreenHeight, 0);
+}
 
 void DrawTile(Screen& screen, int16_t tile, int16_t x, int16_t y) {
-    CopyPicture(screen, screen.pictures->tiles, (tile % 8) * 16, (tile / 8) * 16, 16, 16, x, y);
+    CopyPictureArea(screen, screen.pictures->tiles, (tile % 8) * 16, (tile / 8) * 16, 16, 16, x, y);
 }
 
 void DrawKanaGlyph(Screen& screen, int16_t x, int16_t y, int16_t column, int16_t row) {
-    CopyPicture(screen, screen.pictures->kana, column * 8, row * 8, 8, 8, x, y);
+    CopyPictureArea(screen, screen.pictures->kana, column * 8, row * 8, 8, 8, x, y);
 }
 
 void DrawLogo(Screen& screen, int16_t x, int16_t y) {
     const Picture& logo = screen.pictures->logo;
-    CopyPicture(screen, logo, 0, 0, logo.width, logo.height, x, y);
+    CopyPictureArea(screen, logo, 0, 0, logo.width, logo.height, x, y);
 }
 
-void SelectTextColor(Screen& screen, int32_t colour) { screen.textColor = static_cast<int16_t>(colour); }
+void SelectTextColor(Screen& screen, int32_t colour) {
+    screen.textColor = static_cast<int16_t>(colour);
+}
 
 }  // namespace krast

@@ -11,6 +11,8 @@ namespace krast {
 // The sixteen-colour palette used by box fills and the text colour choice.
 extern const std::array<Pixel, 16> colorTable;
 
+// Opaque copy of the w by h area at (sx, sy) of `picture` to (x, y), clipped to the picture and the buffer.
+void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int w, int h, int x, int y);
 // Fills left <= x < right, top <= y < bottom with palette colour `colour`.
 void FillBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour);
 // One-pixel outline along the inside edge of the same rectangle.

@@ -15,14 +15,22 @@ constexpr int kLastColumn = 40;
 
 int BandOfColour(int16_t colour) {
     switch (colour) {
-        case 1: return 2;
-        case 2: return 5;
-        case 3: return 6;
-        case 4: return 1;
-        case 5: return 7;
-        case 6: return 4;
-        case 14: return 3;
-        default: return 0;
+        case 1:
+            return 2;
+        case 2:
+            return 5;
+        case 3:
+            return 6;
+        case 4:
+            return 1;
+        case 5:
+            return 7;
+        case 6:
+            return 4;
+        case 14:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -30,20 +38,6 @@ void ScrollUpOneRow(Screen& screen) {
     auto& pixels = screen.buffer.pixels;
     std::copy(pixels.begin() + 8 * kScreenWidth, pixels.end(), pixels.begin());
     FillBox(screen, 0, 192, kScreenWidth, kScreenHeight, 0);
-}
-
-void DrawGlyph(Screen& screen, uint8_t code, int band, int x, int y) {
-    const Picture& font = screen.pictures->font;
-    const int sx = (code % 16) * 8, sy = (code / 16) * 8 + band * 64;
-    for (int row = 0; row < 8; ++row) {
-        const int ty = y + row, py = sy + row;
-        if (ty < 0 || ty >= kScreenHeight || py >= font.height) continue;
-        for (int col = 0; col < 8; ++col) {
-            const int tx = x + col;
-            if (tx < 0 || tx >= kScreenWidth) continue;
-            screen.buffer.At(tx, ty) = font.At(sx + col, py);
-        }
-    }
 }
 
 }  // namespace
@@ -60,7 +54,9 @@ void PrintText(Screen& screen, const char* text) {
     }
     const int band = BandOfColour(screen.textColor);
     for (const char* p = text; *p != '\0'; ++p) {
-        DrawGlyph(screen, static_cast<uint8_t>(*p), band, screen.textCol * 8 - 8, screen.textRow * 8 - 8);
+        const uint8_t code = static_cast<uint8_t>(*p);
+        CopyPictureArea(screen, screen.pictures->font, code % 16 * 8, code / 16 * 8 + band * 64, 8, 8,
+                        screen.textCol * 8 - 8, screen.textRow * 8 - 8);
         ++screen.textCol;
         if (screen.textCol > kLastColumn) {
             screen.textCol = 0;

@@ -21,19 +21,20 @@ struct Cell {
 };
 
 class KanaMessageTest : public ::testing::Test {
-protected:
+  protected:
     // The box is blue except for exactly these cells, and nothing outside the box changed.
     ::testing::AssertionResult BoxHolds(const std::vector<Cell>& cells) const {
         for (const Cell& c : cells) {
             if (!HoldsCopy(screen, c.x, c.y, pictures.kana, c.column * 8, c.row * 8, 8, 8)) {
-                return ::testing::AssertionFailure() << "no cell (" << c.column << ", " << c.row << ") at " << c.x
-                                                     << ", " << c.y;
+                return ::testing::AssertionFailure()
+                       << "no cell (" << c.column << ", " << c.row << ") at " << c.x << ", " << c.y;
             }
         }
         for (int y = 0; y < kScreenHeight; ++y) {
             for (int x = 0; x < kScreenWidth; ++x) {
                 bool inCell = false;
-                for (const Cell& c : cells) inCell = inCell || (x >= c.x && x < c.x + 8 && y >= c.y && y < c.y + 8);
+                for (const Cell& c : cells)
+                    inCell = inCell || (x >= c.x && x < c.x + 8 && y >= c.y && y < c.y + 8);
                 const bool inBox = x >= 24 && x < 152 && y >= 32 && y < 56;
                 if (!inCell && screen.buffer.At(x, y) != (inBox ? colorTable[1] : kUntouched)) {
                     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is wrong";
@@ -57,12 +58,15 @@ TEST_F(KanaMessageTest, ThePenDrawsCellsOnTheLineAndRaisedAboveThePreviousCell) 
     const PenCase cases[] = {
         {"nothing but the end", "!", {}},
         {"three cells on the line", "A0B1C2!", {{32, 44, 0, 0}, {40, 44, 1, 1}, {48, 44, 2, 2}}},
-        {"the row stays selected", "D01234!",
+        {"the row stays selected",
+         "D01234!",
          {{32, 44, 0, 3}, {40, 44, 1, 3}, {48, 44, 2, 3}, {56, 44, 3, 3}, {64, 44, 4, 3}}},
         {"a raised cell", "A0<K1>A2!", {{32, 44, 0, 0}, {32, 36, 1, 10}, {40, 44, 2, 0}}},
         {"unknown bytes are skipped", "A0 x5L9?a<K1>#A2!", {{32, 44, 0, 0}, {32, 36, 1, 10}, {40, 44, 2, 0}}},
         {"nothing after the end is drawn", "A0!A1", {{32, 44, 0, 0}}},
-        {"a message without an end stops at its zero", std::string("A0A1\0A2!", 8), {{32, 44, 0, 0}, {40, 44, 1, 0}}},
+        {"a message without an end stops at its zero",
+         std::string("A0A1\0A2!", 8),
+         {{32, 44, 0, 0}, {40, 44, 1, 0}}},
     };
     for (const PenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,8 +139,10 @@ struct NamedMessage {
 
 std::vector<NamedMessage> EveryMessage() {
     std::vector<NamedMessage> messages;
-    for (size_t i = 0; i < kMessageTable.size(); ++i) messages.push_back({"table " + std::to_string(i), kMessageTable[i]});
-    for (size_t i = 0; i < kTrapMessages.size(); ++i) messages.push_back({"trap " + std::to_string(i), kTrapMessages[i]});
+    for (size_t i = 0; i < kMessageTable.size(); ++i)
+        messages.push_back({"table " + std::to_string(i), kMessageTable[i]});
+    for (size_t i = 0; i < kTrapMessages.size(); ++i)
+        messages.push_back({"trap " + std::to_string(i), kTrapMessages[i]});
     messages.push_back({"blast", kBlastMessage});
     messages.push_back({"up stairway", kUpStairwayMessage});
     return messages;
@@ -165,7 +171,8 @@ TEST(GameMessagesTest, EveryMessageIsWellFormedAndFitsTheBox) {
             EXPECT_TRUE(c.row >= 0 && c.row <= 10) << "cell " << i << " has a row";
             const bool space = c.column == kSpaceColumn && c.row == kSpaceRow;
             EXPECT_TRUE(space || !CellIsBlank(kana, c.column, c.row)) << "cell " << i << " has a glyph";
-            EXPECT_FALSE(space && (raised || i == 0 || i + 1 == cells.size())) << "space " << i << " is between words";
+            EXPECT_FALSE(space && (raised || i == 0 || i + 1 == cells.size()))
+                << "space " << i << " is between words";
             if (raised) {
                 ASSERT_GT(i, 0u);
                 EXPECT_EQ(c.x, cells[i - 1].x) << "raised cell " << i << " sits above the previous cell";

@@ -60,7 +60,8 @@ TEST(GamePicturesTest, TilesUseTheirThirteenColoursAndOnlyTheUnusedOnesAreBlack)
 
 TEST(GamePicturesTest, FontBandsHoldTheSameGlyphsInTheirColours) {
     const Picture& font = GamePictures().font;
-    const Pixel bandColour[8] = {0xFFFFFF, 0xFF0000, 0x0000FF, 0xFFFF00, 0xFF7F00, 0x00FF00, 0x00FFFF, 0xFF00FF};
+    const Pixel bandColour[8] = {0xFFFFFF, 0xFF0000, 0x0000FF, 0xFFFF00,
+                                 0xFF7F00, 0x00FF00, 0x00FFFF, 0xFF00FF};
     for (int band = 0; band < 8; ++band) {
         for (int code = 0; code < 128; ++code) {
             const int x0 = code % 16 * 8, y0 = code / 16 * 8 + band * 64;
@@ -91,10 +92,11 @@ TEST(GamePicturesTest, LogoIsNotBlank) {
 }
 
 class WritePngTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    ("krast_png_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        directory =
+            fs::temp_directory_path() /
+            ("krast_png_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(directory);
         fs::create_directories(directory);
     }
@@ -105,7 +107,8 @@ protected:
 
 TEST_F(WritePngTest, WritesTheBackBufferPixelForPixel) {
     BackBuffer buffer;
-    for (size_t i = 0; i < buffer.pixels.size(); ++i) buffer.pixels[i] = static_cast<Pixel>(i * 2654435761u) & 0xFFFFFF;
+    for (size_t i = 0; i < buffer.pixels.size(); ++i)
+        buffer.pixels[i] = static_cast<Pixel>(i * 2654435761u) & 0xFFFFFF;
     const std::string path = (directory / "shot.png").string();
     std::string error;
     ASSERT_TRUE(WritePng(buffer, path, &error)) << error;

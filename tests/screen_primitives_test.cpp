@@ -15,7 +15,8 @@ struct Rect {
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-// Every pixel inside `filled` has `inside`, every other pixel is untouched. Reports the first pixel that is not.
+// Every pixel inside `filled` has `inside`, every other pixel is untouched. Reports the first pixel that is
+// not.
 ::testing::AssertionResult OnlyAreaHas(const Screen& screen, Rect filled, Pixel inside) {
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
@@ -30,7 +31,7 @@ struct Rect {
 }
 
 class PrimitivesTest : public ::testing::Test {
-protected:
+  protected:
     Pictures pictures = test::CoordinatePictures();
     Screen screen = test::ScreenOver(pictures);
 };
@@ -96,7 +97,8 @@ TEST_F(PrimitivesTest, DrawTileCopiesTheTileFromItsPlaceInTheSheet) {
         int16_t tile;
         int sx, sy;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{7, 112, 0}, Case{8, 0, 16}, Case{13, 80, 16}, Case{31, 112, 48}}) {
+    for (const Case c :
+         {Case{0, 0, 0}, Case{7, 112, 0}, Case{8, 0, 16}, Case{13, 80, 16}, Case{31, 112, 48}}) {
         SCOPED_TRACE(c.tile);
         DrawTile(screen, c.tile, 100, 50);
         EXPECT_TRUE(HoldsCopy(screen, 100, 50, pictures.tiles, c.sx, c.sy, 16, 16));

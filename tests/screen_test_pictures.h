@@ -11,7 +11,8 @@ namespace krast::test {
 inline Picture CoordinatePicture(int which, int width, int height) {
     Picture picture{width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height)};
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) picture.pixels[y * width + x] = Pixel(which) << 20 | Pixel(y) << 10 | Pixel(x);
+        for (int x = 0; x < width; ++x)
+            picture.pixels[y * width + x] = Pixel(which) << 20 | Pixel(y) << 10 | Pixel(x);
     }
     return picture;
 }
@@ -32,7 +33,8 @@ inline Screen ScreenOver(const Pictures& pictures) {
 }
 
 // True when the w by h area of the buffer at (x, y) holds the area of `picture` at (sx, sy).
-inline bool HoldsCopy(const Screen& screen, int x, int y, const Picture& picture, int sx, int sy, int w, int h) {
+inline bool HoldsCopy(const Screen& screen, int x, int y, const Picture& picture, int sx, int sy, int w,
+                      int h) {
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
             if (screen.buffer.At(x + col, y + row) != picture.At(sx + col, sy + row)) return false;

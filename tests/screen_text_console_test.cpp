@@ -13,7 +13,7 @@ namespace {
 using test::kUntouched;
 
 class TextConsoleTest : public ::testing::Test {
-protected:
+  protected:
     // The 8 by 8 cell at (x, y) holds the glyph of `code` in `band`.
     bool HoldsGlyph(int x, int y, int code, int band) const {
         return test::HoldsCopy(screen, x, y, pictures.font, code % 16 * 8, code / 16 * 8 + band * 64, 8, 8);
@@ -23,7 +23,8 @@ protected:
         for (int y = 0; y < kScreenHeight; ++y) {
             for (int x = 0; x < kScreenWidth; ++x) {
                 bool inCell = false;
-                for (auto [cx, cy] : cells) inCell = inCell || (x >= cx && x < cx + 8 && y >= cy && y < cy + 8);
+                for (auto [cx, cy] : cells)
+                    inCell = inCell || (x >= cx && x < cx + 8 && y >= cy && y < cy + 8);
                 if (!inCell && screen.buffer.At(x, y) != kUntouched) {
                     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") changed";
                 }
@@ -82,9 +83,11 @@ TEST_F(TextConsoleTest, FortyOneCharactersWrapToTheInvisibleColumnOfTheNextRow) 
     SetTextPos(screen, 1, 3);
     const std::string text = std::string(40, 'x') + "y";
     PrintText(screen, text.c_str());
-    for (int column = 1; column <= 40; ++column) EXPECT_TRUE(HoldsGlyph(column * 8 - 8, 16, 'x', 0)) << column;
+    for (int column = 1; column <= 40; ++column)
+        EXPECT_TRUE(HoldsGlyph(column * 8 - 8, 16, 'x', 0)) << column;
     for (int y = 24; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(screen.buffer.At(x, y), kUntouched) << x << ", " << y;
+        for (int x = 0; x < kScreenWidth; ++x)
+            ASSERT_EQ(screen.buffer.At(x, y), kUntouched) << x << ", " << y;
     }
     EXPECT_EQ(screen.textCol, 0);
     EXPECT_EQ(screen.textRow, 5);
