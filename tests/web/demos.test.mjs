@@ -3,45 +3,30 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
-import {canvasPixels, fixturesDir, launchBrowser, openGame, pngPixels, runHeadless, serve, siteDir} from './support.mjs';
+import {test} from 'node:test';
+import {canvasPixels, fixturesDir, gameFixture, pngPixels, runHeadless} from './support.mjs';
 
-let server;
-let browser;
-let page;
-let pageErrors;
-
-before(async () => {
-  server = await serve(siteDir);
-  browser = await launchBrowser();
-  ({page, errors: pageErrors} = await openGame(browser.context, server.url));
-});
-
-after(async () => {
-  assert.deepEqual(pageErrors, []);
-  await browser?.close();
-  await server?.close();
-});
+const game = gameFixture();
 
 const demoText = (name) => readFileSync(path.join(fixturesDir, 'demos', `${name}.kdemo`), 'utf8');
 
 async function expectSameAsDesktop(text) {
   const desktop = runHeadless(text);
-  assert.deepEqual(await page.evaluate(() => window.krast.stateDump()), desktop.state);
-  const canvas = await canvasPixels(page);
-  const picture = await pngPixels(page, desktop.png);
+  assert.deepEqual(await game.page.evaluate(() => window.krast.stateDump()), desktop.state);
+  const canvas = await canvasPixels(game.page);
+  const picture = await pngPixels(game.page, desktop.png);
   assert.ok(canvas.every((p, i) => p === picture[i]), 'the last picture differs from the desktop one');
 }
 
 for (const name of ['mash-2', 'play-5', 'guided-6']) {
   test(`demo ${name} played fast in the browser reaches the desktop's state`, async () => {
     const text = demoText(name);
-    const result = await page.evaluate((t) => window.krast.playDemo(t, {fast: true}), text);
+    const result = await game.page.evaluate((t) => window.krast.playDemo(t, {fast: true}), text);
     assert.deepEqual(result, {error: null});
-    assert.equal(await page.evaluate(() => window.krast.isRunning()), false);
+    assert.equal(await game.page.evaluate(() => window.krast.isRunning()), false);
     await expectSameAsDesktop(text);
     // Watching a demo records it again, read for read.
-    assert.equal(await page.evaluate(() => window.krast.recordedDemo()), runsOf(text));
+    assert.equal(await game.page.evaluate(() => window.krast.recordedDemo()), runsOf(text));
   });
 }
 
@@ -58,8 +43,8 @@ function runsOf(text) {
 }
 
 test('a broken demo file is refused with its name and line, and the game goes on', async (t) => {
-  await page.evaluate(() => document.getElementById('restart').click());  // a live game, whatever ran before
-  await page.waitForFunction(() => window.krast.isRunning());
+  await game.page.evaluate(() => document.getElementById('restart').click());  // a live game, whatever ran before
+  await game.page.waitForFunction(() => window.krast.isRunning());
   const cases = [
     {name: 'header.kdemo', bytes: Buffer.from('KRAST-DEMO 2\n0 1\n'), message: /^header\.kdemo: line 1: /},
     {name: 'accent.kdemo', bytes: Buffer.from([...Buffer.from('KRAST-DEMO 1\n0 1\n1 '), 0xe9, 0x0a]),
@@ -68,27 +53,27 @@ test('a broken demo file is refused with its name and line, and the game goes on
   ];
   for (const {name, bytes, message} of cases) {
     await t.test(name, async () => {
-      const before = await page.evaluate(() => window.krast.stateDump().keyReads);
-      await page.locator('#open-demo').setInputFiles({name, mimeType: 'text/plain', buffer: bytes});
-      await page.waitForFunction((n) => document.getElementById('status').textContent.startsWith(n), name);
-      assert.match(await page.locator('#status').textContent(), message);
-      assert.equal(await page.evaluate(() => window.krast.isRunning()), true);
-      await page.waitForTimeout(200);
-      assert.ok(await page.evaluate(() => window.krast.stateDump().keyReads) > before, 'the live game stopped');
+      const before = await game.page.evaluate(() => window.krast.stateDump().keyReads);
+      await game.page.locator('#open-demo').setInputFiles({name, mimeType: 'text/plain', buffer: bytes});
+      await game.page.waitForFunction((n) => document.getElementById('status').textContent.startsWith(n), name);
+      assert.match(await game.page.locator('#status').textContent(), message);
+      assert.equal(await game.page.evaluate(() => window.krast.isRunning()), true);
+      await game.page.waitForTimeout(200);
+      assert.ok(await game.page.evaluate(() => window.krast.stateDump().keyReads) > before, 'the live game stopped');
     });
   }
 });
 
 test('a demo file dropped on the page is watched to its end', async () => {
   const text = demoText('mash-2');
-  await page.locator('#fast-demo').check();
-  await page.evaluate((content) => {
+  await game.page.locator('#fast-demo').check();
+  await game.page.evaluate((content) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([content], 'mash-2.kdemo', {type: 'text/plain'}));
     document.querySelector('main').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
   }, text);
-  await page.waitForFunction(() => /has ended/.test(document.getElementById('status').textContent), null,
+  await game.page.waitForFunction(() => /has ended/.test(document.getElementById('status').textContent), null,
     {timeout: 60000});
-  assert.equal(await page.locator('#stopped').isVisible(), true);
+  assert.equal(await game.page.locator('#stopped').isVisible(), true);
   await expectSameAsDesktop(text);
 });

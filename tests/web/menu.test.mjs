@@ -1,30 +1,15 @@
 // The page's menu and controls: texts with their mnemonics, the sound check mark, the two sizes, Quit
-// and starting again, and game keys kept from scrolling the page.
+// and starting again, and game keys kept from scrolling the game.page.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
-import {launchBrowser, openGame, serve, siteDir} from './support.mjs';
+import {test} from 'node:test';
+import {gameFixture} from './support.mjs';
 
-let server;
-let browser;
-let page;
-let pageErrors;
+const game = gameFixture();
 
-before(async () => {
-  server = await serve(siteDir);
-  browser = await launchBrowser();
-  ({page, errors: pageErrors} = await openGame(browser.context, server.url));
-});
-
-after(async () => {
-  assert.deepEqual(pageErrors, []);
-  await browser?.close();
-  await server?.close();
-});
-
-const menuTitle = (text) => page.locator('.menu-title', {hasText: text});
-const menuItem = (text) => page.locator('.menu-items [data-command]', {hasText: text});
+const menuTitle = (text) => game.page.locator('.menu-title', {hasText: text});
+const menuItem = (text) => game.page.locator('.menu-items [data-command]', {hasText: text});
 const canvasSize = async () => {
-  const box = await page.locator('#screen').boundingBox();
+  const box = await game.page.locator('#screen').boundingBox();
   return [box.width, box.height];
 };
 
@@ -40,13 +25,13 @@ test('the menu shows its texts with the mnemonic letter underlined', async () =>
       assert.equal(await menuItem(item).isVisible(), true, `${item} not shown`);
       assert.equal(await menuItem(item).locator('u').count(), 1);
     }
-    await page.keyboard.press('Escape');
+    await game.page.keyboard.press('Escape');
     assert.equal(await menuItem(items[0]).isVisible(), false, `${title} stayed open`);
   }
 });
 
 test('the sound item toggles its check mark', async () => {
-  const checkMark = () => page.locator('#sound-item').evaluate((item) => ({
+  const checkMark = () => game.page.locator('#sound-item').evaluate((item) => ({
     checked: item.getAttribute('aria-checked'),
     mark: getComputedStyle(item.querySelector('.check'), '::before').content,
   }));
@@ -68,17 +53,17 @@ test('enlarge and shrink switch the canvas between 640 by 400 and 320 by 200, wi
     assert.deepEqual(await canvasSize(), size, `after ${item}`);
   }
   // From the keyboard: Alt+V opens the view menu, B picks Enlarge.
-  await page.keyboard.press('Alt+v');
-  await page.keyboard.press('b');
+  await game.page.keyboard.press('Alt+v');
+  await game.page.keyboard.press('b');
   assert.deepEqual(await canvasSize(), [640, 400]);
-  await page.keyboard.press('Alt+v');
-  await page.keyboard.press('s');
+  await game.page.keyboard.press('Alt+v');
+  await game.page.keyboard.press('s');
   assert.deepEqual(await canvasSize(), [320, 200]);
-  assert.equal(await page.locator('#screen').evaluate((c) => getComputedStyle(c).imageRendering), 'pixelated');
+  assert.equal(await game.page.locator('#screen').evaluate((c) => getComputedStyle(c).imageRendering), 'pixelated');
 });
 
 test('game keys do not reach the page (no scrolling, no focus moving); other keys do', async () => {
-  const prevented = await page.evaluate(() => ['ArrowDown', 'ArrowUp', ' ', 'Tab', 'Enter', 'Shift', 'a', 'F5']
+  const prevented = await game.page.evaluate(() => ['ArrowDown', 'ArrowUp', ' ', 'Tab', 'Enter', 'Shift', 'a', 'F5']
     .map((key) => {
       const event = new KeyboardEvent('keydown', {key, cancelable: true, bubbles: true});
       window.dispatchEvent(event);
@@ -95,24 +80,24 @@ test('quit ends the game and offers a new start from the title screen', async (t
       await menuTitle('ファイル').click();
       await menuItem('終了').click();
     }],
-    ['Ctrl+Q', () => page.keyboard.press('Control+q')],
+    ['Ctrl+Q', () => game.page.keyboard.press('Control+q')],
   ];
   for (const [how, quit] of quits) {
     await t.test(how, async () => {
-      await page.keyboard.down(' ');  // leave the title: the new start must come back to it
-      await page.waitForFunction(() => window.krast.stateDump().keyReads > 3);
+      await game.page.keyboard.down(' ');  // leave the title: the new start must come back to it
+      await game.page.waitForFunction(() => window.krast.stateDump().keyReads > 3);
       await quit();
-      await page.keyboard.up(' ');
-      await page.locator('#restart').waitFor({state: 'visible'});
-      assert.equal(await page.evaluate(() => window.krast.isRunning()), false);
-      const stopped = await page.evaluate(() => window.krast.stateDump().keyReads);
-      await page.waitForTimeout(200);
-      assert.equal(await page.evaluate(() => window.krast.stateDump().keyReads), stopped, 'the game went on');
+      await game.page.keyboard.up(' ');
+      await game.page.locator('#restart').waitFor({state: 'visible'});
+      assert.equal(await game.page.evaluate(() => window.krast.isRunning()), false);
+      const stopped = await game.page.evaluate(() => window.krast.stateDump().keyReads);
+      await game.page.waitForTimeout(200);
+      assert.equal(await game.page.evaluate(() => window.krast.stateDump().keyReads), stopped, 'the game went on');
 
-      await page.locator('#restart').click();
-      assert.equal(await page.locator('#restart').isVisible(), false);
-      await page.waitForFunction(() => window.krast.isRunning() && window.krast.stateDump().keyReads > 0);
-      const fresh = await page.evaluate(() => window.krast.stateDump());
+      await game.page.locator('#restart').click();
+      assert.equal(await game.page.locator('#restart').isVisible(), false);
+      await game.page.waitForFunction(() => window.krast.isRunning() && window.krast.stateDump().keyReads > 0);
+      const fresh = await game.page.evaluate(() => window.krast.stateDump());
       assert.equal(fresh.floorNo, 0);
       assert.ok(fresh.keyReads < stopped, 'the new game did not start afresh');
     });
@@ -120,8 +105,8 @@ test('quit ends the game and offers a new start from the title screen', async (t
 });
 
 test('the fullscreen button shows the game alone on the screen', async () => {
-  await page.locator('#fullscreen').click();
-  await page.waitForFunction(() => document.fullscreenElement?.id === 'client');
-  await page.evaluate(() => document.exitFullscreen());
-  await page.waitForFunction(() => document.fullscreenElement === null);
+  await game.page.locator('#fullscreen').click();
+  await game.page.waitForFunction(() => document.fullscreenElement?.id === 'client');
+  await game.page.evaluate(() => document.exitFullscreen());
+  await game.page.waitForFunction(() => document.fullscreenElement === null);
 });

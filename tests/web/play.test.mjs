@@ -2,30 +2,14 @@
 // and the recording of that play replaying on the desktop to the same state and the same picture.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {after, before, test} from 'node:test';
-import {
-  canvasPixels, holdKey, launchBrowser, openGame, pngPixels, runHeadless, saveScreenshot, serve, siteDir,
-} from './support.mjs';
+import {test} from 'node:test';
+import {canvasPixels, gameFixture, holdKey, pngPixels, runHeadless, saveScreenshot} from './support.mjs';
 
 const WIDTH = 320;
 const WHITE = 0xffffff;
 const STEPS = [['ArrowLeft', -1, 0], ['ArrowRight', 1, 0], ['ArrowUp', 0, -1], ['ArrowDown', 0, 1]];
 
-let server;
-let browser;
-let page;
-let pageErrors;
-
-before(async () => {
-  server = await serve(siteDir);
-  browser = await launchBrowser();
-  ({page, errors: pageErrors} = await openGame(browser.context, server.url));
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = gameFixture();
 
 function region(pixels, left, top, width, height) {
   const out = [];
@@ -42,17 +26,17 @@ function differingPixels(a, b) {
 async function waitForState(predicate, what) {
   const deadline = Date.now() + 10000;
   for (;;) {
-    const state = await page.evaluate(() => window.krast.stateDump());
+    const state = await game.page.evaluate(() => window.krast.stateDump());
     if (predicate(state)) return state;
     if (Date.now() > deadline) assert.fail(`timed out waiting for ${what}`);
-    await page.waitForTimeout(50);
+    await game.page.waitForTimeout(50);
   }
 }
 
 test('the browser plays as the desktop does, from the title screen to walking on the first floor', async (t) => {
   await t.test('the title screen is on the canvas, as the desktop draws it', async () => {
-    const title = await canvasPixels(page);
-    const desktop = await pngPixels(page, runHeadless('KRAST-DEMO 1\n0 1\n').png);
+    const title = await canvasPixels(game.page);
+    const desktop = await pngPixels(game.page, runHeadless('KRAST-DEMO 1\n0 1\n').png);
     assert.equal(differingPixels(title, desktop), 0, 'canvas and desktop title differ');
     // The logo (190 by 30 at 62, 62) stands out from the wall behind it.
     const logo = region(title, 62, 62, 190, 30);
@@ -62,21 +46,21 @@ test('the browser plays as the desktop does, from the title screen to walking on
     // "PUSH SPACE KEY TO START!" in white on text row 22.
     const prompt = region(title, 56, 168, 24 * 8, 8);
     assert.ok(prompt.filter((p) => p === WHITE).length > 100, 'no white text where the prompt stands');
-    await saveScreenshot(page, 'title.png');
+    await saveScreenshot(game.page, 'title.png');
   });
 
   await t.test('a key press starts a game on the first floor', async () => {
-    const title = await canvasPixels(page);
-    await holdKey(page, ' ');
+    const title = await canvasPixels(game.page);
+    await holdKey(game.page, ' ');
     const state = await waitForState((s) => s.floorNo === 1 && s.sounds.includes('wait 2'), 'the first floor');
     assert.equal(state.life, state.maxLife);
-    await page.waitForTimeout(300);  // a tick or two until the floor is presented
-    assert.ok(differingPixels(await canvasPixels(page), title) > 10000, 'the canvas still shows the title');
-    await saveScreenshot(page, 'floor.png');
+    await game.page.waitForTimeout(300);  // a tick or two until the floor is presented
+    assert.ok(differingPixels(await canvasPixels(game.page), title) > 10000, 'the canvas still shows the title');
+    await saveScreenshot(game.page, 'floor.png');
   });
 
   await t.test('an arrow key moves the hero one cell to a free cell', async () => {
-    const before = await page.evaluate(() => window.krast.stateDump());
+    const before = await game.page.evaluate(() => window.krast.stateDump());
     const free = ([, dx, dy]) => {
       const x = before.playerX + dx;
       const y = before.playerY + dy;
@@ -85,32 +69,31 @@ test('the browser plays as the desktop does, from the title screen to walking on
     const step = STEPS.find(free);
     assert.ok(step, 'the hero is walled in on every side');
     const [key, dx, dy] = step;
-    const canvasBefore = await canvasPixels(page);
-    await holdKey(page, key, 100);
+    const canvasBefore = await canvasPixels(game.page);
+    await holdKey(game.page, key, 100);
     const after = await waitForState((s) => s.playerX !== before.playerX || s.playerY !== before.playerY, 'a step');
     assert.deepEqual([after.playerX, after.playerY], [before.playerX + dx, before.playerY + dy]);
-    await page.waitForTimeout(300);
-    assert.ok(differingPixels(await canvasPixels(page), canvasBefore) > 0, 'the canvas did not change');
-    await saveScreenshot(page, 'walked.png');
+    await game.page.waitForTimeout(300);
+    assert.ok(differingPixels(await canvasPixels(game.page), canvasBefore) > 0, 'the canvas did not change');
+    await saveScreenshot(game.page, 'walked.png');
   });
 
   await t.test('the recorded play, saved from the page, replays on the desktop to the same state and picture', async () => {
-    await page.evaluate(() => window.krast.stopAtNextKeyRead());
-    const browserState = await page.evaluate(() => window.krast.stateDump());
-    const recording = await page.evaluate(() => window.krast.recordedDemo());
+    await game.page.evaluate(() => window.krast.stopAtNextKeyRead());
+    const browserState = await game.page.evaluate(() => window.krast.stateDump());
+    const recording = await game.page.evaluate(() => window.krast.recordedDemo());
     assert.match(recording, /^KRAST-DEMO 1\n/);
     const lines = recording.trim().split('\n').slice(1).map((line) => line.split(' ').map(Number));
     for (let i = 1; i < lines.length; ++i) assert.notEqual(lines[i][0], lines[i - 1][0], 'two adjacent runs of one mask');
     assert.equal(lines.reduce((sum, [, count]) => sum + count, 0), browserState.keyReads);
 
-    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save-demo').click()]);
+    const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.locator('#save-demo').click()]);
     assert.match(download.suggestedFilename(), /^krast-\d{8}-\d{6}\.kdemo$/);
     assert.equal(readFileSync(await download.path(), 'utf8'), recording);
 
     const desktop = runHeadless(recording);
     assert.deepEqual(browserState, desktop.state);
-    assert.equal(differingPixels(await canvasPixels(page), await pngPixels(page, desktop.png)), 0);
+    assert.equal(differingPixels(await canvasPixels(game.page), await pngPixels(game.page, desktop.png)), 0);
   });
 
-  assert.deepEqual(pageErrors, []);
 });

@@ -1,8 +1,8 @@
 // Sounds in the browser: the fifteen files fetched into their slots (a missing one stays silent and moves
 // no other), silence until the first key, a sound played to its end holding the game, and the switch.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
-import {holdKey, launchBrowser, openGame, serve, siteDir} from './support.mjs';
+import {test} from 'node:test';
+import {gameFixture, holdKey} from './support.mjs';
 
 const SAMPLE_RATE = 8000;
 const BACKGROUND = 0;
@@ -34,60 +34,45 @@ for (let slot = 0; slot <= 13; ++slot) {
   if (slot !== 1) sounds[`/SOUND/T${String(slot).padStart(3, '0')}.wav`] = wavFile(slot === 2 ? 2 : 0.1);
 }
 
-let server;
-let browser;
-let page;
-let pageErrors;
+const game = gameFixture(sounds);
 
-before(async () => {
-  server = await serve(siteDir, sounds);
-  browser = await launchBrowser();
-  ({page, errors: pageErrors} = await openGame(browser.context, server.url));
-});
-
-after(async () => {
-  assert.deepEqual(pageErrors, []);
-  await browser?.close();
-  await server?.close();
-});
-
-const heard = () => page.evaluate(() => window.krast.soundsHeard());
-const state = () => page.evaluate(() => window.krast.stateDump());
+const heard = () => game.page.evaluate(() => window.krast.soundsHeard());
+const state = () => game.page.evaluate(() => window.krast.stateDump());
 
 test('sounds play in their slots once a key has allowed audio', async (t) => {
   await t.test('nothing is heard before the first key', async () => {
-    await page.waitForTimeout(300);
+    await game.page.waitForTimeout(300);
     assert.deepEqual(await heard(), []);
   });
 
   await t.test('the new-game sound is played to its end while the game waits', async () => {
-    await page.keyboard.press('Control');  // a first key that is not a game key: audio may start
-    await holdKey(page, ' ');
-    await page.waitForFunction(() => window.krast.stateDump().sounds.includes('wait 2'));
+    await game.page.keyboard.press('Control');  // a first key that is not a game key: audio may start
+    await holdKey(game.page, ' ');
+    await game.page.waitForFunction(() => window.krast.stateDump().sounds.includes('wait 2'));
     assert.deepEqual(await heard(), [{slot: 2, mode: TO_END}]);
-    await page.waitForTimeout(500);
+    await game.page.waitForTimeout(500);
     assert.equal((await state()).floorNo, 0, 'the floor was built before the sound ended');
-    await page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 10000});
+    await game.page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 10000});
   });
 
   await t.test('a missing file leaves its slot silent', async () => {
-    await holdKey(page, 'Tab', 100);
-    await page.waitForFunction(() => window.krast.stateDump().sounds.includes('play 1'));
+    await holdKey(game.page, 'Tab', 100);
+    await game.page.waitForFunction(() => window.krast.stateDump().sounds.includes('play 1'));
     assert.deepEqual(await heard(), [{slot: 2, mode: TO_END}]);
   });
 
   await t.test('switched off, nothing is heard; switched on, sounds play again', async () => {
     const toggleSound = async () => {
-      await page.locator('.menu-title', {hasText: 'サウンド'}).click();
-      await page.locator('#sound-item').click();
+      await game.page.locator('.menu-title', {hasText: 'サウンド'}).click();
+      await game.page.locator('#sound-item').click();
     };
     await toggleSound();
-    await holdKey(page, ' ', 100);
-    await page.waitForFunction(() => window.krast.stateDump().sounds.filter((s) => s === 'play 12').length === 1);
+    await holdKey(game.page, ' ', 100);
+    await game.page.waitForFunction(() => window.krast.stateDump().sounds.filter((s) => s === 'play 12').length === 1);
     assert.equal((await heard()).length, 1);
     await toggleSound();
-    await holdKey(page, ' ', 100);
-    await page.waitForFunction(() => window.krast.stateDump().sounds.filter((s) => s === 'play 12').length === 2);
+    await holdKey(game.page, ' ', 100);
+    await game.page.waitForFunction(() => window.krast.stateDump().sounds.filter((s) => s === 'play 12').length === 2);
     assert.deepEqual((await heard()).at(-1), {slot: 12, mode: BACKGROUND});
   });
 });

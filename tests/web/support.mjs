@@ -1,8 +1,10 @@
 // What the browser tests share: a static server for the built page, Debian's Chromium, the headless
 // desktop run, and reading the canvas.
+import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, existsSync} from 'node:fs';
 import {createServer} from 'node:http';
+import {after, before} from 'node:test';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -79,6 +81,25 @@ export async function openGame(context, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.krast && window.krast.framesShown() > 0, null, {timeout: 20000});
   return {page, errors};
+}
+
+// For a test file: the game page in a fresh browser, opened before its tests; after them, the page must
+// have thrown no error. `extraFiles` as for serve.
+export function gameFixture(extraFiles = {}) {
+  const game = {page: null, errors: null};
+  let server;
+  let browser;
+  before(async () => {
+    server = await serve(siteDir, extraFiles);
+    browser = await launchBrowser();
+    Object.assign(game, await openGame(browser.context, server.url));
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+    assert.deepEqual(game.errors, []);
+  });
+  return game;
 }
 
 // The canvas as 0xRRGGBB numbers, row by row.
