@@ -91,6 +91,12 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
         *error = std::string("cannot open a display for the window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // SDL falls back to a window nobody can see when there is no display; only take one on request.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        *error = "cannot open a display for the window (no X11 or Wayland display; is DISPLAY set?)";
+        return nullptr;
+    }
     const WindowLayout& layout = host->layout_;
     host->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                      layout.width, layout.height, 0);
@@ -99,8 +105,9 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
         *error = std::string("cannot open the window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    host->frameReadyEvent_ = SDL_RegisterEvents(2);
+    host->frameReadyEvent_ = SDL_RegisterEvents(3);
     host->quitEvent_ = host->frameReadyEvent_ + 1;
+    host->titleEvent_ = host->frameReadyEvent_ + 2;
 
     host->windowOpenMs_ = MsSince(host->openedAt_);
     std::unique_ptr<SoundOutput> output = SdlSoundOutput::Open();
@@ -186,6 +193,16 @@ void WindowHost::RequestQuit() {
     SDL_PushEvent(&event);
 }
 
+void WindowHost::SetTitleNote(const std::string& note) {
+    {
+        std::lock_guard lock(titleMutex_);
+        titleNote_ = note;
+    }
+    SDL_Event event{};
+    event.type = titleEvent_;
+    SDL_PushEvent(&event);
+}
+
 void WindowHost::HandleEvent(const SDL_Event& event) {
     const int scale = layout_.scale;
     switch (event.type) {
@@ -223,11 +240,19 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
         default:
             if (event.type == frameReadyEvent_) TakeFrame();
             if (event.type == quitEvent_) quit_ = true;
+            if (event.type == titleEvent_) {
+                std::lock_guard lock(titleMutex_);
+                SDL_SetWindowTitle(window_, (kWindowTitle + titleNote_).c_str());
+            }
     }
 }
 
 void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
     const int index = KeyIndex(key.keysym.sym);
+    if (key.keysym.sym == SDLK_F5 || key.keysym.sym == SDLK_BACKQUOTE) {
+        fastForward_ = key.type == SDL_KEYDOWN;  // fast-forwards a demo being watched
+        return;
+    }
     if (key.type == SDL_KEYUP) {  // a release always reaches the flags, so no key stays held
         if (index >= 0) signals_.SetKey(index, false);
         return;
