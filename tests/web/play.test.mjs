@@ -78,6 +78,16 @@ test('the browser plays as the desktop does, from the title screen to walking on
     await saveScreenshot(game.page, 'walked.png');
   });
 
+  await t.test('Shift, then an arrow, turns the hero without a step', async () => {
+    const before = await game.page.evaluate(() => window.krast.stateDump());
+    const [key, direction] = [['ArrowDown', 0], ['ArrowUp', 1]].find(([, d]) => d !== before.playerDir);
+    await holdKey(game.page, 'Shift', 150);
+    await game.page.waitForTimeout(150);  // the turn polls the keys meanwhile
+    await holdKey(game.page, key, 150);
+    const after = await waitForState((s) => s.playerDir === direction, 'the turn');
+    assert.deepEqual([after.playerX, after.playerY], [before.playerX, before.playerY]);
+  });
+
   await t.test('the recorded play, saved from the page, replays on the desktop to the same state and picture', async () => {
     await game.page.evaluate(() => window.krast.stopAtNextKeyRead());
     const browserState = await game.page.evaluate(() => window.krast.stateDump());
