@@ -1,6 +1,7 @@
 // The SDL2 window: message loop, tick clock, keyboard, menu bar and present; the game on its own thread.
 #include "shell/window_host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -105,10 +106,6 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
         *error = std::string("cannot open the window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    host->frameReadyEvent_ = SDL_RegisterEvents(3);
-    host->quitEvent_ = host->frameReadyEvent_ + 1;
-    host->titleEvent_ = host->frameReadyEvent_ + 2;
-
     host->windowOpenMs_ = MsSince(host->openedAt_);
     std::unique_ptr<SoundOutput> output = SdlSoundOutput::Open();
     host->audioOpenMs_ = MsSince(host->openedAt_);
@@ -116,13 +113,6 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
     host->soundOutput_ = output ? std::move(output) : std::make_unique<SilentOutput>();
     host->sounds_ = std::make_unique<SoundBank>(*host->soundOutput_, &DataFilePath);
     host->platform_ = std::make_unique<WindowPlatform>(host->signals_, host->frames_, *host->sounds_);
-    host->platform_->SetFrameListener(
-        [](void* self) {
-            SDL_Event event{};
-            event.type = static_cast<WindowHost*>(self)->frameReadyEvent_;
-            SDL_PushEvent(&event);
-        },
-        host.get());
     host->SetViewSize(ViewSize::Normal);
     host->Present();  // the black picture at once, as the window opens
     return host;
@@ -172,12 +162,22 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
         } catch (const GameStopped&) {
         }
     });
+    // The loop sleeps until an event comes or its next look at the game, just after each tick. No
+    // other thread wakes it: on X11 a wake-up still on its way when the window is destroyed is fatal.
     while (!quit_) {
         SDL_Event event;
-        if (!SDL_WaitEvent(&event)) continue;
-        do {
-            HandleEvent(event);
-        } while (!quit_ && SDL_PollEvent(&event));
+        if (SDL_WaitEventTimeout(&event, MsToNextLook())) {
+            do {
+                HandleEvent(event);
+            } while (!quit_ && SDL_PollEvent(&event));
+        }
+        if (loopObserver_) loopObserver_();
+        if (quitRequested_.load()) quit_ = true;
+        if (titleChanged_.exchange(false)) {
+            std::lock_guard lock(titleMutex_);
+            SDL_SetWindowTitle(window_, (kWindowTitle + titleNote_).c_str());
+        }
+        TakeFrame();
         if (needsPresent_ && !quit_) Present();
     }
     signals_.RequestQuit();  // every later Platform call throws GameStopped; blocked waits wake
@@ -188,9 +188,16 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
 }
 
 void WindowHost::RequestQuit() {
-    SDL_Event event{};
-    event.type = quitEvent_;
-    SDL_PushEvent(&event);
+    quitRequested_ = true;
+}
+
+// A frame handed over at a tick is taken a little after it.
+int WindowHost::MsToNextLook() const {
+    constexpr double kLookAfterTick = 2;
+    const double tick = static_cast<double>(kTickLength.count());
+    const double elapsed = MsSince(clockStart_);
+    const double nextLook = (std::floor(elapsed / tick) + 1) * tick + kLookAfterTick;
+    return std::max(1, static_cast<int>(std::ceil(nextLook - elapsed)));
 }
 
 void WindowHost::SetTitleNote(const std::string& note) {
@@ -198,9 +205,7 @@ void WindowHost::SetTitleNote(const std::string& note) {
         std::lock_guard lock(titleMutex_);
         titleNote_ = note;
     }
-    SDL_Event event{};
-    event.type = titleEvent_;
-    SDL_PushEvent(&event);
+    titleChanged_ = true;
 }
 
 void WindowHost::HandleEvent(const SDL_Event& event) {
@@ -238,12 +243,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
             }
             return;
         default:
-            if (event.type == frameReadyEvent_) TakeFrame();
-            if (event.type == quitEvent_) quit_ = true;
-            if (event.type == titleEvent_) {
-                std::lock_guard lock(titleMutex_);
-                SDL_SetWindowTitle(window_, (kWindowTitle + titleNote_).c_str());
-            }
+            break;
     }
 }
 
@@ -302,6 +302,7 @@ void WindowHost::SetViewSize(ViewSize size) {
     layout_ = LayoutFor(size);
     menuScale_ = layout_.scale;
     SDL_SetWindowSize(window_, layout_.width, layout_.height);
+    KeepOnScreen();
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     windowWidth_ = width;
@@ -310,6 +311,17 @@ void WindowHost::SetViewSize(ViewSize size) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  layout_.width, layout_.height);
     needsPresent_ = true;
+}
+
+// The enlarged window moves back onto the screen if growing pushed it off the bottom or right.
+void WindowHost::KeepOnScreen() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) != 0) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const int newX = std::max(usable.x, std::min(x, usable.x + usable.w - layout_.width));
+    const int newY = std::max(usable.y, std::min(y, usable.y + usable.h - layout_.height));
+    if (newX != x || newY != y) SDL_SetWindowPosition(window_, newX, newY);
 }
 
 // A frame the same as the one shown is not drawn again: the title screen's waits cost next to nothing.

@@ -33,13 +33,21 @@ class WindowHost {
 
     // Watching or recording a demo: set before Run.
     void SetKeyReadHook(KeyReadHook* hook) { platform_->SetKeyReadHook(hook); }
+    // Any thread: whether a fast-forward key (F5 or the backquote, unused by the game) is held.
+    bool FastForwardHeld() const { return fastForward_.load(); }
+    // Any thread: the title becomes kWindowTitle followed by `note` ("" for the plain title).
+    void SetTitleNote(const std::string& note);
 
     // Starts the tick clock and the sound, runs `game` on its own thread over the window's Platform and
     // the message loop on this thread until the player quits; the game thread is then unwound
     // (GameStopped) and joined. Returns the exit status (0; also 0 after the timer failure box).
     int Run(std::function<void(Platform&)> game);
 
-    // Any thread: ends Run as the Quit command does.
+    // Called on the window thread at every turn of the loop (at least once a tick): tests push their
+    // SDL events from here, since an event pushed from another thread wakes the window through X11.
+    void SetLoopObserver(std::function<void()> observer) { loopObserver_ = std::move(observer); }
+
+    // Any thread: ends Run as the Quit command does (within a tick).
     void RequestQuit();
 
     // Any thread, for tests and figures.
@@ -61,6 +69,8 @@ class WindowHost {
     void HandleMenuResult(const MenuResult& result);
     void RunCommand(MenuCommand command);
     void SetViewSize(ViewSize size);
+    void KeepOnScreen();
+    int MsToNextLook() const;
     void TakeFrame();
     void Present();  // the one place the window is drawn
     void WriteTimingLog() const;
@@ -69,8 +79,10 @@ class WindowHost {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_TimerID timer_ = 0;
-    Uint32 frameReadyEvent_ = 0;  // a user event: the game thread handed over a frame
-    Uint32 quitEvent_ = 0;        // a user event: RequestQuit
+    std::atomic<bool> titleChanged_{false};  // SetTitleNote: applied at the loop's next look
+    std::mutex titleMutex_;
+    std::string titleNote_;
+    std::atomic<bool> fastForward_{false};
 
     HostSignals signals_;
     FrameExchange frames_;
@@ -86,6 +98,8 @@ class WindowHost {
     Canvas canvas_;
     bool needsPresent_ = true;
     bool quit_ = false;
+    std::atomic<bool> quitRequested_{false};
+    std::function<void()> loopObserver_;
     bool anyFrameShown_ = false;
 
     std::atomic<uint64_t> framesPresented_{0};

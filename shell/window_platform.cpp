@@ -10,7 +10,6 @@ void WindowPlatform::ThrowIfQuitting() const {
 void WindowPlatform::WaitFrame(const BackBuffer& frame) {
     if (!signals_.WaitTickAfter(signals_.TickCount())) throw GameStopped{};
     frames_.Submit(frame);
-    if (frameListener_) frameListener_(frameListenerContext_);
 }
 
 // The one place the game thread reads the keyboard.

@@ -27,11 +27,6 @@ class WindowPlatform : public Platform {
 
     // Set before the game thread starts; the hook is called on the game thread.
     void SetKeyReadHook(KeyReadHook* hook) { hook_ = hook; }
-    // Called whenever a frame was handed over (the window wakes to show it).
-    void SetFrameListener(void (*listener)(void*), void* context) {
-        frameListener_ = listener;
-        frameListenerContext_ = context;
-    }
 
     void WaitFrame(const BackBuffer& frame) override;
     uint8_t ReadKeys(bool polling) override;
@@ -46,8 +41,6 @@ class WindowPlatform : public Platform {
     FrameExchange& frames_;
     SoundBank& sounds_;
     KeyReadHook* hook_ = nullptr;
-    void (*frameListener_)(void*) = nullptr;
-    void* frameListenerContext_ = nullptr;
     uint8_t lastKeyboardMask_ = 0;
 };
 

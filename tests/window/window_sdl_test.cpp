@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "game/game.h"
 #include "game/game_thread.h"
@@ -16,25 +18,43 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
-}
-
-void PushClick(int x, int y) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
+// Events are pushed on the window thread (from its loop observer): pushed from another thread they
+// would wake the window through X11, which is fatal if the window is gone before the wake-up arrives.
+class WindowThreadEvents {
+  public:
+    void Push(const SDL_Event& event) {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(event);
     }
-}
+    void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = mod;
+        Push(event);
+    }
+    void PushClick(int x, int y) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+            Push(event);
+        }
+    }
+    // On the window thread.
+    void Deliver() {
+        std::lock_guard lock(mutex_);
+        for (SDL_Event& event : pending_) SDL_PushEvent(&event);
+        pending_.clear();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<SDL_Event> pending_;
+};
 
 // Waits frame by frame (up to about ten seconds of ticks) until `done` holds.
 bool WaitFramesUntil(Platform& platform, const std::function<bool()>& done) {
@@ -52,8 +72,10 @@ class WindowSdlTest : public ::testing::Test {
         std::string error;
         host_ = WindowHost::Open(&error);
         if (!host_) GTEST_SKIP() << "no display: " << error;
+        host_->SetLoopObserver([this] { events_.Deliver(); });
     }
     std::unique_ptr<WindowHost> host_;
+    WindowThreadEvents events_;
 };
 
 TEST_F(WindowSdlTest, KeysFramesMenuSizesAndCtrlQ) {
@@ -73,25 +95,25 @@ TEST_F(WindowSdlTest, KeysFramesMenuSizesAndCtrlQ) {
         platform.WaitFrame(frame);
         seen.framePresented = WaitFramesUntil(platform, [&] { return host.FramesPresented() > 0; });
 
-        PushKey(SDLK_LEFT, true);
+        events_.PushKey(SDLK_LEFT, true);
         seen.leftHeld = WaitFramesUntil(platform, [&] { return platform.ReadKeys(false) == 0b1; });
-        PushKey(SDLK_LEFT, false);
+        events_.PushKey(SDLK_LEFT, false);
         seen.leftReleased = WaitFramesUntil(platform, [&] { return platform.ReadKeys(false) == 0; });
-        PushKey(SDLK_KP_ENTER, true);
-        PushKey(SDLK_RSHIFT, true);
+        events_.PushKey(SDLK_KP_ENTER, true);
+        events_.PushKey(SDLK_RSHIFT, true);
         seen.shiftFromKeypadEnter =
             WaitFramesUntil(platform, [&] { return platform.ReadKeys(true) == 0xA0; });
-        PushKey(SDLK_KP_ENTER, false);
-        PushKey(SDLK_RSHIFT, false);
+        events_.PushKey(SDLK_KP_ENTER, false);
+        events_.PushKey(SDLK_RSHIFT, false);
 
-        PushKey(SDLK_v, true, KMOD_LALT);  // View
-        PushKey(SDLK_b, true);             // Enlarge
+        events_.PushKey(SDLK_v, true, KMOD_LALT);  // View
+        events_.PushKey(SDLK_b, true);             // Enlarge
         seen.enlarged = WaitFramesUntil(platform, [&] { return host.WindowWidth() == 640; });
         seen.enlargedWidth = host.WindowWidth();
         seen.enlargedHeight = host.WindowHeight();
 
-        PushKey(SDLK_v, true, KMOD_LALT);
-        PushKey(SDLK_s, true);  // Shrink
+        events_.PushKey(SDLK_v, true, KMOD_LALT);
+        events_.PushKey(SDLK_s, true);  // Shrink
         seen.shrunk = WaitFramesUntil(platform, [&] { return host.WindowWidth() == 320; });
         seen.shrunkWidth = host.WindowWidth();
         seen.shrunkHeight = host.WindowHeight();
@@ -100,11 +122,11 @@ TEST_F(WindowSdlTest, KeysFramesMenuSizesAndCtrlQ) {
         const MenuBar menu;
         const auto title = menu.TitleCentre(2);
         const auto item = menu.ItemCentre(2, 0);
-        PushClick(title.x, title.y);
-        PushClick(item.x, item.y);
+        events_.PushClick(title.x, title.y);
+        events_.PushClick(item.x, item.y);
         seen.soundSwitchedOff = WaitFramesUntil(platform, [&] { return !host.SoundOn(); });
 
-        PushKey(SDLK_q, true, KMOD_LCTRL);
+        events_.PushKey(SDLK_q, true, KMOD_LCTRL);
         for (;;) platform.ReadKeys(true);  // until the quit unwinds it
     });
     EXPECT_EQ(status, 0);
@@ -129,7 +151,7 @@ TEST_F(WindowSdlTest, CtrlQQuitsTheGameWaitingAtTheTitleScreen) {
     std::thread player([&] {
         for (int n = 0; n < 1000 && host.FramesPresented() == 0; ++n) std::this_thread::sleep_for(10ms);
         titleShown = host.FramesPresented() > 0;
-        PushKey(SDLK_q, true, KMOD_RCTRL);
+        events_.PushKey(SDLK_q, true, KMOD_RCTRL);
     });
     const int status = host.Run([](Platform& platform) {
         auto game = std::make_unique<Game>(platform, GamePictures());
@@ -142,16 +164,13 @@ TEST_F(WindowSdlTest, CtrlQQuitsTheGameWaitingAtTheTitleScreen) {
 
 // Closing the window is quitting too.
 TEST_F(WindowSdlTest, ClosingTheWindowQuits) {
-    std::thread closer([] {
-        SDL_Event event{};
-        event.type = SDL_QUIT;
-        SDL_PushEvent(&event);
-    });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    events_.Push(quit);
     const int status = host_->Run([](Platform& platform) {
         BackBuffer frame;
         for (;;) platform.WaitFrame(frame);
     });
-    closer.join();
     EXPECT_EQ(status, 0);
 }
 
