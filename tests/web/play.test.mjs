@@ -29,7 +29,7 @@ async function waitForState(predicate, what) {
     const state = await game.page.evaluate(() => window.krast.stateDump());
     if (predicate(state)) return state;
     if (Date.now() > deadline) assert.fail(`timed out waiting for ${what}`);
-    await game.page.waitForTimeout(50);
+    await game.page.waitForTimeout(20);
   }
 }
 
@@ -70,8 +70,15 @@ test('the browser plays as the desktop does, from the title screen to walking on
     assert.ok(step, 'the hero is walled in on every side');
     const [key, dx, dy] = step;
     const canvasBefore = await canvasPixels(game.page);
-    await holdKey(game.page, key, 100);
-    const after = await waitForState((s) => s.playerX !== before.playerX || s.playerY !== before.playerY, 'a step');
+    // Held until the step is taken (a busy machine may be slow to tick), and let go well before the
+    // key repeats, three ticks later.
+    await game.page.keyboard.down(key);
+    await game.page.waitForFunction(([x, y]) => {
+      const s = window.krast.stateDump();
+      return s.playerX !== x || s.playerY !== y;
+    }, [before.playerX, before.playerY], {polling: 10, timeout: 10000});
+    await game.page.keyboard.up(key);
+    const after = await game.page.evaluate(() => window.krast.stateDump());
     assert.deepEqual([after.playerX, after.playerY], [before.playerX + dx, before.playerY + dy]);
     await game.page.waitForTimeout(300);
     assert.ok(differingPixels(await canvasPixels(game.page), canvasBefore) > 0, 'the canvas did not change');
