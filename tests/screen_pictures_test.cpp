@@ -1,6 +1,7 @@
 // The pictures built into the program, and writing pictures as PNG files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -105,39 +106,44 @@ class WritePngTest : public ::testing::Test {
     fs::path directory;
 };
 
+// The PNG file read back as a picture; width 0 when it cannot be read.
+Picture ReadPng(const std::string& path) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (rgb == nullptr) return {};
+    Picture picture{width, height, std::vector<Pixel>(static_cast<size_t>(width) * height)};
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        picture.pixels[i] = Pixel{rgb[i * 3]} << 16 | Pixel{rgb[i * 3 + 1]} << 8 | rgb[i * 3 + 2];
+    }
+    stbi_image_free(rgb);
+    return picture;
+}
+
 TEST_F(WritePngTest, WritesTheBackBufferPixelForPixel) {
     BackBuffer buffer;
-    for (size_t i = 0; i < buffer.pixels.size(); ++i)
+    for (size_t i = 0; i < buffer.pixels.size(); ++i) {
         buffer.pixels[i] = static_cast<Pixel>(i * 2654435761u) & 0xFFFFFF;
+    }
     const std::string path = (directory / "shot.png").string();
     std::string error;
     ASSERT_TRUE(WritePng(buffer, path, &error)) << error;
-
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(rgb, nullptr);
-    ASSERT_EQ(width, 320);
-    ASSERT_EQ(height, 200);
-    for (size_t i = 0; i < buffer.pixels.size(); ++i) {
-        const Pixel read = Pixel{rgb[i * 3]} << 16 | Pixel{rgb[i * 3 + 1]} << 8 | rgb[i * 3 + 2];
-        ASSERT_EQ(read, buffer.pixels[i]) << "pixel " << i;
-    }
-    stbi_image_free(rgb);
+    const Picture read = ReadPng(path);
+    EXPECT_EQ(read.width, 320);
+    EXPECT_EQ(read.height, 200);
+    EXPECT_TRUE(
+        std::equal(read.pixels.begin(), read.pixels.end(), buffer.pixels.begin(), buffer.pixels.end()));
     EXPECT_FALSE(fs::exists(path + ".part"));
 }
 
 TEST_F(WritePngTest, WritesAPictureOfAnySize) {
-    Picture picture{3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0, 0xFFFFFF, 0x808080}};
+    const Picture picture{3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0, 0xFFFFFF, 0x808080}};
     const std::string path = (directory / "small.png").string();
     std::string error;
     ASSERT_TRUE(WritePng(picture, path, &error)) << error;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(rgb, nullptr);
-    EXPECT_EQ(width, 3);
-    EXPECT_EQ(height, 2);
-    EXPECT_EQ(rgb[3 * 5], 0x80);
-    stbi_image_free(rgb);
+    const Picture read = ReadPng(path);
+    EXPECT_EQ(read.width, 3);
+    EXPECT_EQ(read.height, 2);
+    EXPECT_EQ(read.pixels, picture.pixels);
 }
 
 TEST_F(WritePngTest, FailsWithAClearMessageAndLeavesNothingBehind) {
