@@ -176,11 +176,27 @@ TEST(CliRecordTarget, AnExistingFileIsKeptUnlessForced) {
     EXPECT_EQ(ReadFile(dir / "taken.kdemo"), "mine\n");
     EXPECT_EQ(dir.Entries(), before);
 
+    // The window refuses it before it opens.
+    result = RunKrast({"--record", "taken.kdemo"}, dir);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "krast: taken.kdemo: the file exists; give --force to overwrite it\n");
+    EXPECT_EQ(ReadFile(dir / "taken.kdemo"), "mine\n");
+
     auto forced = copy;
     forced.push_back("--force");
     result = RunKrast(forced, dir);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ReadFile(dir / "taken.kdemo"), kGoodDemo);
+}
+
+TEST(CliDemoFile, TheWindowRefusesABadDemoBeforeItOpens) {
+    ScratchDir dir;
+    WriteText(dir / "in.kdemo", "KRAST-DEMO 1\n1 0\n");
+    const auto before = dir.Entries();
+    const auto result = RunKrast({"--play", "in.kdemo"}, dir);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "krast: in.kdemo: line 2: count is 0 (1 to 2147483647)\n");
+    EXPECT_EQ(dir.Entries(), before);
 }
 
 TEST(CliRecordTarget, APlaceThatCannotBeWrittenIsRefusedBeforeTheGame) {

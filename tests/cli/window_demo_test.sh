@@ -1,0 +1,93 @@
+#!/bin/sh
+# Demos in the real window, under a virtual X display: a recording made with keys sent by xdotool
+# replays headless to the state the window had when it quit; a recording ended by SIGTERM is complete
+# and one ended by SIGKILL is valid; watching shows in the title, F5 speeds it up, and the player
+# takes over when the demo runs out. Exits 77 (skipped) without a display or xdotool.
+set -u
+krast=$1
+command -v xdotool > /dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+[ -n "${DISPLAY:-}" ] && xdotool getmouselocation > /dev/null 2>&1 || { echo "no X display: skipped"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Prints the id of the window of process $1 once it is up.
+window_of() {
+  for _ in $(seq 100); do
+    id=$(xdotool search --pid "$1" --name "Krast" 2> /dev/null | head -n 1)
+    [ -n "$id" ] && { xdotool windowfocus --sync "$id" 2> /dev/null; echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to $3 tenths of a second for the title of window $1 to contain $2 (or, with $2 = "-plain",
+# to be the plain title); prints the tenths it took.
+wait_title() {
+  for t in $(seq "$3"); do
+    title=$(xdotool getwindowname "$1" 2> /dev/null) || return 1
+    case "$2" in
+      -plain) [ "$title" = "Krast of MORVEX for Win95" ] && { echo "$t"; return 0; } ;;
+      *) case "$title" in *"$2"*) echo "$t"; return 0 ;; esac ;;
+    esac
+    sleep 0.1
+  done
+  return 1
+}
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
+play_a_little() {
+  sleep 1; hold space 0.3; sleep 1
+  for k in Down Right Up Left Down space Tab Return; do hold "$k" 0.5; done
+  xdotool keydown shift; sleep 0.2; xdotool keydown Right; sleep 0.2; xdotool keyup shift; xdotool keyup Right; sleep 0.3
+}
+
+# 1. Record, quit with Ctrl+Q, replay headless: the same state.
+"$krast" --record r.kdemo --dump-state window.json 2> /dev/null &
+pid=$!
+win=$(window_of $pid) || fail "no window"
+wait_title "$win" "recording r.kdemo" 50 > /dev/null || fail "the title does not say it records"
+play_a_little
+xdotool key ctrl+q
+wait $pid || fail "recording: exit status $?"
+"$krast" --headless --play r.kdemo --dump-state headless.json || fail "the recording does not replay"
+cmp -s window.json headless.json || fail "the headless replay ends in another state than the window"
+grep -q '"floorNo":1' window.json || fail "the recorded game did not start"
+
+# 2. Ended by SIGTERM (closing from the desktop): complete; by SIGKILL: still a valid demo.
+for signal in TERM KILL; do
+  "$krast" --record "$signal.kdemo" --dump-state "$signal.json" 2> /dev/null &
+  pid=$!
+  win=$(window_of $pid) || fail "no window"
+  play_a_little
+  sleep 1.5  # past the next flush
+  kill -"$signal" $pid
+  wait $pid
+  "$krast" --headless --play "$signal.kdemo" --dump-state "$signal-replay.json" || fail "$signal: invalid recording"
+  grep -q '"floorNo":1' "$signal-replay.json" || fail "$signal: the recording lost the game"
+done
+cmp -s TERM.json TERM-replay.json || fail "TERM: the replay ends in another state than the window"
+
+# 3. Watching: the title says so until the demo runs out; F5 held makes that come sooner; then the
+#    keyboard plays on.
+"$krast" --play r.kdemo 2> /dev/null &
+pid=$!
+win=$(window_of $pid) || fail "no window"
+wait_title "$win" "watching r.kdemo" 50 > /dev/null || fail "the title does not say a demo plays"
+normal=$(wait_title "$win" -plain 600) || fail "the demo never ended"
+xdotool key ctrl+q
+wait $pid || fail "watching: exit status $?"
+
+"$krast" --play r.kdemo 2> /dev/null &
+pid=$!
+win=$(window_of $pid) || fail "no window"
+xdotool keydown F5
+fast=$(wait_title "$win" -plain 600) || fail "the fast-forwarded demo never ended"
+xdotool keyup F5
+[ "${fast:-999}" -lt "${normal:-0}" ] || fail "F5 did not speed up the demo (${fast:-?} against ${normal:-?} tenths)"
+xdotool key ctrl+q
+wait $pid || fail "fast-forward: exit status $?"
+
+echo "watching took ${normal:-?} tenths of a second, fast-forwarded ${fast:-?}"
+[ $failures -eq 0 ] && echo "all passed"
+exit $((failures > 0))
