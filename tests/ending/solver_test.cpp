@@ -145,11 +145,13 @@ TEST_F(ScriptedPlayer, CrossesSpikesInACorridorWithoutBeingHurt) {
 TEST(SolverAttempt, LeavesTheFirstFloorAndItsRecordReplaysToTheSameRead) {
     BotOptions options;
     options.seed = 1;
-    options.maxPassesPerFloor = 1500;
+    options.pauseAtFloor = 2;
     const solver::Attempt attempt = solver::PlayAttempt(options);
-    ASSERT_GE(attempt.deepest, 2);
-    ASSERT_FALSE(attempt.floorStarts.empty());
-    EXPECT_EQ(attempt.floorStarts.front().floorNo, 1);
+    ASSERT_EQ(attempt.end, solver::RunEnd::Paused);
+    ASSERT_EQ(attempt.floorStarts.size(), 2u);
+    EXPECT_EQ(attempt.floorStarts[0].floorNo, 1);
+    EXPECT_EQ(attempt.floorStarts[1].floorNo, 2);
+    EXPECT_EQ(attempt.floorStarts[1].readIndex, attempt.record.size()) << "paused at floor 2's first turn";
 
     Demo demo;
     for (uint8_t mask : attempt.record) demo.runs.push_back({mask, 1});

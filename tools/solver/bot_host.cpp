@@ -16,10 +16,13 @@ constexpr int16_t kEndingFloor = 17;
 // Key-held mask and key code of the arrow for each Direction (down, up, left, right).
 constexpr uint8_t kArrowMask[4] = {1u << 3, 1u << 2, 1u << 0, 1u << 1};
 
-// A picture of the hero's surroundings on standard error, for finding out why a floor was not left.
-void PrintSurroundings(const GameState& s) {
-    std::fprintf(stderr, "stuck on floor %d at %d,%d facing %d: life %d/%d, keys %d, attack %d, defense %d\n",
-                 s.floorNo, s.playerX, s.playerY, s.playerDir, s.life, s.maxLife, s.keys, s.attack, s.defense);
+// A picture of the hero's surroundings on standard error, for finding out why a run ended.
+void PrintSurroundings(const GameState& s, const char* what) {
+    std::fprintf(stderr,
+                 "%s on floor %d at %d,%d facing %d: life %d/%d, food %d, keys %d, attack %d, defense %d, "
+                 "items %d %d %d %d %d, poisoned %d\n",
+                 what, s.floorNo, s.playerX, s.playerY, s.playerDir, s.life, s.maxLife, s.food, s.keys, s.attack,
+                 s.defense, s.inventory[0], s.inventory[1], s.inventory[2], s.inventory[3], s.inventory[4], s.poisoned);
     for (int y = std::max(0, s.playerY - 6); y <= std::min(kMapSize - 1, s.playerY + 6); ++y) {
         for (int x = std::max(0, s.playerX - 10); x <= std::min(kMapSize - 1, s.playerX + 10); ++x) {
             const int16_t o = s.objectMap[x][y], t = s.terrainMap[x][y];
@@ -99,15 +102,19 @@ uint8_t BotHost::WaitKeyPressMask() {
 uint8_t BotHost::TurnStartMask() {
     const GameState& s = game_->state;
     if (s.floorNo >= kEndingFloor) Finish(RunEnd::Won);
-    if (s.life == 0) Finish(RunEnd::Died);
+    if (s.life == 0) {
+        if (options_.traceEnds) PrintSurroundings(s, "died");
+        Finish(RunEnd::Died);
+    }
     if (s.floorNo != turnFloor_) {
         turnFloor_ = s.floorNo;
         passesOnFloor_ = 0;
         floorStarts_.push_back({s.floorNo, record_.size()});
         if (s.floorNo > deepest_) deepest_ = s.floorNo;
+        if (s.floorNo == options_.pauseAtFloor) Finish(RunEnd::Paused);
     }
     if (++passesOnFloor_ > options_.maxPassesPerFloor) {
-        if (options_.traceStuck) PrintSurroundings(s);
+        if (options_.traceEnds) PrintSurroundings(s, "stuck");
         Finish(RunEnd::Stuck);
     }
 
@@ -130,8 +137,11 @@ uint8_t BotHost::TurnStartMask() {
             if (held == KeyShift) return idle();
             faceDir_ = intent.dir;
             return kShiftMask;
-        case IntentKind::Attack:
+        case IntentKind::Attack: return held == KeySpace ? idle() : kSpaceMask;
         case IntentKind::Rest:
+            // Using a chosen item that is not carried spends a turn as a blow does: alternating the two
+            // lets turns pass one read each.
+            if (held == KeySpace && s.inventory[s.selectedItem] <= 0) return kEnterMask;
             return held == KeySpace ? idle() : kSpaceMask;
         case IntentKind::Use:
             if (s.selectedItem != intent.item) {

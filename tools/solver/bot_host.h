@@ -11,7 +11,7 @@
 
 namespace krast::solver {
 
-enum class RunEnd : uint8_t { Running, Won, Died, Stuck };
+enum class RunEnd : uint8_t { Running, Won, Died, Stuck, Paused };
 
 // The read index of the first player turn of a floor: replaying that many reads rebuilds the floor exactly.
 struct FloorStart {
@@ -26,7 +26,8 @@ struct BotOptions {
     int maxMessageExtraPolls = 2;
     int maxPassesPerFloor = 5000;
     Temper temper;
-    bool traceStuck = false;  // print the hero's surroundings when a floor is given up
+    bool traceEnds = false;  // print the hero's surroundings when a run dies or a floor is given up
+    int16_t pauseAtFloor = 0;     // end the run (Paused) at this floor's first player turn; 0 never
     bool startsAtTitle = true;  // false: the first read is a player turn (a game set up by hand)
 };
 

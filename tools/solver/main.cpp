@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     app.add_option("--max-seconds", limits.maxSeconds, "give up the search after this long");
     app.add_option("--tries-per-floor", limits.triesPerFloor, "attempts from one floor before backing up a floor");
     app.add_option("--title-polls", limits.firstTitlePolls, "polls at the title screen before the first game starts");
-    app.add_flag("--trace", limits.traceStuck, "show the hero's surroundings when a floor is given up");
+    app.add_flag("--trace", limits.traceEnds, "show the hero's surroundings when an attempt dies or gives a floor up");
     CLI11_PARSE(app, argc, argv);
     return measure ? Measure(demoPath) : Search(demoPath, limits);
 }

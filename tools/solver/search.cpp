@@ -21,6 +21,7 @@ const char* EndName(RunEnd end) {
         case RunEnd::Won: return "won";
         case RunEnd::Died: return "died";
         case RunEnd::Stuck: return "stuck";
+        case RunEnd::Paused: return "paused";
         case RunEnd::Running: break;
     }
     return "running";
@@ -30,7 +31,8 @@ const char* EndName(RunEnd end) {
 Temper TemperOf(uint32_t seed) {
     static constexpr int kHeal[] = {40, 50, 60, 35};
     static constexpr int kBudget[] = {100, 70, 130, 50, 100};
-    return {kHeal[seed % 4], kBudget[seed / 4 % 5]};
+    static constexpr int kRest[] = {40, 60, 80};
+    return {kHeal[seed % 4], kBudget[seed / 4 % 5], kRest[seed / 20 % 3], 2};
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ std::optional<SearchResult> SearchForEnding(const SearchLimits& limits,
         options.prefix = checkpoints[floor];
         options.seed = ++seed;
         options.temper = TemperOf(seed);
-        options.traceStuck = limits.traceStuck;
+        options.traceEnds = limits.traceEnds;
         if (floor == 0) options.titleExtraPolls = titlePolls++;
         const Attempt attempt = PlayAttempt(options);
         ++attempts;

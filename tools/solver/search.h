@@ -25,7 +25,7 @@ Attempt PlayAttempt(const BotOptions& options);
 struct SearchLimits {
     int triesPerFloor = 6;
     double maxSeconds = 3600;
-    bool traceStuck = false;
+    bool traceEnds = false;
     int firstTitlePolls = 0;  // polls at the title screen of the first attempt; later restarts add one each
 };
 

@@ -16,6 +16,7 @@ constexpr int kMapLimit = 117;  // the hero never steps beyond this X or Y
 constexpr int kHerb = 2, kRation = 0, kWand = 1, kAntidote = 3;
 constexpr int kWandDamage = 30;
 constexpr int kWandRange = 4;
+constexpr int kQuietDistance = 6;  // no monster this close: the hero may rest
 
 // How far the planner lets a path go: only clean cells, or also spikes and mild traps, or through monsters.
 enum class Leniency : uint8_t { Clean, Risky, ThroughMonsters };
@@ -181,6 +182,7 @@ Intent Use(int item) { return {IntentKind::Use, 0, static_cast<int16_t>(item)}; 
 Intent Face(int d) { return {IntentKind::Face, static_cast<int16_t>(d), 0}; }
 Intent MoveTo(int d) { return {IntentKind::Move, static_cast<int16_t>(d), 0}; }
 Intent Attack() { return {IntentKind::Attack, 0, 0}; }
+Intent Rest() { return {IntentKind::Rest, 0, 0}; }
 
 // Use the wand on the monster in direction d, turning to it first.
 Intent FireAt(const GameState& s, int d) { return s.playerDir == d ? Use(kWand) : Face(d); }
@@ -250,6 +252,17 @@ bool Heal(const GameState& s, const Temper& temper, int threat, Intent& intent) 
     return false;
 }
 
+// Without a herb, life comes back one point every eleventh turn: strike the air until it has, while no
+// monster is near and food lasts.
+bool ShouldRest(const GameState& s, const Temper& temper, const std::vector<MonsterView>& live) {
+    if (s.inventory[kHerb] > 0 || s.life * 100 >= s.maxLife * temper.restPercent) return false;
+    if (s.food < 25 && s.inventory[kRation] == 0) return false;
+    for (const MonsterView& m : live) {
+        if (std::abs(m.x - s.playerX) <= kQuietDistance && std::abs(m.y - s.playerY) <= kQuietDistance) return false;
+    }
+    return true;
+}
+
 // The step towards the most useful reachable target under the given leniency, if any.
 Goal PlanStep(const GameState& s, const Temper& temper, const std::vector<MonsterView>& live, Leniency leniency,
               std::mt19937& rng) {
@@ -307,14 +320,18 @@ Intent ChooseIntent(const GameState& s, const Temper& temper, std::mt19937& rng)
     if (Heal(s, temper, Threat(s, live), intent)) return intent;
     if (FightNeighbour(s, live, intent)) return intent;
     if (FireFromRange(s, live, intent)) return intent;
+    // A turn spent standing on spikes raises them under the hero every second time: never wait there.
+    const bool onSpikes = IsSpikeCell(s, s.playerX, s.playerY);
+    if (!onSpikes && ShouldRest(s, temper, live)) return Rest();
+    if (!onSpikes && static_cast<int>(rng() % 100) < temper.dawdlePercent) return Rest();
 
     for (Leniency leniency : {Leniency::Clean, Leniency::Risky, Leniency::ThroughMonsters}) {
         const Goal goal = PlanStep(s, temper, live, leniency, rng);
         if (!goal.Found()) continue;
-        if (StepHurts(s, goal.dir)) return Attack();  // wait one turn for the spikes to rise and fall
+        if (!onSpikes && StepHurts(s, goal.dir)) return Rest();  // wait a turn for the spikes to rise and fall
         return MoveTo(goal.dir);
     }
-    return Attack();  // nothing to do: strike the air and let the turns pass
+    return Rest();  // nothing to do: let the turns pass
 }
 
 }  // namespace krast::solver
