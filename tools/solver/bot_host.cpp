@@ -23,6 +23,13 @@ void PrintSurroundings(const GameState& s, const char* what) {
                  "items %d %d %d %d %d, poisoned %d\n",
                  what, s.floorNo, s.playerX, s.playerY, s.playerDir, s.life, s.maxLife, s.food, s.keys, s.attack,
                  s.defense, s.inventory[0], s.inventory[1], s.inventory[2], s.inventory[3], s.inventory[4], s.poisoned);
+    for (int x = 0; x < kMapSize; ++x) {
+        for (int y = 0; y < kMapSize; ++y) {
+            if (s.terrainMap[x][y] == Key) std::fprintf(stderr, "key at %d,%d under object %d\n", x, y, s.objectMap[x][y]);
+        }
+    }
+    std::fprintf(stderr, "down stairway at %d,%d (terrain %d)\n", s.downStairX, s.downStairY,
+                 s.terrainMap[s.downStairX][s.downStairY]);
     for (int y = std::max(0, s.playerY - 6); y <= std::min(kMapSize - 1, s.playerY + 6); ++y) {
         for (int x = std::max(0, s.playerX - 10); x <= std::min(kMapSize - 1, s.playerX + 10); ++x) {
             const int16_t o = s.objectMap[x][y], t = s.terrainMap[x][y];

@@ -51,13 +51,17 @@ bool Walkable(const GameState& s, int x, int y, Leniency leniency, bool stairAll
     } else if (o != Empty) {
         return false;
     }
-    if (IsUpStair(s, x, y)) return false;
-    if (IsDownStair(s, x, y) && !stairAllowed) return false;
+    // A locked stairway is only stood on while no key is carried; with a key a step onto it opens it.
+    const bool passableStair = s.terrainMap[x][y] == LockedStairway && s.keys == 0;
+    if (IsUpStair(s, x, y)) return passableStair;
+    if (IsDownStair(s, x, y)) return passableStair || stairAllowed;
     const int trap = TrapKindAt(s, x, y);
     if (trap == PitTrap && pitAllowed) return true;
     if (trap >= 0) {
         if (leniency == Leniency::Clean) return false;
-        if (trap == LifeToOneTrap || trap == PitTrap || trap == PoisonTrap) return false;
+        // The worst traps only when nothing else leads on; a pit is never crossed, it ends the floor.
+        if (trap == PitTrap) return false;
+        if ((trap == LifeToOneTrap || trap == PoisonTrap) && leniency != Leniency::ThroughMonsters) return false;
     }
     if (leniency == Leniency::Clean && IsSpikeCell(s, x, y)) return false;
     return true;
@@ -71,6 +75,15 @@ struct PathMap {
     bool Reached(int x, int y) const { return InsideMap(x, y) && dist[x][y] >= 0; }
 };
 
+// Cells a path may end on but never run on through: items and the key are picked up from beside them, a
+// pit or an opened stairway ends the floor, a key opens the stairway, a monster must be fought first.
+bool EndsPath(const GameState& s, int x, int y) {
+    const int16_t t = s.terrainMap[x][y];
+    if (IsItemTerrain(t) || t == Key || IsMonsterObject(s.objectMap[x][y])) return true;
+    if (TrapKindAt(s, x, y) == PitTrap) return true;
+    return IsDownStair(s, x, y) && (t == OpenStairway || s.keys > 0);
+}
+
 void BuildPaths(const GameState& s, Leniency leniency, bool stairAllowed, bool pitAllowed, std::mt19937& rng,
                 PathMap& paths) {
     for (auto& column : paths.dist) column.fill(-1);
@@ -83,12 +96,8 @@ void BuildPaths(const GameState& s, Leniency leniency, bool stairAllowed, bool p
     while (!queue.empty()) {
         auto [x, y] = queue.front();
         queue.pop_front();
-        // Items and the key are picked up from beside them, and a pit ends the floor: a path never runs on
-        // through one of them.
         const bool start = x == s.playerX && y == s.playerY;
-        if (!start && (IsItemTerrain(s.terrainMap[x][y]) || s.terrainMap[x][y] == Key)) continue;
-        if (!start && pitAllowed && TrapKindAt(s, x, y) == PitTrap) continue;
-        if (!start && IsMonsterObject(s.objectMap[x][y])) continue;
+        if (!start && EndsPath(s, x, y)) continue;
         for (int d : order) {
             const int nx = x + kDirectionStep[d][0], ny = y + kDirectionStep[d][1];
             if (!InsideMap(nx, ny) || paths.dist[nx][ny] >= 0) continue;
