@@ -20,7 +20,7 @@ uint64_t ReadsIn(const Demo& demo) {
 }
 
 class EndingDemo : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string error;
         auto demo = LoadDemo(KRAST_ENDING_DEMO, &error);
@@ -51,7 +51,8 @@ TEST_F(EndingDemo, StopsAtTheEndingsKeyPressAfterTheLastRead) {
 TEST_F(EndingDemo, TheCreditsMusicIsTheLastLoopAndStillPlays) {
     const auto& sounds = (*dump_)["sounds"];
     ASSERT_GE(sounds.size(), 2u);
-    EXPECT_EQ(sounds[sounds.size() - 2], "wait 7") << "the down stairway's sound comes just before the credits";
+    EXPECT_EQ(sounds[sounds.size() - 2], "wait 7")
+        << "the down stairway's sound comes just before the credits";
     EXPECT_EQ(sounds.back(), "loop 14");
     int loops = 0;
     for (const auto& sound : sounds) loops += sound.get<std::string>().starts_with("loop");

@@ -42,21 +42,24 @@ TEST(DemoText, WritesOneLinePerRunAndReadsBackTheSameMasks) {
 // The rules tests' hand-made room (X and Y 20 to 39, the hero at (30, 30) facing down), set up through their
 // fixture and then handed to the solver's player, which plays it one player turn at a time.
 class ScriptedPlayer : public test::RulesTest {
-protected:
+  protected:
     void SetUp() override {
         Start(test::Script({}));
         S().floorNo = 3;
         S().life = S().maxLife = 50;
     }
 
-    // Plays turns until `done` holds of the played game; false if it does not within `passes` or the game stops.
+    // Plays turns until `done` holds of the played game; false if it does not within `passes` or the game
+    // stops. The first call hands the room as set up so far to the solver's player; later calls play on.
     bool PlayUntil(const std::function<bool(const GameState&)>& done, int passes) {
-        BotOptions options;
-        options.startsAtTitle = false;
-        bot_ = std::make_unique<BotHost>(options);
-        played_ = std::make_unique<Game>(*bot_, GamePictures());
-        played_->state = S();
-        bot_->Attach(*played_);
+        if (!played_) {
+            BotOptions options;
+            options.startsAtTitle = false;
+            bot_ = std::make_unique<BotHost>(options);
+            played_ = std::make_unique<Game>(*bot_, GamePictures());
+            played_->state = S();
+            bot_->Attach(*played_);
+        }
         try {
             for (int i = 0; i < passes && !done(P()); ++i) {
                 if (PlayerTurn(*played_)) floorEnded_ = true;
@@ -140,6 +143,21 @@ TEST_F(ScriptedPlayer, CrossesSpikesInACorridorWithoutBeingHurt) {
     AddSpike(31, 30, SpikesDown);  // a step onto lowered spikes raises them under the hero
     ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.keys == 1; }, 30));
     EXPECT_EQ(P().life, 50);
+}
+
+TEST_F(ScriptedPlayer, WalksOverTheLockedStairwayWhenItIsTheOnlyWayToTheKey) {
+    for (int x = 20; x < 40; ++x) {
+        for (int y = 20; y < 40; ++y) {
+            if (y != 30 || x < 30 || x > 35) S().objectMap[x][y] = Wall;
+        }
+    }
+    S().downStairX = 32;
+    S().downStairY = 30;
+    S().terrainMap[32][30] = LockedStairway;
+    S().terrainMap[35][30] = Key;
+    ASSERT_TRUE(PlayUntil([](const GameState& s) { return s.keys == 1; }, 30));
+    ASSERT_TRUE(PlayUntil([this](const GameState&) { return floorEnded_; }, 30))
+        << "then opens it and takes it";
 }
 
 TEST(SolverAttempt, LeavesTheFirstFloorAndItsRecordReplaysToTheSameRead) {

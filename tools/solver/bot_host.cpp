@@ -21,11 +21,13 @@ void PrintSurroundings(const GameState& s, const char* what) {
     std::fprintf(stderr,
                  "%s on floor %d at %d,%d facing %d: life %d/%d, food %d, keys %d, attack %d, defense %d, "
                  "items %d %d %d %d %d, poisoned %d\n",
-                 what, s.floorNo, s.playerX, s.playerY, s.playerDir, s.life, s.maxLife, s.food, s.keys, s.attack,
-                 s.defense, s.inventory[0], s.inventory[1], s.inventory[2], s.inventory[3], s.inventory[4], s.poisoned);
+                 what, s.floorNo, s.playerX, s.playerY, s.playerDir, s.life, s.maxLife, s.food, s.keys,
+                 s.attack, s.defense, s.inventory[0], s.inventory[1], s.inventory[2], s.inventory[3],
+                 s.inventory[4], s.poisoned);
     for (int x = 0; x < kMapSize; ++x) {
         for (int y = 0; y < kMapSize; ++y) {
-            if (s.terrainMap[x][y] == Key) std::fprintf(stderr, "key at %d,%d under object %d\n", x, y, s.objectMap[x][y]);
+            if (s.terrainMap[x][y] == Key)
+                std::fprintf(stderr, "key at %d,%d under object %d\n", x, y, s.objectMap[x][y]);
         }
     }
     std::fprintf(stderr, "down stairway at %d,%d (terrain %d)\n", s.downStairX, s.downStairY,
@@ -33,7 +35,10 @@ void PrintSurroundings(const GameState& s, const char* what) {
     for (int y = std::max(0, s.playerY - 6); y <= std::min(kMapSize - 1, s.playerY + 6); ++y) {
         for (int x = std::max(0, s.playerX - 10); x <= std::min(kMapSize - 1, s.playerX + 10); ++x) {
             const int16_t o = s.objectMap[x][y], t = s.terrainMap[x][y];
-            char c = t == Ground ? '.' : t == Key ? 'k' : t == LockedStairway || t == OpenStairway ? '>' : '!';
+            char c = t == Ground                                ? '.'
+                     : t == Key                                 ? 'k'
+                     : t == LockedStairway || t == OpenStairway ? '>'
+                                                                : '!';
             if (o == Wall) c = '#';
             if (o >= MonsterBase && o < PlayerBase) c = static_cast<char>('a' + o - MonsterBase);
             if (o >= PlayerBase && o < PlayerBase + 4) c = '@';
@@ -94,7 +99,9 @@ uint8_t BotHost::ChooseMask(bool polling) {
 // A key-press wait: all keys up, some polls of nothing (each draws a random number), a press, a release.
 uint8_t BotHost::WaitKeyPressMask() {
     switch (waitPhase_) {
-        case 1: waitPhase_ = 2; return 0;
+        case 1:
+            waitPhase_ = 2;
+            return 0;
         case 2:
             if (waitExtraPolls_ > 0) {
                 --waitExtraPolls_;
@@ -102,7 +109,9 @@ uint8_t BotHost::WaitKeyPressMask() {
             }
             waitPhase_ = 3;
             return kSpaceMask;
-        default: waitPhase_ = 0; return 0;
+        default:
+            waitPhase_ = 0;
+            return 0;
     }
 }
 
@@ -144,7 +153,8 @@ uint8_t BotHost::TurnStartMask() {
             if (held == KeyShift) return idle();
             faceDir_ = intent.dir;
             return kShiftMask;
-        case IntentKind::Attack: return held == KeySpace ? idle() : kSpaceMask;
+        case IntentKind::Attack:
+            return held == KeySpace ? idle() : kSpaceMask;
         case IntentKind::Rest:
             // Using a chosen item that is not carried spends a turn as a blow does: alternating the two
             // lets turns pass one read each.

@@ -20,19 +20,20 @@ struct FloorStart {
 };
 
 struct BotOptions {
-    std::vector<uint8_t> prefix;  // replayed first; must end just before a player turn's first read (or be empty)
-    uint32_t seed = 0;            // varies tie-breaks and the waits at message boxes
-    int titleExtraPolls = 0;      // polls of 0 at the title screen before the start key, when the prefix is empty
+    std::vector<uint8_t>
+        prefix;               // replayed first; must end just before a player turn's first read (or be empty)
+    uint32_t seed = 0;        // varies tie-breaks and the waits at message boxes
+    int titleExtraPolls = 0;  // polls of 0 at the title screen before the start key, when the prefix is empty
     int maxMessageExtraPolls = 2;
     int maxPassesPerFloor = 5000;
     Temper temper;
-    bool traceEnds = false;  // print the hero's surroundings when a run dies or a floor is given up
-    int16_t pauseAtFloor = 0;     // end the run (Paused) at this floor's first player turn; 0 never
+    bool traceEnds = false;     // print the hero's surroundings when a run dies or a floor is given up
+    int16_t pauseAtFloor = 0;   // end the run (Paused) at this floor's first player turn; 0 never
     bool startsAtTitle = true;  // false: the first read is a player turn (a game set up by hand)
 };
 
 class BotHost : public Platform {
-public:
+  public:
     explicit BotHost(BotOptions options);
 
     // The game whose state the player reads; set before the game thread starts.
@@ -49,7 +50,7 @@ public:
     RunEnd End() const { return end_; }
     int16_t DeepestFloor() const { return deepest_; }
 
-private:
+  private:
     uint8_t ChooseMask(bool polling);
     uint8_t WaitKeyPressMask();
     uint8_t TurnStartMask();

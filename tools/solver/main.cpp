@@ -44,8 +44,8 @@ int Search(const std::string& outPath, const krast::solver::SearchLimits& limits
         std::fprintf(stderr, "krast_solver: cannot write %s\n", outPath.c_str());
         return 1;
     }
-    std::fprintf(stderr, "krast_solver: %zu reads after %d attempts in %.1f s, written to %s\n", result->masks.size(),
-                 result->attempts, result->seconds, outPath.c_str());
+    std::fprintf(stderr, "krast_solver: %zu reads after %d attempts in %.1f s, written to %s\n",
+                 result->masks.size(), result->attempts, result->seconds, outPath.c_str());
     std::fputs(krast::solver::FormatFigures(krast::solver::MeasureRun(result->masks)).c_str(), stdout);
     return 0;
 }
@@ -57,12 +57,16 @@ int main(int argc, char** argv) {
     std::string demoPath;
     bool measure = false;
     krast::solver::SearchLimits limits;
-    app.add_option("demo", demoPath, "where to write the winning demo (.kdemo), or the demo to measure")->required();
+    app.add_option("demo", demoPath, "where to write the winning demo (.kdemo), or the demo to measure")
+        ->required();
     app.add_flag("--measure", measure, "replay the demo and print its figures instead of searching");
     app.add_option("--max-seconds", limits.maxSeconds, "give up the search after this long");
-    app.add_option("--tries-per-floor", limits.triesPerFloor, "attempts from one floor before backing up a floor");
-    app.add_option("--title-polls", limits.firstTitlePolls, "polls at the title screen before the first game starts");
-    app.add_flag("--trace", limits.traceEnds, "show the hero's surroundings when an attempt dies or gives a floor up");
+    app.add_option("--tries-per-floor", limits.triesPerFloor,
+                   "attempts from one floor before backing up a floor");
+    app.add_option("--title-polls", limits.firstTitlePolls,
+                   "polls at the title screen before the first game starts");
+    app.add_flag("--trace", limits.traceEnds,
+                 "show the hero's surroundings when an attempt dies or gives a floor up");
     CLI11_PARSE(app, argc, argv);
     return measure ? Measure(demoPath) : Search(demoPath, limits);
 }

@@ -17,7 +17,7 @@ int16_t LevelOf(int16_t nextExp) {
 
 // Replays masks and looks at the game before every read.
 class MeasuringHost : public Platform {
-public:
+  public:
     explicit MeasuringHost(const std::vector<uint8_t>& masks) : masks_(masks) {}
     void Attach(const Game& game) { game_ = &game; }
 
@@ -33,7 +33,7 @@ public:
 
     RunFigures figures;
 
-private:
+  private:
     void Look() {
         const GameState& s = game_->state;
         figures.reads = next_;
@@ -96,15 +96,17 @@ std::string FormatFigures(const RunFigures& figures) {
     std::string text = "floor  first read  life     attack  defense   exp  level  left by\n";
     char line[128];
     for (const FloorFigures& f : figures.floors) {
-        std::snprintf(line, sizeof line, "%5d  %10zu  %3d/%-3d  %6d  %7d  %4d  %5d  %s\n", f.floorNo, f.firstRead,
-                      f.life, f.maxLife, f.attack, f.defense, f.exp, f.level, f.leftByPit ? "pit" : "stairway");
+        std::snprintf(line, sizeof line, "%5d  %10zu  %3d/%-3d  %6d  %7d  %4d  %5d  %s\n", f.floorNo,
+                      f.firstRead, f.life, f.maxLife, f.attack, f.defense, f.exp, f.level,
+                      f.leftByPit ? "pit" : "stairway");
         text += line;
     }
     std::snprintf(line, sizeof line, "boss: %d blows, %d missiles, %s, hero lost %d life while it lived\n",
                   figures.boss.meleeBlows, figures.boss.missileHits,
                   figures.boss.revealed ? "revealed" : "never revealed", figures.boss.heroLifeLost);
     text += line;
-    std::snprintf(line, sizeof line, "%zu key reads; the last read found floor %d\n", figures.reads, figures.endFloor);
+    std::snprintf(line, sizeof line, "%zu key reads; the last read found floor %d\n", figures.reads,
+                  figures.endFloor);
     text += line;
     return text;
 }

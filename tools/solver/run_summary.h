@@ -15,10 +15,10 @@ struct FloorFigures {
 };
 
 struct BossFigures {
-    int meleeBlows = 0;    // blows that hurt the boss
-    int missileHits = 0;   // missiles that hurt the boss
-    bool revealed = false; // whether the revealing potion was used on the last floor
-    int heroLifeLost = 0;  // life lost on the last floor while the boss lived
+    int meleeBlows = 0;     // blows that hurt the boss
+    int missileHits = 0;    // missiles that hurt the boss
+    bool revealed = false;  // whether the revealing potion was used on the last floor
+    int heroLifeLost = 0;   // life lost on the last floor while the boss lived
 };
 
 struct RunFigures {

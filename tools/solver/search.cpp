@@ -18,11 +18,16 @@ namespace {
 
 const char* EndName(RunEnd end) {
     switch (end) {
-        case RunEnd::Won: return "won";
-        case RunEnd::Died: return "died";
-        case RunEnd::Stuck: return "stuck";
-        case RunEnd::Paused: return "paused";
-        case RunEnd::Running: break;
+        case RunEnd::Won:
+            return "won";
+        case RunEnd::Died:
+            return "died";
+        case RunEnd::Stuck:
+            return "stuck";
+        case RunEnd::Paused:
+            return "paused";
+        case RunEnd::Running:
+            break;
     }
     return "running";
 }
@@ -62,8 +67,8 @@ std::optional<SearchResult> SearchForEnding(const SearchLimits& limits,
         ++tries[floor];
         progress("attempt " + std::to_string(attempts) + ": from floor " + std::to_string(floor) + ", " +
                  EndName(attempt.end) + " on floor " + std::to_string(attempt.deepest) + " after " +
-                 std::to_string(attempt.record.size()) + " reads, " + std::to_string(static_cast<int>(elapsed())) +
-                 " s");
+                 std::to_string(attempt.record.size()) + " reads, " +
+                 std::to_string(static_cast<int>(elapsed())) + " s");
         if (attempt.end == RunEnd::Won) return SearchResult{attempt.record, attempts, elapsed()};
         if (attempt.deepest > floor) {
             for (const FloorStart& fs : attempt.floorStarts) {

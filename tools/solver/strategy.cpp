@@ -35,12 +35,20 @@ bool IsSpikeCell(const GameState& s, int x, int y) {
     return false;
 }
 
-bool IsMonsterObject(int16_t o) { return o >= MonsterBase && o < PlayerBase; }
+bool IsMonsterObject(int16_t o) {
+    return o >= MonsterBase && o < PlayerBase;
+}
 
-bool IsDownStair(const GameState& s, int x, int y) { return x == s.downStairX && y == s.downStairY; }
-bool IsUpStair(const GameState& s, int x, int y) { return s.hasUpStair == 1 && x == s.upStairX && y == s.upStairY; }
+bool IsDownStair(const GameState& s, int x, int y) {
+    return x == s.downStairX && y == s.downStairY;
+}
+bool IsUpStair(const GameState& s, int x, int y) {
+    return s.hasUpStair == 1 && x == s.upStairX && y == s.upStairY;
+}
 
-int HitDamageTo(const GameState& s, int16_t type) { return std::max(1, monsterAttack[type] - s.defense); }
+int HitDamageTo(const GameState& s, int16_t type) {
+    return std::max(1, monsterAttack[type] - s.defense);
+}
 
 // Whether the hero may plan a step onto (x, y).
 bool Walkable(const GameState& s, int x, int y, Leniency leniency, bool stairAllowed, bool pitAllowed) {
@@ -61,7 +69,8 @@ bool Walkable(const GameState& s, int x, int y, Leniency leniency, bool stairAll
         if (leniency == Leniency::Clean) return false;
         // The worst traps only when nothing else leads on; a pit is never crossed, it ends the floor.
         if (trap == PitTrap) return false;
-        if ((trap == LifeToOneTrap || trap == PoisonTrap) && leniency != Leniency::ThroughMonsters) return false;
+        if ((trap == LifeToOneTrap || trap == PoisonTrap) && leniency != Leniency::ThroughMonsters)
+            return false;
     }
     if (leniency == Leniency::Clean && IsSpikeCell(s, x, y)) return false;
     return true;
@@ -134,7 +143,8 @@ struct MonsterView {
 std::vector<MonsterView> LiveMonsters(const GameState& s) {
     std::vector<MonsterView> live;
     for (int i = 0; i <= s.monsterLast && i < kMonsterSlots; ++i) {
-        if (s.monsterHp[i] > 0) live.push_back({i, s.monsterType[i], s.monsterHp[i], s.monsterX[i], s.monsterY[i]});
+        if (s.monsterHp[i] > 0)
+            live.push_back({i, s.monsterType[i], s.monsterHp[i], s.monsterX[i], s.monsterY[i]});
     }
     return live;
 }
@@ -187,14 +197,26 @@ int MissileTarget(const GameState& s, int d) {
     return -1;
 }
 
-Intent Use(int item) { return {IntentKind::Use, 0, static_cast<int16_t>(item)}; }
-Intent Face(int d) { return {IntentKind::Face, static_cast<int16_t>(d), 0}; }
-Intent MoveTo(int d) { return {IntentKind::Move, static_cast<int16_t>(d), 0}; }
-Intent Attack() { return {IntentKind::Attack, 0, 0}; }
-Intent Rest() { return {IntentKind::Rest, 0, 0}; }
+Intent Use(int item) {
+    return {IntentKind::Use, 0, static_cast<int16_t>(item)};
+}
+Intent Face(int d) {
+    return {IntentKind::Face, static_cast<int16_t>(d), 0};
+}
+Intent MoveTo(int d) {
+    return {IntentKind::Move, static_cast<int16_t>(d), 0};
+}
+Intent Attack() {
+    return {IntentKind::Attack, 0, 0};
+}
+Intent Rest() {
+    return {IntentKind::Rest, 0, 0};
+}
 
 // Use the wand on the monster in direction d, turning to it first.
-Intent FireAt(const GameState& s, int d) { return s.playerDir == d ? Use(kWand) : Face(d); }
+Intent FireAt(const GameState& s, int d) {
+    return s.playerDir == d ? Use(kWand) : Face(d);
+}
 
 bool WantsWand(const GameState& s, const MonsterView& m) {
     if (s.inventory[kWand] <= 0 || s.attack >= kWandDamage) return false;
@@ -267,14 +289,15 @@ bool ShouldRest(const GameState& s, const Temper& temper, const std::vector<Mons
     if (s.inventory[kHerb] > 0 || s.life * 100 >= s.maxLife * temper.restPercent) return false;
     if (s.food < 25 && s.inventory[kRation] == 0) return false;
     for (const MonsterView& m : live) {
-        if (std::abs(m.x - s.playerX) <= kQuietDistance && std::abs(m.y - s.playerY) <= kQuietDistance) return false;
+        if (std::abs(m.x - s.playerX) <= kQuietDistance && std::abs(m.y - s.playerY) <= kQuietDistance)
+            return false;
     }
     return true;
 }
 
 // The step towards the most useful reachable target under the given leniency, if any.
-Goal PlanStep(const GameState& s, const Temper& temper, const std::vector<MonsterView>& live, Leniency leniency,
-              std::mt19937& rng) {
+Goal PlanStep(const GameState& s, const Temper& temper, const std::vector<MonsterView>& live,
+              Leniency leniency, std::mt19937& rng) {
     const bool lastFloor = s.floorNo >= 16;
     const bool haveKey = s.keys > 0 || s.terrainMap[s.downStairX][s.downStairY] == OpenStairway;
     PathMap paths;
@@ -337,7 +360,8 @@ Intent ChooseIntent(const GameState& s, const Temper& temper, std::mt19937& rng)
     for (Leniency leniency : {Leniency::Clean, Leniency::Risky, Leniency::ThroughMonsters}) {
         const Goal goal = PlanStep(s, temper, live, leniency, rng);
         if (!goal.Found()) continue;
-        if (!onSpikes && StepHurts(s, goal.dir)) return Rest();  // wait a turn for the spikes to rise and fall
+        if (!onSpikes && StepHurts(s, goal.dir))
+            return Rest();  // wait a turn for the spikes to rise and fall
         return MoveTo(goal.dir);
     }
     return Rest();  // nothing to do: let the turns pass

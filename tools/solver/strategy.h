@@ -1,4 +1,5 @@
-// The solver's player: from the whole game state (hidden traps and the boss included), what the hero does next.
+// The solver's player: from the whole game state (hidden traps and the boss included), what the hero does
+// next.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,8 @@
 
 namespace krast::solver {
 
-// One decision, taken at the start of a player turn. Face and Use may take a few key passes that spend no turn.
-// Rest lets one turn pass without moving.
+// One decision, taken at the start of a player turn. Face and Use may take a few key passes that spend no
+// turn. Rest lets one turn pass without moving.
 enum class IntentKind : uint8_t { Move, Face, Attack, Use, Rest };
 
 struct Intent {
