@@ -41,7 +41,7 @@ kill -TERM "$pid"
 wait "$pid" || true
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" "$PWD/$krast" "$work"
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" "$PWD/$krast" "$work"
 
 cat "$work/idle.txt"
 awk '/^first-frame-ms/ {print $2}' "$work"/start*.log | sort -n |

@@ -1,4 +1,4 @@
-// The sound output on SDL's audio device: WAV files converted to the device's format, mixed in its callback.
+// The sound output on SDL's audio device: WAV files converted to one fixed format, mixed in its callback.
 #include "shell/sdl_sound_output.h"
 
 #include <algorithm>
@@ -6,32 +6,55 @@
 
 namespace krast {
 
-std::unique_ptr<SdlSoundOutput> SdlSoundOutput::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    SDL_AudioSpec wanted{};
-    wanted.freq = 22050;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 512;
-    wanted.callback = &SdlSoundOutput::Callback;
-    // The callback's user data is set once the object exists; the device starts paused.
-    SDL_AudioSpec obtained{};
-    std::unique_ptr<SdlSoundOutput> output(new SdlSoundOutput(0, wanted));
-    wanted.userdata = output.get();
-    output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (output->device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+namespace {
+
+// Every clip is converted to this format once, when loaded; SDL converts it to the device's own.
+SDL_AudioSpec PlaybackSpec() {
+    SDL_AudioSpec spec{};
+    spec.freq = 22050;
+    spec.format = AUDIO_S16SYS;
+    spec.channels = 1;
+    spec.samples = 512;
+    spec.silence = 0;
+    return spec;
+}
+
+}  // namespace
+
+SdlSoundOutput::SdlSoundOutput() : opener_([this] { OpenDevice(); }) {}
+
+void SdlSoundOutput::OpenDevice() {
+    SDL_AudioDeviceID device = 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec wanted = PlaybackSpec();
+        wanted.callback = &SdlSoundOutput::Callback;
+        wanted.userdata = this;
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    output->spec_ = obtained;
-    SDL_PauseAudioDevice(output->device_, 0);
-    return output;
+    {
+        std::lock_guard lock(mutex_);
+        device_ = device;
+        state_ = device ? DeviceState::Open : DeviceState::Missing;
+        if (!device) Silence();  // nothing will ever play: waiters go on
+    }
+    changed_.notify_all();
+    if (device) SDL_PauseAudioDevice(device, 0);
 }
 
 SdlSoundOutput::~SdlSoundOutput() {
+    opener_.join();
     Close();
-    SDL_CloseAudioDevice(device_);  // waits for the callback to finish
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_) {
+        SDL_CloseAudioDevice(device_);  // waits for the callback to finish
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlSoundOutput::WaitUntilReady() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return state_ != DeviceState::Opening; });
+    return state_ == DeviceState::Open;
 }
 
 std::shared_ptr<const SoundClip> SdlSoundOutput::Decode(std::span<const uint8_t> file) {
@@ -43,8 +66,9 @@ std::shared_ptr<const SoundClip> SdlSoundOutput::Decode(std::span<const uint8_t>
     if (!SDL_LoadWAV_RW(in, 1, &source, &samples, &length)) return nullptr;
     auto clip = std::make_shared<SoundClip>();
     SDL_AudioCVT convert{};
-    const int needed = SDL_BuildAudioCVT(&convert, source.format, source.channels, source.freq, spec_.format,
-                                         spec_.channels, spec_.freq);
+    const SDL_AudioSpec target = PlaybackSpec();
+    const int needed = SDL_BuildAudioCVT(&convert, source.format, source.channels, source.freq, target.format,
+                                         target.channels, target.freq);
     if (needed < 0) {
         SDL_FreeWAV(samples);
         return nullptr;
@@ -68,7 +92,7 @@ std::shared_ptr<const SoundClip> SdlSoundOutput::Decode(std::span<const uint8_t>
 
 void SdlSoundOutput::Start(std::shared_ptr<const SoundClip> clip, bool loop) {
     std::lock_guard lock(mutex_);
-    if (closed_ || clip->samples.empty()) return;
+    if (closed_ || state_ == DeviceState::Missing || clip->samples.empty()) return;
     playing_ = std::move(clip);
     position_ = 0;
     loop_ = loop;
@@ -76,12 +100,12 @@ void SdlSoundOutput::Start(std::shared_ptr<const SoundClip> clip, bool loop) {
 
 void SdlSoundOutput::WaitUntilSilent() {
     std::unique_lock lock(mutex_);
-    silent_.wait(lock, [this] { return !playing_; });
+    changed_.wait(lock, [this] { return !playing_; });
 }
 
 void SdlSoundOutput::Silence() {
     playing_.reset();
-    silent_.notify_all();
+    changed_.notify_all();
 }
 
 void SdlSoundOutput::Stop() {
@@ -114,7 +138,7 @@ void SdlSoundOutput::Fill(Uint8* stream, int length) {
             if (!loop_) Silence();
         }
     }
-    std::memset(stream + written, spec_.silence, wanted - written);
+    std::memset(stream + written, 0, wanted - written);  // signed 16-bit silence
 }
 
 }  // namespace krast

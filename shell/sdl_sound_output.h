@@ -1,4 +1,4 @@
-// The sound output on SDL's audio device: WAV files converted to the device's format, mixed in its callback.
+// The sound output on SDL's audio device: WAV files converted to one fixed format, mixed in its callback.
 #pragma once
 
 #include <SDL.h>
@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "shell/sound_output.h"
 
@@ -13,9 +14,14 @@ namespace krast {
 
 class SdlSoundOutput : public SoundOutput {
   public:
-    // Opens the default audio device; nothing when there is none (the game then runs silent).
-    static std::unique_ptr<SdlSoundOutput> Open();
+    // Starts opening the default audio device in the background (probing for one can take a
+    // noticeable time), so the window and the game start at once. Sounds decode at once; one started
+    // before the device is open plays once it is; with no device the output falls silent for good.
+    SdlSoundOutput();
     ~SdlSoundOutput() override;
+
+    // Waits for the device; true when it opened.
+    bool WaitUntilReady();
 
     std::shared_ptr<const SoundClip> Decode(std::span<const uint8_t> file) override;
     void Start(std::shared_ptr<const SoundClip> clip, bool loop) override;
@@ -24,19 +30,22 @@ class SdlSoundOutput : public SoundOutput {
     void Close() override;
 
   private:
-    SdlSoundOutput(SDL_AudioDeviceID device, const SDL_AudioSpec& spec) : device_(device), spec_(spec) {}
+    enum class DeviceState { Opening, Open, Missing };
+
+    void OpenDevice();
     static void Callback(void* self, Uint8* stream, int length);
     void Fill(Uint8* stream, int length);
     void Silence();  // under the lock
 
-    SDL_AudioDeviceID device_;
-    SDL_AudioSpec spec_;
     std::mutex mutex_;
-    std::condition_variable silent_;
+    std::condition_variable changed_;  // the sound fell silent, or the device state changed
+    SDL_AudioDeviceID device_ = 0;
+    DeviceState state_ = DeviceState::Opening;
     std::shared_ptr<const SoundClip> playing_;  // nothing: silence
     size_t position_ = 0;
     bool loop_ = false;
     bool closed_ = false;
+    std::thread opener_;  // last: starts once everything above exists
 };
 
 }  // namespace krast

@@ -29,14 +29,4 @@ class SoundOutput {
     virtual void Close() = 0;
 };
 
-// The output when there is no audio device: decodes nothing, so every slot stays silent.
-class SilentOutput : public SoundOutput {
-  public:
-    std::shared_ptr<const SoundClip> Decode(std::span<const uint8_t>) override { return nullptr; }
-    void Start(std::shared_ptr<const SoundClip>, bool) override {}
-    void WaitUntilSilent() override {}
-    void Stop() override {}
-    void Close() override {}
-};
-
 }  // namespace krast

@@ -106,11 +106,10 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
         *error = std::string("cannot open the window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    host->clockRunning_ =
+        host->StartClock();  // as soon as the window exists: ticks run before the game starts
     host->windowOpenMs_ = MsSince(host->openedAt_);
-    std::unique_ptr<SoundOutput> output = SdlSoundOutput::Open();
-    host->audioOpenMs_ = MsSince(host->openedAt_);
-    host->soundDeviceOpen_ = output != nullptr;
-    host->soundOutput_ = output ? std::move(output) : std::make_unique<SilentOutput>();
+    host->soundOutput_ = std::make_unique<SdlSoundOutput>();  // silent if no device opens
     host->sounds_ = std::make_unique<SoundBank>(*host->soundOutput_, &DataFilePath);
     host->platform_ = std::make_unique<WindowPlatform>(host->signals_, host->frames_, *host->sounds_);
     host->SetViewSize(ViewSize::Normal);
@@ -151,7 +150,7 @@ Uint32 WindowHost::OnTimer(Uint32, void* self) {
 }
 
 int WindowHost::Run(std::function<void(Platform&)> game) {
-    if (!StartClock()) {
+    if (!clockRunning_) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "ZENTRO for Windows95", "Too many clocks or timers!",
                                  window_);
         return 0;
@@ -353,8 +352,7 @@ void WindowHost::WriteTimingLog() const {
     if (timingLogPath_.empty()) return;
     std::lock_guard lock(timingMutex_);
     std::ofstream out(timingLogPath_);
-    out << "window-open-ms " << windowOpenMs_ << "\naudio-open-ms " << audioOpenMs_ << "\nfirst-frame-ms "
-        << firstFrameMs_ << "\n";
+    out << "window-open-ms " << windowOpenMs_ << "\nfirst-frame-ms " << firstFrameMs_ << "\n";
     for (double t : tickTimesMs_) out << "tick-ms " << t << "\n";
 }
 

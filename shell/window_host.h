@@ -27,7 +27,8 @@ constexpr std::chrono::milliseconds kTickLength{55};  // 18.2 ticks a second, as
 
 class WindowHost {
   public:
-    // Opens the display and the window; nothing, with `error` set, when no display can be opened.
+    // Opens the display, the window, the tick clock and the sound; nothing, with `error` set, when no
+    // display can be opened.
     static std::unique_ptr<WindowHost> Open(std::string* error);
     ~WindowHost();
 
@@ -38,9 +39,9 @@ class WindowHost {
     // Any thread: the title becomes kWindowTitle followed by `note` ("" for the plain title).
     void SetTitleNote(const std::string& note);
 
-    // Starts the tick clock and the sound, runs `game` on its own thread over the window's Platform and
-    // the message loop on this thread until the player quits; the game thread is then unwound
-    // (GameStopped) and joined. Returns the exit status (0; also 0 after the timer failure box).
+    // Runs `game` on its own thread over the window's Platform and the message loop on this thread
+    // until the player quits; the game thread is then unwound (GameStopped) and joined. Returns the
+    // exit status: 0, also after the box that says the tick clock could not start.
     int Run(std::function<void(Platform&)> game);
 
     // Called on the window thread at every turn of the loop (at least once a tick): tests push their
@@ -57,7 +58,6 @@ class WindowHost {
     int WindowWidth() const { return windowWidth_.load(); }
     int WindowHeight() const { return windowHeight_.load(); }
     bool SoundOn() const { return sounds_->SoundOn(); }
-    bool SoundDeviceOpen() const { return soundDeviceOpen_.load(); }
     int MenuScale() const { return menuScale_.load(); }
 
   private:
@@ -79,6 +79,7 @@ class WindowHost {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_TimerID timer_ = 0;
+    bool clockRunning_ = false;              // false: the timer could not start, Run shows the failure box
     std::atomic<bool> titleChanged_{false};  // SetTitleNote: applied at the loop's next look
     std::mutex titleMutex_;
     std::string titleNote_;
@@ -86,7 +87,7 @@ class WindowHost {
 
     HostSignals signals_;
     FrameExchange frames_;
-    std::unique_ptr<SoundOutput> soundOutput_;  // SDL's device, or silence when there is none
+    std::unique_ptr<SoundOutput> soundOutput_;  // SDL's device; silent when there is none
     std::unique_ptr<SoundBank> sounds_;
     std::unique_ptr<WindowPlatform> platform_;
 
@@ -104,14 +105,13 @@ class WindowHost {
 
     std::atomic<uint64_t> framesPresented_{0};
     std::atomic<int> windowWidth_{0}, windowHeight_{0}, menuScale_{1};
-    std::atomic<bool> soundDeviceOpen_{false};
 
     // The clock: tick n falls at clockStart_ + n * kTickLength, whatever the timer's own jitter.
     std::chrono::steady_clock::time_point openedAt_, clockStart_;
     uint64_t ticksSoFar_ = 0;  // timer thread only
     mutable std::mutex timingMutex_;
-    std::vector<double> tickTimesMs_;  // kept when KRAST_TIMING_LOG names a file
-    double windowOpenMs_ = -1, audioOpenMs_ = -1, firstFrameMs_ = -1;  // since Open began
+    std::vector<double> tickTimesMs_;               // kept when KRAST_TIMING_LOG names a file
+    double windowOpenMs_ = -1, firstFrameMs_ = -1;  // since Open began
     std::string timingLogPath_;
 };
 

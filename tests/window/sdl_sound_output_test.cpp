@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <string>
 
 namespace krast {
 namespace {
@@ -41,8 +42,8 @@ class SdlSoundOutputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        output_ = SdlSoundOutput::Open();
-        if (!output_) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+        output_ = std::make_unique<SdlSoundOutput>();
+        if (!output_->WaitUntilReady()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
     }
     std::unique_ptr<SdlSoundOutput> output_;
 };
@@ -65,6 +66,21 @@ TEST_F(SdlSoundOutputTest, AWellFormedWavDecodesAndABrokenOneDoesNot) {
 TEST_F(SdlSoundOutputTest, WaitingReturnsWhenTheSoundHasEnded) {
     output_->Start(output_->Decode(SquareWav(0.15)), false);
     output_->WaitUntilSilent();  // returns: the test would hang otherwise
+}
+
+// The device opens in the background: a sound started before it is open still plays to its end, and
+// with no device at all nothing waits.
+TEST(SdlSoundOutputOpeningTest, ASoundStartedWhileTheDeviceOpensPlaysAndWithoutADeviceNothingWaits) {
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        SdlSoundOutput output;
+        output.Start(output.Decode(SquareWav(0.1)), false);
+        output.WaitUntilSilent();
+        EXPECT_EQ(output.WaitUntilReady(), std::string(driver) == "dummy");
+        output.Start(output.Decode(SquareWav(0.1)), true);
+        if (std::string(driver) != "dummy") output.WaitUntilSilent();  // silent for good: returns at once
+    }
 }
 
 TEST_F(SdlSoundOutputTest, StopAndCloseWakeAWaitOnARepeatingSound) {
