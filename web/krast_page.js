@@ -470,6 +470,7 @@
       return page.run || Promise.resolve();
     },
     isRunning: () => page.run !== null,
+    keysHeld: () => page.keys,
     framesShown: () => page.screen.framesShown,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),

@@ -88,9 +88,9 @@ test('the browser plays as the desktop does, from the title screen to walking on
   await t.test('Shift, then an arrow, turns the hero without a step', async () => {
     const before = await game.page.evaluate(() => window.krast.stateDump());
     const [key, direction] = [['ArrowDown', 0], ['ArrowUp', 1]].find(([, d]) => d !== before.playerDir);
-    await holdKey(game.page, 'Shift', 150);
+    await holdKey(game.page, 'Shift');
     await game.page.waitForTimeout(150);  // the turn polls the keys meanwhile
-    await holdKey(game.page, key, 150);
+    await holdKey(game.page, key);
     const after = await waitForState((s) => s.playerDir === direction, 'the turn');
     assert.deepEqual([after.playerX, after.playerY], [before.playerX, before.playerY]);
   });

@@ -56,7 +56,7 @@ test('sounds play in their slots once a key has allowed audio', async (t) => {
   });
 
   await t.test('a missing file leaves its slot silent', async () => {
-    await holdKey(game.page, 'Tab', 100);
+    await holdKey(game.page, 'Tab');
     await game.page.waitForFunction(() => window.krast.stateDump().sounds.includes('play 1'));
     assert.deepEqual(await heard(), [{slot: 2, mode: TO_END}]);
   });
@@ -67,11 +67,11 @@ test('sounds play in their slots once a key has allowed audio', async (t) => {
       await game.page.locator('#sound-item').click();
     };
     await toggleSound();
-    await holdKey(game.page, ' ', 100);
+    await holdKey(game.page, ' ');
     await game.page.waitForFunction(() => window.krast.stateDump().sounds.filter((s) => s === 'play 12').length === 1);
     assert.equal((await heard()).length, 1);
     await toggleSound();
-    await holdKey(game.page, ' ', 100);
+    await holdKey(game.page, ' ');
     await game.page.waitForFunction(() => window.krast.stateDump().sounds.filter((s) => s === 'play 12').length === 2);
     assert.deepEqual((await heard()).at(-1), {slot: 12, mode: BACKGROUND});
   });

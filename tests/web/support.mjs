@@ -152,9 +152,13 @@ export async function saveScreenshot(page, name) {
   return file;
 }
 
-// Holds a game key for `ms` milliseconds: long enough for the game's once-a-tick reads to see it.
-export async function holdKey(page, key, ms = 200) {
+// Holds a game key until the game has read the keys at least once since the page saw it go down
+// (however slowly the machine ticks or the page takes its input), then lets it go.
+export async function holdKey(page, key) {
   await page.keyboard.down(key);
-  await page.waitForTimeout(ms);
+  const seenAt = await page.waitForFunction(
+    () => window.krast.keysHeld() !== 0 && {reads: window.krast.stateDump().keyReads}, null, {polling: 10});
+  const {reads} = await seenAt.jsonValue();
+  await page.waitForFunction((n) => window.krast.stateDump().keyReads > n, reads, {polling: 10, timeout: 10000});
   await page.keyboard.up(key);
 }
