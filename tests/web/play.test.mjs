@@ -33,6 +33,15 @@ async function waitForState(predicate, what) {
   }
 }
 
+// Waits until the canvas differs from `from` in more than `pixels` pixels.
+async function waitForCanvasChange(from, pixels, what) {
+  const deadline = Date.now() + 10000;
+  while (differingPixels(await canvasPixels(game.page), from) <= pixels) {
+    if (Date.now() > deadline) assert.fail(`the canvas ${what}`);
+    await game.page.waitForTimeout(50);
+  }
+}
+
 test('the browser plays as the desktop does, from the title screen to walking on the first floor', async (t) => {
   await t.test('the title screen is on the canvas, as the desktop draws it', async () => {
     const title = await canvasPixels(game.page);
@@ -54,8 +63,7 @@ test('the browser plays as the desktop does, from the title screen to walking on
     await holdKey(game.page, ' ');
     const state = await waitForState((s) => s.floorNo === 1 && s.sounds.includes('wait 2'), 'the first floor');
     assert.equal(state.life, state.maxLife);
-    await game.page.waitForTimeout(300);  // a tick or two until the floor is presented
-    assert.ok(differingPixels(await canvasPixels(game.page), title) > 10000, 'the canvas still shows the title');
+    await waitForCanvasChange(title, 10000, 'still shows the title');
     await saveScreenshot(game.page, 'floor.png');
   });
 
@@ -80,8 +88,7 @@ test('the browser plays as the desktop does, from the title screen to walking on
     await game.page.keyboard.up(key);
     const after = await game.page.evaluate(() => window.krast.stateDump());
     assert.deepEqual([after.playerX, after.playerY], [before.playerX + dx, before.playerY + dy]);
-    await game.page.waitForTimeout(300);
-    assert.ok(differingPixels(await canvasPixels(game.page), canvasBefore) > 0, 'the canvas did not change');
+    await waitForCanvasChange(canvasBefore, 0, 'did not change');
     await saveScreenshot(game.page, 'walked.png');
   });
 
