@@ -18,7 +18,8 @@ constexpr int kWandDamage = 30;
 constexpr int kWandRange = 4;
 constexpr int kQuietDistance = 6;  // no monster this close: the hero may rest
 
-// How far the planner lets a path go: only clean cells, or also spikes and mild traps, or through monsters.
+// How far the planner lets a path go: only clean cells; also spikes and mild traps; also monsters and the
+// worst traps.
 enum class Leniency : uint8_t { Clean, Risky, ThroughMonsters };
 
 int TrapKindAt(const GameState& s, int x, int y) {
