@@ -147,12 +147,25 @@ void GameLikeInput::MapDistances(const GameState& s, int targetX, int targetY) {
 uint8_t FuzzHost::ReadKeys(bool) {
     if (report_.reads == limit_) throw GameStopped{};
     ++report_.reads;
-    if (state_->floorNo > report_.deepestFloor && state_->floorNo <= 16) report_.deepestFloor = state_->floorNo;
+    if (state_->floorNo > gameDeepestFloor_ && state_->floorNo <= 16) gameDeepestFloor_ = state_->floorNo;
     return input_.Next(*state_);
 }
 
+FuzzReport FuzzHost::Report() const {
+    FuzzReport report = report_;
+    if (report.gamesStarted > 0) ++report.gamesByDeepestFloor[gameDeepestFloor_];
+    for (int16_t floor = 1; floor <= 16; ++floor) {
+        if (report.gamesByDeepestFloor[floor] > 0) report.deepestFloor = floor;
+    }
+    return report;
+}
+
 void FuzzHost::PlaySound(int32_t slot, SoundMode mode) {
-    if (slot == 2 && mode == SoundMode::ToEnd) ++report_.gamesStarted;
+    if (slot == 2 && mode == SoundMode::ToEnd) {
+        if (report_.gamesStarted > 0) ++report_.gamesByDeepestFloor[gameDeepestFloor_];
+        ++report_.gamesStarted;
+        gameDeepestFloor_ = 0;
+    }
     if (slot == 3 && mode == SoundMode::Background) ++report_.gameOvers;
     if (slot == 14 && mode == SoundMode::Loop) ++report_.endings;
 }

@@ -18,6 +18,7 @@ struct FuzzReport {
     uint64_t gameOvers = 0;
     uint64_t endings = 0;
     int16_t deepestFloor = 0;
+    std::array<uint64_t, 17> gamesByDeepestFloor{};  // [floor]: the games that got no deeper than it
 };
 
 // Game-like input: arrows held and released, walks towards the key and the down stairway,
@@ -60,7 +61,7 @@ public:
 
     // The state the input looks at; must be set before the game starts.
     void Watch(const GameState& s) { state_ = &s; }
-    const FuzzReport& Report() const { return report_; }
+    FuzzReport Report() const;
 
     void WaitFrame(const BackBuffer&) override {}
     uint8_t ReadKeys(bool polling) override;
@@ -73,6 +74,7 @@ private:
     GameLikeInput input_;
     const GameState* state_ = nullptr;
     FuzzReport report_;
+    int16_t gameDeepestFloor_ = 0;  // of the game being played
 };
 
 }  // namespace krast

@@ -23,10 +23,15 @@ int Fail(int status, const std::string& error) {
 }
 
 void PrintFuzzReport(const FuzzReport& report, uint32_t seed) {
+    auto count = [](uint64_t n) { return static_cast<unsigned long long>(n); };
     std::printf("seed %u\nreads %llu\ngames %llu\ngame overs %llu\nendings %llu\ndeepest floor %d\n", seed,
-                static_cast<unsigned long long>(report.reads), static_cast<unsigned long long>(report.gamesStarted),
-                static_cast<unsigned long long>(report.gameOvers), static_cast<unsigned long long>(report.endings),
+                count(report.reads), count(report.gamesStarted), count(report.gameOvers), count(report.endings),
                 report.deepestFloor);
+    std::printf("games by deepest floor");
+    for (int floor = 1; floor <= 16; ++floor) {
+        if (report.gamesByDeepestFloor[floor] > 0) std::printf(" %d:%llu", floor, count(report.gamesByDeepestFloor[floor]));
+    }
+    std::printf("\n");
 }
 
 }  // namespace

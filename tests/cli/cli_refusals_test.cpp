@@ -63,7 +63,8 @@ TEST(CliDemoFile, MissingDirectoryAndUnreadableAreRefused) {
         std::string error;
     };
     std::vector<Case> cases = {{"missing.kdemo", "cannot open: No such file or directory"},
-                               {"folder.kdemo", "cannot read: it is a directory"}};
+                               {"folder.kdemo", "cannot read: it is a directory"},
+                               {"locked.kdemo/inside.kdemo", "cannot open: Not a directory"}};
     if (::geteuid() != 0) cases.push_back({"locked.kdemo", "cannot open: Permission denied"});  // root reads anyway
     const auto before = dir.Entries();
     for (const Case& c : cases) {
