@@ -40,6 +40,7 @@ void SdlSoundOutput::OpenDevice() {
     }
     changed_.notify_all();
     if (device) SDL_PauseAudioDevice(device, 0);
+    SDL_TLSCleanup();  // what SDL kept for this thread (its error text): not an SDL thread, so not freed otherwise
 }
 
 SdlSoundOutput::~SdlSoundOutput() {

@@ -160,6 +160,7 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
             game(*platform_);
         } catch (const GameStopped&) {
         }
+        SDL_TLSCleanup();  // what SDL kept for this thread while decoding sounds
     });
     // The loop sleeps until an event comes or its next look at the game, just after each tick. No
     // other thread wakes it: on X11 a wake-up still on its way when the window is destroyed is fatal.
