@@ -9,6 +9,7 @@ import {launchBrowser, openGame, serve, siteDir} from '../tests/web/support.mjs'
 const loads = Number(process.argv[2] || 5);
 const idleSeconds = Number(process.argv[3] || 10);
 const CLOCK_TICKS_PER_SECOND = 100;
+const SETTLE_SECONDS = 10;
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -59,6 +60,8 @@ async function timings() {
     console.log(`page load to title on the canvas: median ${median(titleTimes).toFixed(0)} ms ` +
       `(${titleTimes.map((t) => t.toFixed(0)).join(', ')})`);
 
+    // The first seconds after loading hold the browser's own start-up work (optimising the wasm, fonts).
+    await page.waitForTimeout(SETTLE_SECONDS * 1000);
     const session = await browser.context.newCDPSession(page);
     await session.send('Performance.enable');
     const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics

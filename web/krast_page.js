@@ -24,7 +24,7 @@
       let changed = this.framesShown === 0;
       for (let i = 0; i < rgba.length; ++i) {
         const p = heap[from + i];
-        const pixel = 0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff);
+        const pixel = (0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff)) >>> 0;
         if (rgba[i] !== pixel) {
           rgba[i] = pixel;
           changed = true;
