@@ -38,8 +38,10 @@ target_link_libraries(krast_window_core PUBLIC krast_game)
 add_library(krast_window STATIC
   sdl_sound_output.cpp
   window_host.cpp
+  x11_errors.cpp
 )
-target_link_libraries(krast_window PUBLIC krast_window_core SDL2::SDL2)
+find_package(X11 REQUIRED)  # only to keep a harmless error at quit from ending the program
+target_link_libraries(krast_window PUBLIC krast_window_core SDL2::SDL2 PRIVATE X11::X11)
 
 target_sources(krast PRIVATE window_main.cpp)
 target_link_libraries(krast PRIVATE krast_window)

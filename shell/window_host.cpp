@@ -10,6 +10,7 @@
 
 #include "shell/data_files.h"
 #include "shell/sdl_sound_output.h"
+#include "shell/x11_errors.h"
 
 namespace krast {
 
@@ -88,6 +89,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     // The software renderer's window surface without a GL context: half a second less to open.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    LetLateWakeUpsToAClosedWindowPass();  // before SDL, which puts back the handler it found when it quits
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open a display for the window (") + SDL_GetError() + ")";
         return nullptr;
