@@ -101,8 +101,8 @@ TEST(MenuBarTest, EveryMenuCharacterHasAGlyphAndTheMnemonicIsUnderlinedNotDrawn)
     for (std::string_view text :
          {"ファイル(&F)", "終了(&Q)", "表示(&V)", "拡大(&B)", "縮小(&S)", "サウンド(&S)", "再生する(&S)"}) {
         for (char32_t c : DecodeUtf8(text)) {
-            if (c != U'&')
-                EXPECT_NE(glyphs.Find(c), nullptr) << text << " U+" << std::hex << static_cast<int>(c);
+            if (c == U'&') continue;
+            EXPECT_NE(glyphs.Find(c), nullptr) << text << " U+" << std::hex << static_cast<int>(c);
         }
     }
     EXPECT_EQ(glyphs.TextWidth("ファイル(&F)"), 4 * 8 + 3 * 4) << "full-width 8, half-width 4, '&' nothing";
