@@ -34,23 +34,38 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
 
 std::unique_ptr<DemoRecorder> DemoRecorder::Create(const std::string& path, bool overwrite, std::string* error,
                                                    std::chrono::milliseconds flushInterval) {
-    if (!overwrite) {
-        // Claims the name, so a file that appears meanwhile is not overwritten either.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0 && errno == EEXIST) {
+    std::unique_ptr<DemoRecorder> recorder(new DemoRecorder(path, flushInterval));
+    if (overwrite) {
+        if (!recorder->WriteText(recorder->TextLocked(), error)) return nullptr;
+    } else {
+        // The header goes to a temporary file that is then linked to the name: the name appears with
+        // its content at once, and only if no file has it (also one that appeared meanwhile).
+        const std::string temporary = path + ".part";
+        if (!WriteFileAtomically(temporary, recorder->TextLocked(), error)) {
+            *error = path + error->substr(temporary.size());
+            return nullptr;
+        }
+        int linked = ::link(temporary.c_str(), path.c_str());
+        int linkError = errno;
+        if (linked != 0 && linkError != EEXIST) {
+            // A file system without hard links: claim the name empty, then put the header in place.
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            linkError = errno;
+            if (fd >= 0) {
+                ::close(fd);
+                linked = std::rename(temporary.c_str(), path.c_str());
+                linkError = errno;
+            }
+        }
+        std::remove(temporary.c_str());
+        if (linked != 0 && linkError == EEXIST) {
             *error = path + ": the file exists; give --force to overwrite it";
             return nullptr;
         }
-        if (fd < 0) {
-            *error = path + ": cannot write: " + std::strerror(errno);
+        if (linked != 0) {
+            *error = path + ": cannot write: " + std::strerror(linkError);
             return nullptr;
         }
-        ::close(fd);
-    }
-    std::unique_ptr<DemoRecorder> recorder(new DemoRecorder(path, flushInterval));
-    if (!recorder->WriteText(recorder->TextLocked(), error)) {
-        if (!overwrite) std::remove(path.c_str());
-        return nullptr;
     }
     recorder->flusher_ = std::thread([r = recorder.get()] { r->FlushLoop(); });
     return recorder;

@@ -64,8 +64,9 @@ TEST(CliRecording, AKilledRecordingIsAValidMinimalDemo) {
     // Wait for a flush with reads in it (one a second), then kill without warning.
     for (int i = 0; i < 600 && !(demo && DemoReads(*demo) > 0); ++i) {
         std::this_thread::sleep_for(100ms);
+        if (!std::filesystem::exists(dir / "killed.kdemo")) continue;  // not started yet
         demo = LoadDemo(dir / "killed.kdemo", &error);
-        ASSERT_TRUE(demo) << error;
+        ASSERT_TRUE(demo) << error;  // from its creation on, always a valid demo
     }
     std::this_thread::sleep_for(1500ms);
     ::kill(pid, SIGKILL);
