@@ -219,6 +219,7 @@
       this.fast = false;
       this.demoRunning = false;
       this.run = null;            // the promise of the game running now
+      this.launching = Promise.resolve();
       this.sliceStart = 0;
       setInterval(() => this.tick(), TICK_MS);
       this.listen();
@@ -319,7 +320,7 @@
       });
       window.addEventListener('pointerdown', () => this.sound.unlock());
 
-      document.getElementById('restart').addEventListener('click', () => this.startRun(false));
+      document.getElementById('restart').addEventListener('click', () => this.startRun(null));
       document.getElementById('fullscreen').addEventListener('click', () => {
         document.getElementById('client').requestFullscreen?.().catch(() => {});
       });
@@ -384,33 +385,47 @@
     }
 
     // Starts a fresh game (a new program start: the generator from its first state), live or from
-    // the demo loaded last; resolves when that game has stopped.
-    async startRun(fromDemo, {fast = false} = {}) {
+    // demo bytes already found good; resolves when that game has stopped. Starts are taken one at a
+    // time, so two games never run at once.
+    async startRun(demoBytes, {fast = false} = {}) {
+      const launched = this.launching.then(() => this.launch(demoBytes, fast));
+      this.launching = launched.catch(() => {});
+      const {run} = await launched;
+      await run;
+    }
+
+    async launch(demoBytes, fast) {
       await this.stopRun();
+      if (demoBytes) this.loadDemo(demoBytes);
       this.quitRequested = false;
       this.stopAtKeyRead = false;
       this.fast = fast;
-      this.demoRunning = fromDemo;
+      this.demoRunning = Boolean(demoBytes);
       this.sliceStart = performance.now();
       document.getElementById('stopped').hidden = true;
-      const run = this.module.ccall('krast_run', null, ['number'], [fromDemo ? 1 : 0], {async: true});
-      this.run = Promise.resolve(run).then(() => {
-        this.run = null;
-        this.fast = false;
-        this.sound.stop();
-        // The last picture as the game left it.
-        this.pixelsAddress = this.module._krast_back_buffer();
-        this.present();
-      });
-      await this.run;
-      if (this.demoRunning && !this.quitRequested) {
+      const run = this.module.ccall('krast_run', null, ['number'], [demoBytes ? 1 : 0], {async: true});
+      this.run = Promise.resolve(run).then(() => this.ended(), (error) => this.ended(error));
+      return {run: this.run};  // wrapped, so the queue of starts does not wait for the game's end
+    }
+
+    ended(error) {
+      this.run = null;
+      this.fast = false;
+      this.sound.stop();
+      // The last picture as the game left it.
+      this.pixelsAddress = this.module._krast_back_buffer();
+      this.present();
+      if (error) {
+        this.setStatus(`The game stopped on an error: ${error}`);
+        this.showStopped('The game has stopped.');
+      } else if (this.demoRunning && !this.quitRequested) {
         this.setStatus(`The demo has ended after ${this.stateDump().keyReads} key reads.`);
         this.showStopped('The demo has ended.');
       }
     }
 
-    // Parses a demo; on success starts it and resolves when it has ended. On error the game running
-    // now goes on and the error is returned.
+    // Checks a demo; when it is good, watches it and resolves when it has ended. When it is not, the
+    // game running now goes on and the error is returned.
     async playDemo(bytes, name, options) {
       const error = this.loadDemo(bytes);
       if (error) {
@@ -418,7 +433,7 @@
         return {error: `${name}: ${error}`};
       }
       this.setStatus(`Watching ${name}.`);
-      await this.startRun(true, options);
+      await this.startRun(bytes, options);
       return {error: null};
     }
 
@@ -459,7 +474,7 @@
   window.krast = {
     ready: createKrastModule({krastPage: page}).then((module) => {
       page.module = module;
-      page.startRun(false);
+      page.startRun(null);
     }),
     stateDump: () => page.stateDump(),
     recordedDemo: () => page.recordedDemo(),

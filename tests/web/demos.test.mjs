@@ -42,6 +42,16 @@ function runsOf(text) {
   return `KRAST-DEMO 1\n${runs.map(([mask, count]) => `${mask} ${count}\n`).join('')}`;
 }
 
+test('a demo started while another starts replaces it, and only the second plays out', async () => {
+  const [first, second] = [demoText('play-5'), demoText('mash-2')];
+  const results = await game.page.evaluate(([a, b]) => Promise.all([
+    window.krast.playDemo(a, {fast: false}),
+    window.krast.playDemo(b, {fast: true}),
+  ]), [first, second]);
+  assert.deepEqual(results, [{error: null}, {error: null}]);
+  await expectSameAsDesktop(second);
+});
+
 test('a broken demo file is refused with its name and line, and the game goes on', async (t) => {
   await game.page.evaluate(() => document.getElementById('restart').click());  // a live game, whatever ran before
   await game.page.waitForFunction(() => window.krast.isRunning());
