@@ -24,19 +24,24 @@ add_custom_command(
 add_library(krast_window_core STATIC
   canvas.cpp
   data_files.cpp
+  held_keys.cpp
   host_signals.cpp
   menu_bar.cpp
   menu_glyphs.cpp
   sound_bank.cpp
+  screenshot_key.cpp
   window_layout.cpp
   window_platform.cpp
+  window_scaling.cpp
   ${embedded_menu}
 )
 target_include_directories(krast_window_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(krast_window_core PUBLIC krast_game)
 
 add_library(krast_window STATIC
+  gamepad.cpp
   sdl_sound_output.cpp
+  window_comforts.cpp
   window_host.cpp
   x11_errors.cpp
 )

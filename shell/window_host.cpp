@@ -102,8 +102,11 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
     }
     const WindowLayout& layout = host->layout_;
     host->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     layout.width, layout.height, 0);
-    if (host->window_) host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+                                     layout.width, layout.height, SDL_WINDOW_RESIZABLE);
+    if (host->window_) {
+        SDL_SetWindowMinimumSize(host->window_, kMinWindowWidth, kMinWindowHeight);
+        host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+    }
     if (!host->renderer_) {
         *error = std::string("cannot open the window (") + SDL_GetError() + ")";
         return nullptr;
@@ -114,6 +117,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
     host->soundOutput_ = std::make_unique<SdlSoundOutput>();  // silent if no device opens
     host->sounds_ = std::make_unique<SoundBank>(*host->soundOutput_, &DataFilePath);
     host->platform_ = std::make_unique<WindowPlatform>(host->signals_, host->frames_, *host->sounds_);
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it, no pads; pads plugged in come as events
     host->SetViewSize(ViewSize::Normal);
     host->Present();  // the black picture at once, as the window opens
     return host;
@@ -125,6 +129,7 @@ WindowHost::~WindowHost() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    pads_.CloseAll();
     SDL_Quit();  // also waits for the timer thread, which uses the members below
 }
 
@@ -175,10 +180,8 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
         }
         if (loopObserver_) loopObserver_();
         if (quitRequested_.load()) quit_ = true;
-        if (titleChanged_.exchange(false)) {
-            std::lock_guard lock(titleMutex_);
-            SDL_SetWindowTitle(window_, (kWindowTitle + titleNote_).c_str());
-        }
+        if (titleChanged_.exchange(false) | titleFlash_.Changed(std::chrono::steady_clock::now()))
+            UpdateTitle();
         TakeFrame();
         if (needsPresent_ && !quit_) Present();
     }
@@ -235,16 +238,16 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                signals_.ReleaseAllKeys();  // key-ups that go to another window would leave keys held
+                heldKeys_.ReleaseAll();  // key-ups that go to another window would leave keys held
+                pads_.ReleaseAll();
                 menu_.Close();
             }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) needsPresent_ = true;
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                windowWidth_ = event.window.data1;
-                windowHeight_ = event.window.data2;
-            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                HandleResize(event.window.data1, event.window.data2);
             return;
         default:
+            if (pads_.HandleEvent(event)) heldKeys_.SetPadMask(pads_.Mask());
             break;
     }
 }
@@ -255,8 +258,9 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
         fastForward_ = key.type == SDL_KEYDOWN;  // fast-forwards a demo being watched
         return;
     }
+    if (HandleComfortKey(key)) return;
     if (key.type == SDL_KEYUP) {  // a release always reaches the flags, so no key stays held
-        if (index >= 0) signals_.SetKey(index, false);
+        if (index >= 0) heldKeys_.SetKeyboardKey(index, false);
         return;
     }
     // Ctrl+Q quits at any time, before the menu or the game sees the key.
@@ -272,7 +276,7 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
             return;
         }
     }
-    if (index >= 0) signals_.SetKey(index, true);
+    if (index >= 0) heldKeys_.SetKeyboardKey(index, true);
 }
 
 void WindowHost::HandleMenuResult(const MenuResult& result) {
@@ -301,18 +305,13 @@ void WindowHost::RunCommand(MenuCommand command) {
 // Choosing the size the window already has applies it again.
 void WindowHost::SetViewSize(ViewSize size) {
     viewSize_ = size;
+    if (fullscreen_) ToggleFullscreen();  // the two sizes are windows
     layout_ = LayoutFor(size);
-    menuScale_ = layout_.scale;
     SDL_SetWindowSize(window_, layout_.width, layout_.height);
     KeepOnScreen();
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    windowWidth_ = width;
-    windowHeight_ = height;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 layout_.width, layout_.height);
-    needsPresent_ = true;
+    HandleResize(width, height);
 }
 
 // The enlarged window moves back onto the screen if growing pushed it off the bottom or right.

@@ -14,11 +14,15 @@
 
 #include "shell/canvas.h"
 #include "shell/frame_exchange.h"
+#include "shell/gamepad.h"
+#include "shell/held_keys.h"
 #include "shell/host_signals.h"
 #include "shell/menu_bar.h"
+#include "shell/screenshot_key.h"
 #include "shell/sound_bank.h"
 #include "shell/window_layout.h"
 #include "shell/window_platform.h"
+#include "shell/window_scaling.h"
 
 namespace krast {
 
@@ -59,6 +63,12 @@ class WindowHost {
     int WindowHeight() const { return windowHeight_.load(); }
     bool SoundOn() const { return sounds_->SoundOn(); }
     int MenuScale() const { return menuScale_.load(); }
+    bool Fullscreen() const { return fullscreen_.load(); }
+    ScaleMode CurrentScaleMode() const { return scaleMode_.load(); }
+
+    // Window thread (tests: from the loop observer): the picture last presented, as the window shows it.
+    bool ReadPresentedFrame(Canvas* frame);
+    SDL_Window* SdlWindow() const { return window_; }
 
   private:
     WindowHost() = default;
@@ -74,6 +84,12 @@ class WindowHost {
     void TakeFrame();
     void Present();  // the one place the window is drawn
     void WriteTimingLog() const;
+    // Any size, fullscreen, pads, screenshots (window_comforts.cpp).
+    bool HandleComfortKey(const SDL_KeyboardEvent& key);  // true: the key was one of them
+    void HandleResize(int width, int height);
+    void ToggleFullscreen();
+    void TakeScreenshot();
+    void UpdateTitle();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -84,8 +100,11 @@ class WindowHost {
     std::mutex titleMutex_;
     std::string titleNote_;
     std::atomic<bool> fastForward_{false};
+    TitleFlash titleFlash_;  // a screenshot's path, shown for a moment
 
     HostSignals signals_;
+    HeldKeys heldKeys_{signals_};
+    Gamepads pads_;
     FrameExchange frames_;
     std::unique_ptr<SoundOutput> soundOutput_;  // SDL's device; silent when there is none
     std::unique_ptr<SoundBank> sounds_;
@@ -105,6 +124,9 @@ class WindowHost {
 
     std::atomic<uint64_t> framesPresented_{0};
     std::atomic<int> windowWidth_{0}, windowHeight_{0}, menuScale_{1};
+    std::atomic<bool> fullscreen_{false};
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before fullscreen
+    std::atomic<ScaleMode> scaleMode_{ScaleMode::Stretch};
 
     // The clock: tick n falls at clockStart_ + n * kTickLength, whatever the timer's own jitter.
     std::chrono::steady_clock::time_point openedAt_, clockStart_;

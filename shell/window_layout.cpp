@@ -23,11 +23,16 @@ void ComposeWindow(Canvas& canvas, const WindowLayout& layout, const BackBuffer&
                    bool soundOn) {
     if (canvas.width != layout.width || canvas.height != layout.height)
         canvas.Resize(layout.width, layout.height);
+    const int barBottom = MenuBar::kHeight * layout.scale;
+    if (layout.pictureWidth != layout.width || layout.pictureTop + layout.pictureHeight != layout.height ||
+        layout.pictureTop != barBottom)
+        canvas.FillRect(0, barBottom, layout.width, layout.height - barBottom, 0);  // black margins
     std::vector<int> sourceColumn(static_cast<size_t>(layout.pictureWidth));
     for (int x = 0; x < layout.pictureWidth; ++x) sourceColumn[x] = x * kScreenWidth / layout.pictureWidth;
     for (int y = 0; y < layout.pictureHeight; ++y) {
         const int sourceRow = y * kScreenHeight / layout.pictureHeight;
-        Pixel* out = &canvas.pixels[static_cast<size_t>(layout.pictureTop + y) * canvas.width];
+        Pixel* out =
+            &canvas.pixels[static_cast<size_t>(layout.pictureTop + y) * canvas.width + layout.pictureLeft];
         const Pixel* in = &picture.pixels[static_cast<size_t>(sourceRow) * kScreenWidth];
         for (int x = 0; x < layout.pictureWidth; ++x) out[x] = in[sourceColumn[x]];
     }

@@ -16,6 +16,7 @@ struct WindowLayout {
     int width, height;  // the window's inside
     int pictureTop;
     int pictureWidth, pictureHeight;
+    int pictureLeft = 0;  // a window of any other size centres the picture
 };
 
 WindowLayout LayoutFor(ViewSize size);
