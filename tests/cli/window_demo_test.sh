@@ -46,7 +46,7 @@ play_a_little() {
 "$krast" --record r.kdemo --dump-state window.json 2> /dev/null &
 pid=$!
 win=$(window_of $pid) || fail "no window"
-wait_title "$win" "recording r.kdemo" 50 > /dev/null || fail "the title does not say it records"
+wait_title "$win" "recording r.kdemo" 150 > /dev/null || fail "the title does not say it records"
 play_a_little
 xdotool key ctrl+q
 wait $pid || fail "recording: exit status $?"
@@ -73,7 +73,7 @@ cmp -s TERM.json TERM-replay.json || fail "TERM: the replay ends in another stat
 "$krast" --play r.kdemo 2> /dev/null &
 pid=$!
 win=$(window_of $pid) || fail "no window"
-wait_title "$win" "watching r.kdemo" 50 > /dev/null || fail "the title does not say a demo plays"
+wait_title "$win" "watching r.kdemo" 150 > /dev/null || fail "the title does not say a demo plays"
 normal=$(wait_title "$win" -plain 600) || fail "the demo never ended"
 xdotool key ctrl+q
 wait $pid || fail "watching: exit status $?"
@@ -81,6 +81,7 @@ wait $pid || fail "watching: exit status $?"
 "$krast" --play r.kdemo 2> /dev/null &
 pid=$!
 win=$(window_of $pid) || fail "no window"
+wait_title "$win" "watching r.kdemo" 150 > /dev/null || fail "the title does not say a demo plays"
 xdotool keydown F5
 fast=$(wait_title "$win" -plain 600) || fail "the fast-forwarded demo never ended"
 xdotool keyup F5
