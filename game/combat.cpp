@@ -121,7 +121,7 @@ void HurtFlash(Game& game) {
     GameState& s = game.state;
     PlaySound(game, 6);
     ShowCellFrame(game, s.playerX, s.playerY, Flash);
-    ShowCellFrame(game, s.playerX, s.playerY, static_cast<int16_t>(PlayerBase + s.playerDir));
+    ShowCellFrame(game, s.playerX, s.playerY, HeroObject(s.playerDir));
 }
 
 }  // namespace krast

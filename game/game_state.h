@@ -57,6 +57,9 @@ enum TrapKind : int16_t {
 // Facing: 0 down (+Y), 1 up (-Y), 2 left (-X), 3 right (+X).
 enum Direction : int16_t { Down = 0, Up = 1, Left = 2, Right = 3 };
 
+// The hero's object code when facing `direction`.
+constexpr int16_t HeroObject(int direction) { return static_cast<int16_t>(PlayerBase + direction); }
+
 // The (X, Y) step of each direction.
 constexpr int kDirectionStep[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
 

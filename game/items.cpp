@@ -94,7 +94,7 @@ void FireMissile(Game& game) {
     bool flewFullReach = true;
     for (int pass = 0; pass < kMissileReach; ++pass) {
         s.objectMap[x][y] = Empty;
-        s.objectMap[s.playerX][s.playerY] = static_cast<int16_t>(PlayerBase + s.playerDir);
+        s.objectMap[s.playerX][s.playerY] = HeroObject(s.playerDir);
         x += dx;
         y += dy;
         const int16_t object = s.objectMap[x][y];

@@ -117,7 +117,7 @@ void MonsterShoot(Game& game) {
             s.objectMap[s.playerX][s.playerY] = Flash;
             WaitFrame(game);
             DrawPlayScreen(game);
-            s.objectMap[s.playerX][s.playerY] = static_cast<int16_t>(PlayerBase + s.playerDir);
+            s.objectMap[s.playerX][s.playerY] = HeroObject(s.playerDir);
             s.life = static_cast<int16_t>(s.life - (type == 3 ? 5 : 10));
             if (s.life < 0) s.life = 0;
             WaitFrame(game);

@@ -25,7 +25,7 @@ void FaceStep(GameState& s) {
     s.playerDir = static_cast<int16_t>(2 * (s.stepDx == -1) + 3 * (s.stepDx == 1) + (s.stepDy == -1));
 }
 
-void PlaceHero(GameState& s) { s.objectMap[s.playerX][s.playerY] = static_cast<int16_t>(PlayerBase + s.playerDir); }
+void PlaceHero(GameState& s) { s.objectMap[s.playerX][s.playerY] = HeroObject(s.playerDir); }
 
 // Shift: turn to the next arrow held, spending no turn.
 void TurnInPlace(Game& game) {

@@ -82,7 +82,7 @@ int SpringTrap(Game& game) {
     for (int i = 0; i <= s.trapLast; ++i) {
         if (s.trapX[i] != s.playerX || s.trapY[i] != s.playerY) continue;
         s.terrainMap[s.playerX][s.playerY] = RevealedTrap;
-        s.objectMap[s.playerX][s.playerY] = static_cast<int16_t>(PlayerBase + s.playerDir);
+        s.objectMap[s.playerX][s.playerY] = HeroObject(s.playerDir);
         DrawPlayScreen(game);
         return ApplyTrap(game, s.trapKind[i]);
     }

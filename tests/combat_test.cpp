@@ -140,7 +140,7 @@ TEST_F(CombatTest, TheBlastClearsItemsKillsNeighboursAndSparesKeys) {
     EXPECT_EQ(S().terrainMap[32][30], Key);
     EXPECT_EQ(S().terrainMap[31][31], SpikesUp);
     EXPECT_EQ(S().random.draws, 1u + 3u) << "one blast draw and the message box's polls: no second blast";
-    EXPECT_EQ(S().objectMap[30][30], PlayerBase + Right) << "the hero beside the blast is no victim";
+    EXPECT_EQ(S().objectMap[30][30], HeroObject(Right)) << "the hero beside the blast is no victim";
     // Hit flash pair 4, hurt flash 4, two victims with three frames each: 6 + 6.
     EXPECT_EQ(G().log.waitFrames, 20u);
     EXPECT_EQ(S().exp, 16) << "the bomb killed by the hit gives its experience, its victims none";
@@ -167,7 +167,7 @@ TEST_F(CombatTest, AMonstersHitAlwaysCostsAtLeastOneAndLifeStopsAtZero) {
         Run([](Game& game) { DamagePlayer(game); });
         EXPECT_EQ(S().life, c.after);
         EXPECT_EQ(Sounds(), std::vector<std::string>{"play 6"});
-        EXPECT_EQ(S().objectMap[30][30], PlayerBase + Down);
+        EXPECT_EQ(S().objectMap[30][30], HeroObject(Down));
     }
 }
 

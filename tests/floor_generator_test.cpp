@@ -123,13 +123,17 @@ TEST(FloorGenerator, EveryFloorKeepsItsInvariants) {
             EXPECT_EQ(s.keys, 0);
             for (int i = 0; i <= s.trapLast; ++i) EXPECT_NE(s.trapKind[i], PitTrap);
         }
-        if (sample.floor == 1) EXPECT_EQ(s.hasUpStair, 0);
+        if (sample.floor == 1) {
+            EXPECT_EQ(s.hasUpStair, 0);
+        }
 
         // Nothing is emptied outside 3 to 116, and the hero can reach every room, the stairways and the key.
         int keysOnGround = 0;
         for (int x = 0; x < kMapSize; ++x) {
             for (int y = 0; y < kMapSize; ++y) {
-                if (x < 3 || x > 116 || y < 3 || y > 116) ASSERT_EQ(s.objectMap[x][y], Wall) << x << "," << y;
+                if (x < 3 || x > 116 || y < 3 || y > 116) {
+                    ASSERT_EQ(s.objectMap[x][y], Wall) << x << "," << y;
+                }
                 keysOnGround += s.terrainMap[x][y] == Key;
             }
         }
@@ -152,7 +156,9 @@ TEST(FloorGenerator, EveryFloorKeepsItsInvariants) {
         }
         for (int x = 0; x < kMapSize; ++x) {
             for (int y = 0; y < kMapSize; ++y) {
-                if (Passable(s, x, y)) ASSERT_TRUE(seen[x][y]) << "cut off: " << x << "," << y;
+                if (Passable(s, x, y)) {
+                    ASSERT_TRUE(seen[x][y]) << "cut off: " << x << "," << y;
+                }
             }
         }
         EXPECT_TRUE(seen[s.downStairX][s.downStairY]);
@@ -209,7 +215,9 @@ TEST(FloorGenerator, RoomsStayInTheirBlocksAndPillarsOnlyOnOddCells) {
                 // Cells with an even X or an even Y are never pillars.
                 for (int x = s.roomLeft[col][row]; x <= s.roomLeft[col][row] + s.roomWidth[col][row]; ++x) {
                     for (int y = s.roomTop[col][row]; y <= s.roomTop[col][row] + s.roomHeight[col][row]; ++y) {
-                        if (x % 2 == 0 || y % 2 == 0) EXPECT_NE(s.objectMap[x][y], Wall);
+                        if (x % 2 == 0 || y % 2 == 0) {
+                            EXPECT_NE(s.objectMap[x][y], Wall);
+                        }
                     }
                 }
             }

@@ -90,7 +90,7 @@ TEST_F(MissileTest, ReachesFourCellsAndVanishes) {
     Fire();
     EXPECT_EQ(S().monsterHp[far], 15);
     for (int x = 31; x <= 34; ++x) EXPECT_EQ(S().objectMap[x][30], Empty) << x;
-    EXPECT_EQ(S().objectMap[30][30], PlayerBase + Right);
+    EXPECT_EQ(S().objectMap[30][30], HeroObject(Right));
     EXPECT_EQ(S().terrainMap[32][30], Herb);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"play 4"});
     EXPECT_EQ(G().log.waitFrames, 4u * 2u + 2u) << "each pass a redraw and a wait, then the use's wait and redraw";

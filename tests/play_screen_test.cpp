@@ -76,7 +76,7 @@ TEST_F(PlayScreenTest, AFlashIsAPlainWhiteSquareAndAWallHidesItsTerrain) {
         for (int x = 0; x < 16; ++x) ASSERT_EQ(G().screen.buffer.At(16 + 80 + x, 8 + 64 + y), colorTable[15]);
     }
     EXPECT_TRUE(ViewCellShowsTile(6, 4, Wall));
-    EXPECT_TRUE(ViewCellShowsTile(4, 4, PlayerBase + Down));
+    EXPECT_TRUE(ViewCellShowsTile(4, 4, HeroObject(Down)));
 }
 
 TEST_F(PlayScreenTest, ViewCellsBeyondTheMapShowRockAndLeaveNoMinimapPixel) {

@@ -88,7 +88,7 @@ TEST_F(PlayerTurnTest, SteppingOntoAnItemLeavesTheHeroWhereItStood) {
     EXPECT_EQ(S().playerDir, Right);
     EXPECT_EQ(S().attack, 2);
     EXPECT_EQ(S().terrainMap[31][30], Ground);
-    EXPECT_EQ(S().objectMap[30][30], PlayerBase + Right);
+    EXPECT_EQ(S().objectMap[30][30], HeroObject(Right));
     EXPECT_EQ(Sounds(), std::vector<std::string>{"play 5"});
     EXPECT_EQ(Messages(), std::vector<std::string>{"pickup5"});
 }
@@ -267,7 +267,7 @@ TEST_F(PlayerTurnTest, TurnInPlaceFacesTheArrowWithoutSpendingATurn) {
     Run([](Game& game) { PlayerTurn(game); });
     EXPECT_EQ(S().playerDir, Right);
     EXPECT_EQ(S().playerX, 30);
-    EXPECT_EQ(S().objectMap[30][30], PlayerBase + Right);
+    EXPECT_EQ(S().objectMap[30][30], HeroObject(Right));
     EXPECT_EQ(S().terrainMap[25][25], SpikesUp);
     EXPECT_EQ(G().log.keyReads, 10u);  // the arrow's press is waited out, not taken as a step
 }

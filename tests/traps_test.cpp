@@ -54,7 +54,7 @@ TEST_F(TrapsTest, EachKindHasItsSoundMessageAndResult) {
         EXPECT_EQ(Sounds(), c.sounds);
         EXPECT_EQ(Messages(), c.messages);
         EXPECT_EQ(S().terrainMap[30][30], RevealedTrap);
-        EXPECT_EQ(S().objectMap[30][30], PlayerBase + Down);
+        EXPECT_EQ(S().objectMap[30][30], HeroObject(Down));
     }
 }
 
