@@ -327,6 +327,42 @@ TEST_F(WindowComfortsTest, PadsHoldTheGameKeysAlongsideTheKeyboardUntilFocusIsLo
     for (size_t n = 0; n < steps.size(); ++n) EXPECT_EQ(seen[n], steps[n].mask) << steps[n].what;
 }
 
+// A pad plugged in while the game runs (SDL's virtual pad): its buttons reach the game at once, and
+// unplugging it lets go of what it held.
+TEST_F(WindowComfortsTest, APadPluggedInWhilePlayingWorksAtOnce) {
+    struct Seen {
+        bool attached = false, aIsSpace = false, unpluggedLetsGo = false;
+    } seen;
+    SDL_Joystick* joystick = nullptr;
+    int device = -1;
+    WindowHost& host = *host_;
+    host.Run([&](Platform& platform) {
+        OnWindowThread(platform, [&] {
+            device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+            if (device >= 0) joystick = SDL_JoystickOpen(device);
+        });
+        seen.attached = joystick != nullptr;
+        if (seen.attached) {
+            int frames = 0;
+            WaitFramesUntil(platform, [&] { return ++frames > 3; });  // the plug-in event is handled
+            OnWindowThread(platform,
+                           [&] { SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1); });
+            seen.aIsSpace = WaitFramesUntil(platform, [&] { return platform.ReadKeys(false) == 0x10; });
+            OnWindowThread(platform, [&] {
+                SDL_JoystickClose(joystick);
+                SDL_JoystickDetachVirtual(device);
+            });
+            seen.unpluggedLetsGo = WaitFramesUntil(platform, [&] { return platform.ReadKeys(false) == 0; });
+        }
+        host.RequestQuit();
+        for (;;) platform.ReadKeys(true);
+    });
+    if (!seen.attached) GTEST_SKIP() << "no virtual pad: " << SDL_GetError();
+    EXPECT_TRUE(seen.aIsSpace);
+    EXPECT_TRUE(seen.unpluggedLetsGo);
+}
+
 TEST_F(WindowComfortsTest, F12WritesThePictureToThePicturesFolderAndSaysSoForAMoment) {
     const fs::path home = fs::temp_directory_path() / ("krast-shots-" + std::to_string(getpid()));
     fs::remove_all(home);
