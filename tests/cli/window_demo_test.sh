@@ -12,6 +12,11 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The first differing fields of two state dumps (compact JSON, one field a line).
+show_difference() {
+  tr ',' '\n' < "$1" > "$1.lines"; tr ',' '\n' < "$2" > "$2.lines"
+  diff "$1.lines" "$2.lines" | head -n 12
+}
 
 # Prints the id of the window of process $1 once it is up.
 window_of() {
@@ -51,14 +56,15 @@ play_a_little
 xdotool key ctrl+q
 wait $pid || fail "recording: exit status $?"
 "$krast" --headless --play r.kdemo --dump-state headless.json || fail "the recording does not replay"
-cmp -s window.json headless.json || fail "the headless replay ends in another state than the window"
+cmp -s window.json headless.json ||
+  { fail "the headless replay ends in another state than the window"; show_difference window.json headless.json; }
 grep -q '"floorNo":1' window.json || fail "the recorded game did not start"
 
 # 2. Ended by SIGTERM (closing from the desktop): complete; by SIGKILL: still a valid demo.
 for signal in TERM KILL; do
-  "$krast" --record "$signal.kdemo" --dump-state "$signal.json" 2> /dev/null &
+  "$krast" --record "$signal.kdemo" --dump-state "$signal.json" 2> "$signal.err" &
   pid=$!
-  win=$(window_of $pid) || fail "no window"
+  win=$(window_of $pid) || { fail "no window"; grep -v ALSA "$signal.err"; }
   play_a_little
   sleep 1.5  # past the next flush
   kill -"$signal" $pid
@@ -66,7 +72,8 @@ for signal in TERM KILL; do
   "$krast" --headless --play "$signal.kdemo" --dump-state "$signal-replay.json" || fail "$signal: invalid recording"
   grep -q '"floorNo":1' "$signal-replay.json" || fail "$signal: the recording lost the game"
 done
-cmp -s TERM.json TERM-replay.json || fail "TERM: the replay ends in another state than the window"
+cmp -s TERM.json TERM-replay.json ||
+  { fail "TERM: the replay ends in another state than the window"; show_difference TERM.json TERM-replay.json; }
 
 # 3. Watching: the title says so until the demo runs out; F5 held makes that come sooner; then the
 #    keyboard plays on.
