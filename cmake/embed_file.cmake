@@ -5,5 +5,6 @@ math(EXPR size "${hex_length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${content}")
 string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.part" "// Generated from ${INPUT} at build time; do not edit.\n#include <cstddef>\n\nnamespace krast {\n"
-  "extern const unsigned char ${SYMBOL}[] = {\n${bytes}\n};\nextern const std::size_t ${SYMBOL}Size = ${size};\n}  // namespace krast\n")
+  "extern const unsigned char ${SYMBOL}[] = {\n${bytes}0};  // a zero after the bytes lets text be read as a string\n"
+  "\nextern const std::size_t ${SYMBOL}Size = ${size};\n}  // namespace krast\n")
 file(RENAME "${OUTPUT}.part" "${OUTPUT}")

@@ -1,6 +1,7 @@
 // The menu's 8 by 8 glyphs (Misaki bitmap font), pre-rendered into an embedded PNG strip.
 #include "shell/menu_glyphs.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,13 +10,13 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
-// Written by the build from resources/menu/ (see shell/CMakeLists.txt).
-extern const unsigned char kMenuGlyphsPng[];
-extern const unsigned kMenuGlyphsPngSize;
-extern const unsigned char kMenuGlyphChars[];
-extern const unsigned kMenuGlyphCharsSize;
-
 namespace krast {
+
+// Written by the build from resources/menu/ (see shell/window.cmake).
+extern const unsigned char kMenuGlyphsPng[];
+extern const std::size_t kMenuGlyphsPngSize;
+extern const unsigned char kMenuGlyphChars[];
+extern const std::size_t kMenuGlyphCharsSize;
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
     std::vector<char32_t> out;

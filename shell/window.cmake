@@ -10,7 +10,7 @@ find_package(SDL2 REQUIRED)
 # The menu bar's glyph strip and its character list, embedded in the program.
 set(menu_dir ${PROJECT_SOURCE_DIR}/resources/menu)
 set(embedded_menu ${CMAKE_CURRENT_BINARY_DIR}/menu_glyphs_data.cpp)
-set(embed_script ${CMAKE_CURRENT_SOURCE_DIR}/embed_file.cmake)
+set(embed_script ${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake)
 add_custom_command(
   OUTPUT ${embedded_menu}
   COMMAND ${CMAKE_COMMAND} -DINPUT=${menu_dir}/menu_glyphs.png -DOUTPUT=${embedded_menu}.png.cpp
