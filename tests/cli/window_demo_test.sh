@@ -48,7 +48,7 @@ play_a_little() {
 }
 
 # 1. Record, quit with Ctrl+Q, replay headless: the same state.
-"$krast" --record r.kdemo --dump-state window.json 2> /dev/null &
+"$krast" --record r.kdemo --dump-state window.json 2> run1.err &
 pid=$!
 win=$(window_of $pid) || fail "no window"
 wait_title "$win" "recording r.kdemo" 150 > /dev/null || fail "the title does not say it records"
@@ -77,7 +77,7 @@ cmp -s TERM.json TERM-replay.json ||
 
 # 3. Watching: the title says so until the demo runs out; F5 held makes that come sooner; then the
 #    keyboard plays on.
-"$krast" --play r.kdemo 2> /dev/null &
+"$krast" --play r.kdemo 2> run2.err &
 pid=$!
 win=$(window_of $pid) || fail "no window"
 wait_title "$win" "watching r.kdemo" 150 > /dev/null || fail "the title does not say a demo plays"
@@ -85,7 +85,7 @@ normal=$(wait_title "$win" -plain 600) || fail "the demo never ended"
 xdotool key ctrl+q
 wait $pid || fail "watching: exit status $?"
 
-"$krast" --play r.kdemo 2> /dev/null &
+"$krast" --play r.kdemo 2> run3.err &
 pid=$!
 win=$(window_of $pid) || fail "no window"
 wait_title "$win" "watching r.kdemo" 150 > /dev/null || fail "the title does not say a demo plays"
@@ -98,4 +98,5 @@ wait $pid || fail "fast-forward: exit status $?"
 
 echo "watching took ${normal:-?} tenths of a second, fast-forwarded ${fast:-?}"
 [ $failures -eq 0 ] && echo "all passed"
+[ $failures -eq 0 ] || for f in run*.err; do echo "== $f"; grep -v ALSA "$f"; done
 exit $((failures > 0))
