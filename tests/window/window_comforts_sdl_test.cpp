@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sdl_events.h"
 #include "shell/window_host.h"
 
 #define STB_IMAGE_STATIC
@@ -34,14 +35,7 @@ class WindowThreadWork {
     void PushEvent(SDL_Event event) {
         Post([event]() mutable { SDL_PushEvent(&event); });
     }
-    void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = mod;
-        PushEvent(event);
-    }
+    void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) { PushEvent(test::KeyEvent(key, down, mod)); }
     void TapKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
         PushKey(key, true, mod);
         PushKey(key, false, mod);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "sdl_events.h"
 #include "game/game.h"
 #include "game/game_thread.h"
 #include "shell/window_host.h"
@@ -26,14 +27,7 @@ class WindowThreadEvents {
         std::lock_guard lock(mutex_);
         pending_.push_back(event);
     }
-    void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = mod;
-        Push(event);
-    }
+    void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) { Push(test::KeyEvent(key, down, mod)); }
     void PushClick(int x, int y) {
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event event{};
