@@ -9,17 +9,14 @@
 #include "screen/kana_message.h"
 #include "screen/primitives.h"
 #include "screen/text_console.h"
+#include "shell/silent_host.h"
 
 namespace {
 
 // A host that never waits and never has a key down.
-class IdleHost : public krast::Platform {
+class IdleHost : public krast::SilentHost {
   public:
-    void WaitFrame(const krast::BackBuffer&) override {}
     uint8_t ReadKeys(bool) override { return 0; }
-    void LoadSound(const char*) override {}
-    void PlaySound(int32_t, krast::SoundMode) override {}
-    void StopSound() override {}
 };
 
 void BM_DrawPlayScreen(benchmark::State& state) {

@@ -7,9 +7,9 @@
 
 #include "game/game.h"
 #include "game/game_thread.h"
-#include "shell/demo_file.h"
-#include "shell/demo_fuzz_host.h"
-#include "shell/demo_recording_host.h"
+#include "demo/demo_file.h"
+#include "shell/fuzz_host.h"
+#include "demo/demo_recording_host.h"
 #include "shell/headless_host.h"
 
 namespace krast {

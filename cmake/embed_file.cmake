@@ -1,10 +1,15 @@
-# Writes a C++ source holding the bytes of one file: cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=... -P embed_file.cmake
-file(READ "${INPUT}" content HEX)
-string(LENGTH "${content}" hex_length)
-math(EXPR size "${hex_length} / 2")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${content}")
-string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
-file(WRITE "${OUTPUT}.part" "// Generated from ${INPUT} at build time; do not edit.\n#include <cstddef>\n\nnamespace krast {\n"
-  "extern const unsigned char ${SYMBOL}[] = {\n${bytes}0};  // a zero after the bytes lets text be read as a string\n"
-  "\nextern const std::size_t ${SYMBOL}Size = ${size};\n}  // namespace krast\n")
-file(RENAME "${OUTPUT}.part" "${OUTPUT}")
+# krast_embed_file(SOURCES_VAR INPUT SYMBOL): adds a build step that writes INPUT's bytes as the C++ array
+# SYMBOL (and SYMBOLSize), and appends the generated source to the list SOURCES_VAR.
+set(KRAST_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_file_script.cmake)
+
+function(krast_embed_file sources_var input symbol)
+  get_filename_component(name ${input} NAME)
+  string(MAKE_C_IDENTIFIER ${name} name)
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/embedded_${name}.cpp)
+  add_custom_command(
+    OUTPUT ${generated}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${generated} -DSYMBOL=${symbol} -P ${KRAST_EMBED_SCRIPT}
+    DEPENDS ${input} ${KRAST_EMBED_SCRIPT}
+    COMMENT "Embedding ${name}")
+  set(${sources_var} ${${sources_var}} ${generated} PARENT_SCOPE)
+endfunction()

@@ -26,11 +26,6 @@ void LoadSounds(Game& game) {
     LoadSound(game, "SOUND/TEND.WAV");
 }
 
-void PrintAt(Screen& screen, int16_t column, int16_t row, const char* text) {
-    SetTextPos(screen, column, row);
-    PrintText(screen, text);
-}
-
 }  // namespace
 
 void TitleScreen(Game& game) {

@@ -17,7 +17,8 @@ void AddCapped(int16_t& value, int amount, int16_t limit) {
     if (value > limit) value = limit;
 }
 
-// The missile strikes the first live monster at (x, y); returns whether there was one.
+// The missile strikes the first live monster at (x, y); returns whether there was one. A kill here plays
+// its sound before the map changes, the other way round from KillMonster: kept apart so the order stays.
 bool MissileHitsMonster(Game& game, int x, int y) {
     GameState& s = game.state;
     const int slot = FindLiveMonster(s, x, y);

@@ -7,6 +7,22 @@ namespace krast {
 
 struct BackBuffer;
 
+// The eight key flags (the game's keyDown[0..7]), in the order of a key mask's bits.
+enum KeyFlag : uint8_t { kFlagLeft, kFlagRight, kFlagUp, kFlagDown, kFlagSpace, kFlagEnter, kFlagTab, kFlagShift };
+constexpr int kKeyFlagCount = 8;
+
+// A key mask's bit for each flag: bit i is keyDown[i].
+enum KeyBit : uint8_t {
+    kBitLeft = 1u << kFlagLeft,
+    kBitRight = 1u << kFlagRight,
+    kBitUp = 1u << kFlagUp,
+    kBitDown = 1u << kFlagDown,
+    kBitSpace = 1u << kFlagSpace,
+    kBitEnter = 1u << kFlagEnter,
+    kBitTab = 1u << kFlagTab,
+    kBitShift = 1u << kFlagShift,
+};
+
 // How a sound slot is played: in the background, to its end while the game waits, or repeated until stopped.
 enum class SoundMode : uint8_t { Background, ToEnd, Loop };
 
@@ -18,9 +34,8 @@ public:
     // Waits for the next tick, then has `frame` shown (the game's WaitFrame). Headless: returns at once.
     virtual void WaitFrame(const BackBuffer& frame) = 0;
 
-    // The one read of the eight key-held flags: bit i is keyDown[i] (0 Left, 1 Right, 2 Up, 3 Down,
-    // 4 Space, 5 Enter, 6 Tab, 7 Shift). `polling` marks a read made in a loop without tick waits;
-    // a window host may block it until the keys change or a tick passes.
+    // The one read of the eight key-held flags, as a mask of KeyBit. `polling` marks a read made in a
+    // loop without tick waits; a window host may block it until the keys change or a tick passes.
     virtual uint8_t ReadKeys(bool polling) = 0;
 
     // Reads one sound file into the next free slot; called fifteen times before anything plays.

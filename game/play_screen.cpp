@@ -12,7 +12,6 @@ namespace krast {
 namespace {
 
 constexpr int kViewLeft = 16, kViewTop = 8;
-constexpr int kMinimapLeft = 176, kMinimapTop = 16;
 constexpr int kItemBarLeft = 120, kItemBarTop = 160, kItemBarPitch = 24;
 
 void FillPixel(Screen& screen, int x, int y, int16_t colour) {
@@ -42,12 +41,7 @@ void DrawViewCell(Game& game, int x, int y, int screenX, int screenY) {
     }
     int16_t colour = o == Wall ? 2 : 0;
     if (t == LockedStairway || t == OpenStairway) colour = 14;
-    FillPixel(screen, kMinimapLeft + x, kMinimapTop + y, colour);
-}
-
-void PrintAt(Screen& screen, int column, int row, const char* text) {
-    SetTextPos(screen, static_cast<int16_t>(column), static_cast<int16_t>(row));
-    PrintText(screen, text);
+    FillMinimapCell(screen, x, y, colour);
 }
 
 void PrintCounter(Screen& screen, int column, int value) {
@@ -58,10 +52,14 @@ void PrintCounter(Screen& screen, int column, int value) {
 
 }  // namespace
 
+void FillMinimapCell(Screen& screen, int x, int y, int16_t colour) {
+    FillPixel(screen, kMinimapLeft + x, kMinimapTop + y, colour);
+}
+
 void DrawFloorFrame(Game& game) {
     Screen& screen = game.screen;
     FillBox(screen, 0, 0, kScreenWidth, kScreenHeight, 1);
-    FrameBox(screen, 176, 16, 304, 144, 2);
+    FrameBox(screen, kMinimapLeft, kMinimapTop, kMinimapLeft + kMapSize, kMinimapTop + kMapSize, 2);
     for (int i = 0; i < 8; ++i) {
         DrawTile(screen, itemBarTiles[i], static_cast<int16_t>(kItemBarLeft + kItemBarPitch * i), kItemBarTop);
     }
@@ -80,7 +78,7 @@ void DrawPlayScreenPicture(Game& game) {
     if (s.food == 0) SelectTextColor(screen, 2);
     if (s.life <= 1) SelectTextColor(screen, 4);
 
-    FillPixel(screen, kMinimapLeft + s.playerX, kMinimapTop + s.playerY, 15);
+    FillMinimapCell(screen, s.playerX, s.playerY, 15);
 
     char line[64];
     std::snprintf(line, sizeof line, "FLOOR    %2d", s.floorNo);

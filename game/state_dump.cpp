@@ -1,8 +1,7 @@
 // The state dump: every field of the game state and the run's log, as one JSON object.
 #include "game/state_dump.h"
 
-#include <cstdio>
-#include <fstream>
+#include "base/safe_file_write.h"
 
 namespace krast {
 
@@ -74,27 +73,7 @@ nlohmann::json StateDump(const GameState& s, const RunLog& log) {
 }
 
 bool WriteStateDump(const GameState& s, const RunLog& log, const std::string& path, std::string* error) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            *error = "cannot write " + path;
-            return false;
-        }
-        out << StateDump(s, log).dump() << '\n';
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            *error = "cannot write " + path;
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteFileSafely(path, StateDump(s, log).dump() + "\n", error);
 }
 
 }  // namespace krast

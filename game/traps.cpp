@@ -26,8 +26,7 @@ void Teleport(Game& game) {
     if (s.random.NextRandom() % 5 > 2) return;
     Announce(game, TeleportTrap);
     s.objectMap[s.playerX][s.playerY] = Empty;
-    FillBox(game.screen, static_cast<int16_t>(176 + s.playerX), static_cast<int16_t>(16 + s.playerY),
-            static_cast<int16_t>(177 + s.playerX), static_cast<int16_t>(17 + s.playerY), 0);
+    FillMinimapCell(game.screen, s.playerX, s.playerY, 0);
     PickRoom(s);
     PickFreeCell(s);
     s.playerX = s.cellX;

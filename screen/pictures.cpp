@@ -4,12 +4,7 @@
 #include <string>
 
 #include "screen/back_buffer.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
+#include "screen/png_file.h"
 
 namespace krast {
 
@@ -20,21 +15,16 @@ namespace {
 
 // A picture that does not decode to its size is a broken build, not a run-time condition.
 Picture DecodePicture(const char* name, const unsigned char* png, std::size_t size, int width, int height) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* rgb = stbi_load_from_memory(png, static_cast<int>(size), &w, &h, &channels, 3);
-    if (rgb == nullptr)
-        throw std::logic_error(std::string("embedded picture ") + name + ": " + stbi_failure_reason());
-    if (w != width || h != height) {
-        stbi_image_free(rgb);
-        throw std::logic_error(std::string("embedded picture ") + name + " is " + std::to_string(w) + " by " +
-                               std::to_string(h) + ", not " + std::to_string(width) + " by " +
+    Picture picture;
+    std::string error;
+    if (!DecodePng(png, size, false, &picture, &error)) {
+        throw std::logic_error(std::string("embedded picture ") + name + ": " + error);
+    }
+    if (picture.width != width || picture.height != height) {
+        throw std::logic_error(std::string("embedded picture ") + name + " is " + std::to_string(picture.width) +
+                               " by " + std::to_string(picture.height) + ", not " + std::to_string(width) + " by " +
                                std::to_string(height));
     }
-    Picture picture{width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height)};
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        picture.pixels[i] = (Pixel{rgb[i * 3]} << 16) | (Pixel{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
-    }
-    stbi_image_free(rgb);
     return picture;
 }
 

@@ -1,14 +1,20 @@
-// Writing the back buffer, or any picture, as a PNG file.
+// PNG pictures: writing the back buffer or any picture to a file, and decoding PNG bytes.
 #include "screen/png_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
+
+#include "base/safe_file_write.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
 
 namespace krast {
 
@@ -16,7 +22,7 @@ namespace {
 
 bool WriteRgbPng(const Pixel* pixels, int width, int height, const std::string& path, std::string* error) {
     if (width <= 0 || height <= 0) {
-        *error = "cannot write " + path + ": the picture is empty";
+        *error = path + ": cannot write: the picture is empty";
         return false;
     }
     const size_t count = static_cast<size_t>(width) * height;
@@ -26,22 +32,15 @@ bool WriteRgbPng(const Pixel* pixels, int width, int height, const std::string& 
         rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
     }
-    const std::string temporary = path + ".part";
-    errno = 0;
-    if (!stbi_write_png(temporary.c_str(), width, height, 3, rgb.data(), width * 3)) {
-        const int reason = errno;
-        std::remove(temporary.c_str());
-        *error = "cannot write " + path +
-                 (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string());
+    std::string encoded;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &encoded, width, height, 3, rgb.data(), width * 3)) {
+        *error = path + ": cannot write: the PNG encoder failed";
         return false;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int reason = errno;
-        std::remove(temporary.c_str());
-        *error = "cannot write " + path + ": " + std::strerror(reason);
-        return false;
-    }
-    return true;
+    return WriteFileSafely(path, encoded, error);
 }
 
 }  // namespace
@@ -56,6 +55,27 @@ bool WritePng(const Picture& picture, const std::string& path, std::string* erro
         return false;
     }
     return WriteRgbPng(picture.pixels.data(), picture.width, picture.height, path, error);
+}
+
+bool DecodePng(const unsigned char* png, std::size_t size, bool keepAlpha, Picture* picture, std::string* error) {
+    const int channels = keepAlpha ? 4 : 3;
+    int width = 0, height = 0, inFile = 0;
+    stbi_uc* bytes = stbi_load_from_memory(png, static_cast<int>(size), &width, &height, &inFile, channels);
+    if (bytes == nullptr) {
+        *error = stbi_failure_reason();
+        return false;
+    }
+    picture->width = width;
+    picture->height = height;
+    picture->pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    for (std::size_t i = 0; i < picture->pixels.size(); ++i) {
+        const stbi_uc* p = bytes + i * channels;
+        Pixel pixel = (Pixel{p[0]} << 16) | (Pixel{p[1]} << 8) | p[2];
+        if (keepAlpha) pixel |= Pixel{p[3]} << 24;
+        picture->pixels[i] = pixel;
+    }
+    stbi_image_free(bytes);
+    return true;
 }
 
 }  // namespace krast

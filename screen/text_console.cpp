@@ -67,4 +67,9 @@ void PrintText(Screen& screen, const char* text) {
     ++screen.textRow;
 }
 
+void PrintAt(Screen& screen, int column, int row, const char* text) {
+    SetTextPos(screen, static_cast<int16_t>(column), static_cast<int16_t>(row));
+    PrintText(screen, text);
+}
+
 }  // namespace krast

@@ -12,5 +12,7 @@ void SetTextPos(Screen& screen, int16_t column, int16_t row);
 // Prints a zero-terminated string at the cursor in the current colour; the cursor ends at column 0 of
 // the next row. Scrolls the buffer up one row first when the cursor is on row 25 or below.
 void PrintText(Screen& screen, const char* text);
+// SetTextPos, then PrintText.
+void PrintAt(Screen& screen, int column, int row, const char* text);
 
 }  // namespace krast

@@ -9,8 +9,8 @@
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "screen/png_file.h"
-#include "shell/demo_fuzz_host.h"
-#include "shell/demo_recording_host.h"
+#include "shell/fuzz_host.h"
+#include "demo/demo_recording_host.h"
 #include "shell/headless_host.h"
 
 namespace krast {

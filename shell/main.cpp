@@ -7,7 +7,7 @@
 #include "game/state_dump.h"
 #include "shell/headless_run.h"
 #include "shell/launch_options.h"
-#include "shell/window_main.h"
+#include "shell/window/window_main.h"
 
 namespace {
 

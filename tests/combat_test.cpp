@@ -5,7 +5,7 @@
 namespace krast {
 namespace {
 
-using test::kSpace;
+
 
 class CombatTest : public test::RulesTest {
 protected:
@@ -20,7 +20,7 @@ protected:
 };
 
 // Answers one message box.
-const Demo kOneAnswer = test::Script({{0, 1}, {kSpace, 1}, {0, 1}});
+const Demo kOneAnswer = test::Script({{0, 1}, {kBitSpace, 1}, {0, 1}});
 
 TEST_F(CombatTest, AttackOnAnEmptyCellRevealsTrapsAndStillTestsTheLevel) {
     StartFacingRight();

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/demo_file.h"
+#include "demo/demo_file.h"
 
 namespace krast {
 namespace {

@@ -1,6 +1,6 @@
 // The fuzz host's game-like input: reproducible from its seed, exactly as many reads as asked, and
 // good enough a player to reach deeper floors and lose games (or the soak would test little).
-#include "shell/demo_fuzz_host.h"
+#include "shell/fuzz_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The demo recorder: minimal runs, a valid file at every moment, refusal to overwrite, and what a kill leaves.
-#include "shell/demo_recorder.h"
+#include "demo/demo_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST_F(DemoRecorderTest, FinishWritesOneLinePerRunOfEqualMasks) {
     recorder->Record(7);  // after the end: ignored
     EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n0 3\n16 2\n0 1\n255 1\n0 1\n");
     EXPECT_EQ(recorder->Reads(), 8u);
-    EXPECT_FALSE(std::filesystem::exists(path_ + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no temporary left
 }
 
 TEST_F(DemoRecorderTest, RefusesAnExistingFileUnlessToldToOverwrite) {
@@ -64,9 +64,28 @@ TEST_F(DemoRecorderTest, RefusesAnExistingFileUnlessToldToOverwrite) {
     EXPECT_EQ(error, path_ + ": the file exists; give --force to overwrite it");
     EXPECT_EQ(OnDisk(), "precious");
 
+    // Overwriting keeps the old file until the new recording has a read to write.
     auto recorder = DemoRecorder::Create(path_, true, &error, 1h);
     ASSERT_TRUE(recorder) << error;
-    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n");
+    EXPECT_EQ(OnDisk(), "precious");
+    recorder->Record(3);
+    ASSERT_TRUE(recorder->Finish(&error)) << error;
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n3 1\n");
+}
+
+// A game that never started (the window could not open): nothing the player had is lost.
+TEST_F(DemoRecorderTest, DiscardRemovesOnlyAFileItCreated) {
+    std::string error;
+    auto created = DemoRecorder::Create(path_, false, &error, 1h);
+    ASSERT_TRUE(created) << error;
+    created->Discard();
+    EXPECT_FALSE(std::filesystem::exists(path_));
+
+    std::ofstream(path_) << "precious";
+    auto overwriting = DemoRecorder::Create(path_, true, &error, 1h);
+    ASSERT_TRUE(overwriting) << error;
+    overwriting->Discard();
+    EXPECT_EQ(OnDisk(), "precious");
 }
 
 TEST_F(DemoRecorderTest, ReportsAPlaceItCannotWriteAndLeavesNothing) {
@@ -77,6 +96,7 @@ TEST_F(DemoRecorderTest, ReportsAPlaceItCannotWriteAndLeavesNothing) {
         EXPECT_EQ(error, nowhere + ": cannot write: No such file or directory");
     }
     EXPECT_FALSE(DemoRecorder::Create(dir_.string(), true, &error, 1h));
+    EXPECT_EQ(error, dir_.string() + ": cannot write: Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(dir_));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 0);
 }
@@ -106,8 +126,8 @@ TEST_F(DemoRecorderTest, DestroyedWithoutFinishingKeepsTheLastFlush) {
     auto slow = DemoRecorder::Create(path_, true, &error, 1h);
     ASSERT_TRUE(slow) << error;
     slow->Record(2);
-    slow.reset();  // killed before its first flush: a valid, empty demo
-    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n");
+    slow.reset();  // killed before its first flush: the file it was to overwrite is as it was
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n1 1\n");
 }
 
 TEST_F(DemoRecorderTest, RecordsAWholeGameThatReplaysTheSame) {

@@ -8,7 +8,7 @@
 namespace krast {
 namespace {
 
-using test::kSpace;
+
 
 class GameFlowTest : public test::RulesTest {
 protected:
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(GameFlowTest, TheTitleLeadsToTheFloorThatItsPollsLeftTheGeneratorAt) {
     // One read ends the first wait loop, four polls, Space, one more poll, release: eight draws.
-    Start({{0, 5}, {kSpace, 2}, {0, 1}});
+    Start({{0, 5}, {kBitSpace, 2}, {0, 1}});
     PlayFromStart();
     EXPECT_EQ(Sounds(), std::vector<std::string>{"wait 2"});
     EXPECT_EQ(G().log.keyReads, 8u);
@@ -60,7 +60,7 @@ TEST_F(GameFlowTest, TheTitleScreenShowsItsTexts) {
 }
 
 TEST_F(GameFlowTest, GameOverIsPrintedOverTheLastPlayScreen) {
-    Start({{0, 1}, {kSpace, 1}, {0, 1}});
+    Start({{0, 1}, {kBitSpace, 1}, {0, 1}});
     S().floorNo = 0;
     S().life = 0;
     Run([](Game& game) { PlayFloors(game); });
@@ -104,7 +104,7 @@ TEST_F(GameFlowTest, ASecondGameStartsFromTheNewGameValues) {
 }
 
 TEST_F(GameFlowTest, TheEndingRollsTheCreditsThenStopsItsMusic) {
-    Start({{0, 1}, {kSpace, 1}, {0, 1}});
+    Start({{0, 1}, {kBitSpace, 1}, {0, 1}});
     S().floorNo = 16;
     Run([](Game& game) { PlayFloors(game); });
     EXPECT_EQ(S().floorNo, 17);

@@ -5,7 +5,7 @@
 namespace krast {
 namespace {
 
-using test::kSpace;
+
 
 class MonsterTurnTest : public test::RulesTest {
 protected:
@@ -130,7 +130,7 @@ TEST_F(MonsterTurnTest, PoisonIsDrawnOnlyWhenNotPoisoned) {
         {1, 0, 1, 0, {}},
     };
     for (const Case& c : cases) {
-        Start({{0, 1}, {kSpace, 1}, {0, 1}});
+        Start({{0, 1}, {kBitSpace, 1}, {0, 1}});
         S().poisoned = c.poisonedBefore;
         S().random.state = test::StateWithNextRemainder(10, c.remainder);
         AddMonster(30, 29, 2);
@@ -144,7 +144,7 @@ TEST_F(MonsterTurnTest, PoisonIsDrawnOnlyWhenNotPoisoned) {
 
 TEST_F(MonsterTurnTest, ABombWithOneHpWarnsHalfTheTimeThenStrikes) {
     for (int remainder : {4, 5}) {
-        Start({{0, 1}, {kSpace, 1}, {0, 1}});
+        Start({{0, 1}, {kBitSpace, 1}, {0, 1}});
         S().life = 30;
         S().random.state = test::StateWithNextRemainder(10, remainder);
         AddMonster(29, 30, kBombType, 1);

@@ -7,17 +7,17 @@
 namespace krast {
 namespace {
 
-using test::kDown;
-using test::kEnter;
-using test::kRight;
-using test::kShift;
-using test::kSpace;
-using test::kTab;
+
+
+
+
+
+
 
 class PlayerTurnTest : public test::RulesTest {};
 
 // Presses one key: all keys up, a press, a release, as a message box waits for.
-constexpr std::pair<uint8_t, uint32_t> kUp0{0, 1}, kAnswer{kSpace, 1};
+constexpr std::pair<uint8_t, uint32_t> kUp0{0, 1}, kAnswer{kBitSpace, 1};
 
 struct TurnCase {
     const char* name;
@@ -31,32 +31,32 @@ struct TurnCase {
 TEST_F(PlayerTurnTest, WhatMakesATurn) {
     const TurnCase cases[] = {
         {"no key", nullptr, test::Script({{0, 2}}), false, false, false},
-        {"arrow inside its repeat pause", [](GameState& s) { s.repeatCode = KeyRight; }, test::Script({{kRight, 2}}),
+        {"arrow inside its repeat pause", [](GameState& s) { s.repeatCode = KeyRight; }, test::Script({{kBitRight, 2}}),
          false, false, false},
-        {"tab", nullptr, test::Script({{kTab, 2}}), false, false, false},
-        {"shift and an arrow", nullptr, test::Script({{kShift, 1}, {kRight, 1}, {0, 1}}), false, false, false},
-        {"enter with nothing carried", nullptr, test::Script({{kEnter, 1}}), true, true, false},
-        {"space", nullptr, test::Script({{kSpace, 1}}), true, true, false},
-        {"a step that succeeds", nullptr, test::Script({{kRight, 2}}), true, true, false},
-        {"a step into a wall", [](GameState& s) { s.objectMap[31][30] = Wall; }, test::Script({{kRight, 2}}), true,
+        {"tab", nullptr, test::Script({{kBitTab, 2}}), false, false, false},
+        {"shift and an arrow", nullptr, test::Script({{kBitShift, 1}, {kBitRight, 1}, {0, 1}}), false, false, false},
+        {"enter with nothing carried", nullptr, test::Script({{kBitEnter, 1}}), true, true, false},
+        {"space", nullptr, test::Script({{kBitSpace, 1}}), true, true, false},
+        {"a step that succeeds", nullptr, test::Script({{kBitRight, 2}}), true, true, false},
+        {"a step into a wall", [](GameState& s) { s.objectMap[31][30] = Wall; }, test::Script({{kBitRight, 2}}), true,
          false, false},
         {"a step onto an item", [](GameState& s) { s.terrainMap[31][30] = Herb; },
-         test::Script({{kRight, 2}, kUp0, kAnswer, kUp0}), true, false, false},
+         test::Script({{kBitRight, 2}, kUp0, kAnswer, kUp0}), true, false, false},
         {"a locked stairway with a key",
          [](GameState& s) {
              s.terrainMap[31][30] = LockedStairway;
              s.keys = 1;
          },
-         test::Script({{kRight, 2}}), true, false, false},
+         test::Script({{kBitRight, 2}}), true, false, false},
         {"a locked stairway without a key", [](GameState& s) { s.terrainMap[31][30] = LockedStairway; },
-         test::Script({{kRight, 2}}), true, true, false},
+         test::Script({{kBitRight, 2}}), true, true, false},
         {"an open stairway",
          [](GameState& s) {
              s.terrainMap[31][30] = OpenStairway;
              s.downStairX = 31;
              s.downStairY = 30;
          },
-         test::Script({{kRight, 2}}), false, false, true},
+         test::Script({{kBitRight, 2}}), false, false, true},
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +81,7 @@ TEST_F(PlayerTurnTest, WhatMakesATurn) {
 }
 
 TEST_F(PlayerTurnTest, SteppingOntoAnItemLeavesTheHeroWhereItStood) {
-    Start({{kRight, 2}, kUp0, kAnswer, kUp0});
+    Start({{kBitRight, 2}, kUp0, kAnswer, kUp0});
     S().terrainMap[31][30] = Sword;
     Run([](Game& game) { PlayerTurn(game); });
     EXPECT_EQ(S().playerX, 30);
@@ -111,7 +111,7 @@ TEST_F(PlayerTurnTest, PickupsRaiseTheirCounterAndShowTheirMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        Start({{kDown, 2}, kUp0, kAnswer, kUp0});
+        Start({{kBitDown, 2}, kUp0, kAnswer, kUp0});
         S().terrainMap[30][31] = c.terrain;
         Run([](Game& game) { PlayerTurn(game); });
         EXPECT_EQ(c.counter(S()), 1);
@@ -120,7 +120,7 @@ TEST_F(PlayerTurnTest, PickupsRaiseTheirCounterAndShowTheirMessage) {
 }
 
 TEST_F(PlayerTurnTest, LockedStairwayOpensWithAKeyAndIsTakenOnTheNextStep) {
-    Start({{kRight, 2}, {0, 2}, {kRight, 2}});
+    Start({{kBitRight, 2}, {0, 2}, {kBitRight, 2}});
     S().terrainMap[31][30] = LockedStairway;
     S().downStairX = 31;
     S().downStairY = 30;
@@ -141,7 +141,7 @@ TEST_F(PlayerTurnTest, LockedStairwayOpensWithAKeyAndIsTakenOnTheNextStep) {
 }
 
 TEST_F(PlayerTurnTest, UpStairwayLowersTheFloorByTwoAndShowsItsMessage) {
-    Start({{kRight, 2}, kUp0, kAnswer, kUp0});
+    Start({{kBitRight, 2}, kUp0, kAnswer, kUp0});
     S().floorNo = 5;
     S().terrainMap[31][30] = OpenStairway;
     S().hasUpStair = 1;
@@ -156,7 +156,7 @@ TEST_F(PlayerTurnTest, UpStairwayLowersTheFloorByTwoAndShowsItsMessage) {
 }
 
 TEST_F(PlayerTurnTest, StepsStopAtTheMapLimitOf117) {
-    Start({{kRight, 2}});
+    Start({{kBitRight, 2}});
     for (int x = 110; x < 128; ++x) S().objectMap[x][30] = Empty;
     PlaceHero(117, 30, Right);
     Run([](Game& game) { PlayerTurn(game); });
@@ -170,7 +170,7 @@ TEST_F(PlayerTurnTest, SpikeDamageIsATenthOfLifeAtLeastOne) {
     };
     for (Case c : {Case{25, 23}, Case{9, 8}, Case{1, 0}, Case{10, 9}}) {
         SCOPED_TRACE(c.life);
-        Start({{kSpace, 1}});
+        Start({{kBitSpace, 1}});
         AddSpike(30, 30, SpikesDown);  // the toggle raises it before the damage test
         S().life = c.life;
         S().maxLife = 30;
@@ -182,7 +182,7 @@ TEST_F(PlayerTurnTest, SpikeDamageIsATenthOfLifeAtLeastOne) {
 
 TEST_F(PlayerTurnTest, SpikesHurtWhenSteppedOnLoweredAndNotWhenRaised) {
     for (int16_t start : {SpikesDown, SpikesUp}) {
-        Start({{kRight, 2}});
+        Start({{kBitRight, 2}});
         AddSpike(31, 30, start);
         Run([](Game& game) { PlayerTurn(game); });
         EXPECT_EQ(S().playerX, 31);
@@ -207,7 +207,7 @@ TEST_F(PlayerTurnTest, HungerPoisonAndRegenerationOnTheEleventhCountedTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int counted = 10; counted <= 11; ++counted) {
-            Start({{kSpace, 1}});
+            Start({{kBitSpace, 1}});
             S().stepCounter = static_cast<int16_t>(counted - 1);
             S().food = c.food;
             S().poisoned = c.poisoned;
@@ -229,7 +229,7 @@ TEST_F(PlayerTurnTest, HungerPoisonAndRegenerationOnTheEleventhCountedTurn) {
 
 TEST_F(PlayerTurnTest, KeysActOnlyWhenTheirCodeIsFirstReported) {
     // Space held; Enter pressed and released over it: an item is used, then Space attacks once more.
-    Start({{kSpace, 1}, {kSpace, 2}, {kSpace | kEnter, 1}, {kSpace, 1}, {kSpace, 2}});
+    Start({{kBitSpace, 1}, {kBitSpace, 2}, {kBitSpace | kBitEnter, 1}, {kBitSpace, 1}, {kBitSpace, 2}});
     S().inventory[0] = 2;
     S().food = 50;
     Run([](Game& game) {
@@ -240,7 +240,7 @@ TEST_F(PlayerTurnTest, KeysActOnlyWhenTheirCodeIsFirstReported) {
 }
 
 TEST_F(PlayerTurnTest, HeldArrowStepsThenPausesTwoReadsThenStepsEveryRead) {
-    Start({{kRight, 10}});
+    Start({{kBitRight, 10}});
     std::vector<int16_t> xs;
     Run([&](Game& game) {
         for (int pass = 0; pass < 5; ++pass) {
@@ -253,7 +253,7 @@ TEST_F(PlayerTurnTest, HeldArrowStepsThenPausesTwoReadsThenStepsEveryRead) {
 }
 
 TEST_F(PlayerTurnTest, ReadMoveCodeRepeatsAfterTwoSwallowedReads) {
-    Start({{kRight, 6}, {0, 1}, {kRight, 1}});
+    Start({{kBitRight, 6}, {0, 1}, {kBitRight, 1}});
     std::vector<int16_t> codes;
     Run([&](Game& game) {
         for (int i = 0; i < 8; ++i) codes.push_back(ReadMoveCode(game));
@@ -262,7 +262,7 @@ TEST_F(PlayerTurnTest, ReadMoveCodeRepeatsAfterTwoSwallowedReads) {
 }
 
 TEST_F(PlayerTurnTest, TurnInPlaceFacesTheArrowWithoutSpendingATurn) {
-    Start({{kShift, 3}, {kShift | kRight, 2}, {kRight, 1}, {kRight, 3}, {0, 1}});
+    Start({{kBitShift, 3}, {kBitShift | kBitRight, 2}, {kBitRight, 1}, {kBitRight, 3}, {0, 1}});
     AddSpike(25, 25, SpikesUp);
     Run([](Game& game) { PlayerTurn(game); });
     EXPECT_EQ(S().playerDir, Right);

@@ -12,11 +12,6 @@
 
 namespace krast::test {
 
-// Key masks: bit i is the i-th key flag.
-enum KeyMask : uint8_t {
-    kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kSpace = 16, kEnter = 32, kTab = 64, kShift = 128,
-};
-
 inline Demo Script(std::initializer_list<std::pair<uint8_t, uint32_t>> runs) {
     Demo demo;
     for (auto [mask, count] : runs) demo.runs.push_back({mask, count});

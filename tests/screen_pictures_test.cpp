@@ -8,6 +8,7 @@
 #include <string>
 
 #include "screen/png_file.h"
+#include "tests/test_support.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -173,9 +174,12 @@ TEST_F(WritePngTest, FailsWithAClearMessageAndLeavesNothingBehind) {
 TEST_F(WritePngTest, AFailedWriteKeepsTheOldFile) {
     const fs::path path = directory / "keep.png";
     std::ofstream(path) << "old";
-    fs::create_directories(path.string() + ".part");  // the temporary name cannot be written
-    std::string error;
-    EXPECT_FALSE(WritePng(BackBuffer{}, path.string(), &error));
+    // The disk fills up after 100 bytes of the new picture.
+    EXPECT_EQ(test::RunWithFileSizeLimit(100, [&] {
+                  std::string error;
+                  return WritePng(BackBuffer{}, path.string(), &error);
+              }),
+              1);
     std::ifstream in(path);
     std::string content;
     in >> content;

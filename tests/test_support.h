@@ -1,7 +1,13 @@
 // Helpers shared by the tests: reading fixture files and running demos headless in-process.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -21,6 +27,21 @@ inline std::string ReadFile(const std::string& path) {
 }
 
 inline std::string FixturePath(const std::string& name) { return std::string(KRAST_FIXTURES_DIR) + "/" + name; }
+
+// Runs `write` in a child process whose files may not grow past `limitBytes`: a disk that fills up in
+// the middle of a write, without root. Returns the child's exit status (0 when `write` returned true).
+inline int RunWithFileSizeLimit(rlim_t limitBytes, const std::function<bool()>& write) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        const rlimit limit{limitBytes, limitBytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 // Plays a demo headless to its end and returns the game as it stands then.
 struct DemoRun {

@@ -7,13 +7,13 @@
 namespace krast {
 namespace {
 
-using test::kEnter;
-using test::kRight;
-using test::kSpace;
+
+
+
 
 class TrapsTest : public test::RulesTest {};
 
-const Demo kOneAnswer = test::Script({{0, 1}, {kSpace, 1}, {0, 1}});
+const Demo kOneAnswer = test::Script({{0, 1}, {kBitSpace, 1}, {0, 1}});
 
 TEST_F(TrapsTest, EachKindHasItsSoundMessageAndResult) {
     struct Case {
@@ -119,11 +119,11 @@ TEST_F(TrapsTest, WhenTheTurnSpringsTheTrapUnderTheHero) {
         bool springs;
     };
     const Case cases[] = {
-        {"attacking while standing on it", test::Script({{kSpace, 1}, {0, 1}, {kSpace, 1}, {0, 1}}), Ground, true},
-        {"using an item while standing on it", test::Script({{kEnter, 1}, {0, 1}, {kSpace, 1}, {0, 1}}), Ground,
+        {"attacking while standing on it", test::Script({{kBitSpace, 1}, {0, 1}, {kBitSpace, 1}, {0, 1}}), Ground, true},
+        {"using an item while standing on it", test::Script({{kBitEnter, 1}, {0, 1}, {kBitSpace, 1}, {0, 1}}), Ground,
          true},
-        {"a step into a wall", test::Script({{kRight, 2}}), -1, false},
-        {"a pickup", test::Script({{kRight, 2}, {0, 1}, {kSpace, 1}, {0, 1}}), Herb, false},
+        {"a step into a wall", test::Script({{kBitRight, 2}}), -1, false},
+        {"a pickup", test::Script({{kBitRight, 2}, {0, 1}, {kBitSpace, 1}, {0, 1}}), Herb, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +141,7 @@ TEST_F(TrapsTest, WhenTheTurnSpringsTheTrapUnderTheHero) {
 }
 
 TEST_F(TrapsTest, APitEndsTheFloorBeforeTheUpkeep) {
-    Start({{kRight, 2}, {0, 1}, {kSpace, 1}, {0, 1}});
+    Start({{kBitRight, 2}, {0, 1}, {kBitSpace, 1}, {0, 1}});
     AddTrap(31, 30, PitTrap);
     AddSpike(25, 25, SpikesUp);
     const int monster = AddMonster(22, 22, 1);

@@ -60,7 +60,7 @@ EMSCRIPTEN_KEEPALIVE const char* krast_state_dump() {
 // Every key read of the current or last game so far, as demo text.
 EMSCRIPTEN_KEEPALIVE const char* krast_recorded_demo() {
     if (!currentRun.host) return "";
-    return Returned(currentRun.host->Recording().Text());
+    return Returned(FormatDemo(currentRun.host->Recording().Runs()));
 }
 
 // The back buffer of the current or last game (0x00RRGGBB pixels, row by row), or 0 before the first.

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "game/platform.h"
-#include "shell/demo_file.h"
-#include "web/in_memory_demo_recorder.h"
+#include "demo/demo_file.h"
+#include "demo/key_mask_runs.h"
 
 namespace krast {
 
@@ -22,13 +22,13 @@ class WebHost : public Platform {
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
 
-    const InMemoryDemoRecorder& Recording() const { return recorder_; }
+    const KeyMaskRuns& Recording() const { return recorder_; }
 
   private:
     uint8_t NextMask(bool polling);
 
     std::optional<DemoPlayer> demo_;
-    InMemoryDemoRecorder recorder_;
+    KeyMaskRuns recorder_;
     std::optional<uint8_t> lastMask_;
 };
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "krast_process.h"
-#include "shell/demo_file.h"
+#include "demo/demo_file.h"
 
 namespace krast::test {
 namespace {

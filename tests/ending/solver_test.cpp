@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/player_turn.h"
-#include "shell/demo_file.h"
+#include "demo/demo_file.h"
 #include "tests/rules_fixture.h"
 #include "tests/test_support.h"
 #include "tools/solver/bot_host.h"

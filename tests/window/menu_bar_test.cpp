@@ -1,10 +1,10 @@
 // The menu bar: choosing by mnemonic, keys and mouse; its look (underline, check mark); the window's sizes.
-#include "shell/menu_bar.h"
+#include "shell/window/menu_bar.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/menu_glyphs.h"
-#include "shell/window_layout.h"
+#include "shell/window/menu_glyphs.h"
+#include "shell/window/window_layout.h"
 
 namespace krast {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "sdl_events.h"
-#include "shell/window_host.h"
+#include "shell/window/sdl_window_host.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

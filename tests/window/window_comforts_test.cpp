@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/gamepad.h"
-#include "shell/held_keys.h"
-#include "shell/screenshot_key.h"
-#include "shell/window_scaling.h"
+#include "shell/window/sdl_gamepad.h"
+#include "shell/window/held_keys.h"
+#include "shell/window/screenshot_file.h"
+#include "shell/window/window_layout.h"
 
 namespace krast {
 namespace {

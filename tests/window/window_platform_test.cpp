@@ -1,5 +1,5 @@
 // The game thread's side of the window: blocking waits, key reads, frame hand-over and quitting.
-#include "shell/window_platform.h"
+#include "shell/window/window_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -73,23 +73,6 @@ TEST_F(WindowPlatformTest, KeyFlagsFollowTheLastDownOrUpAndFocusLossReleasesThem
     EXPECT_EQ(platform_.ReadKeys(false), 0xF7);
     signals_.ReleaseAllKeys();
     EXPECT_EQ(platform_.ReadKeys(false), 0);
-}
-
-// A demo watched in the window replaces the keyboard's masks at this one read.
-TEST_F(WindowPlatformTest, TheKeyReadHookSeesTheKeyboardAndDecidesTheMask) {
-    struct Hook : KeyReadHook {
-        std::vector<uint8_t> seen;
-        uint8_t OnKeyRead(uint8_t keyboardMask) override {
-            seen.push_back(keyboardMask);
-            return 0x10;
-        }
-    } hook;
-    platform_.SetKeyReadHook(&hook);
-    signals_.SetKey(1, true);
-    EXPECT_EQ(platform_.ReadKeys(false), 0x10);
-    signals_.SetKey(1, false);
-    EXPECT_EQ(platform_.ReadKeys(true), 0x10);
-    EXPECT_EQ(hook.seen, (std::vector<uint8_t>{0b10, 0}));
 }
 
 // Quitting wakes every wait of the game thread and ends it with GameStopped.

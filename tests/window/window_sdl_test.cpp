@@ -12,7 +12,7 @@
 #include "sdl_events.h"
 #include "game/game.h"
 #include "game/game_thread.h"
-#include "shell/window_host.h"
+#include "shell/window/sdl_window_host.h"
 
 namespace krast {
 namespace {

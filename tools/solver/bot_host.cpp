@@ -10,11 +10,10 @@ namespace krast::solver {
 
 namespace {
 
-constexpr uint8_t kSpaceMask = 1u << 4, kEnterMask = 1u << 5, kTabMask = 1u << 6, kShiftMask = 1u << 7;
 constexpr int16_t kEndingFloor = 17;
 
 // Key-held mask and key code of the arrow for each Direction (down, up, left, right).
-constexpr uint8_t kArrowMask[4] = {1u << 3, 1u << 2, 1u << 0, 1u << 1};
+constexpr uint8_t kArrowMask[4] = {kBitDown, kBitUp, kBitLeft, kBitRight};
 
 // A picture of the hero's surroundings on standard error, for finding out why a run ended.
 void PrintSurroundings(const GameState& s, const char* what) {
@@ -108,7 +107,7 @@ uint8_t BotHost::WaitKeyPressMask() {
                 return 0;
             }
             waitPhase_ = 3;
-            return kSpaceMask;
+            return kBitSpace;
         default:
             waitPhase_ = 0;
             return 0;
@@ -152,22 +151,22 @@ uint8_t BotHost::TurnStartMask() {
         case IntentKind::Face:
             if (held == KeyShift) return idle();
             faceDir_ = intent.dir;
-            return kShiftMask;
+            return kBitShift;
         case IntentKind::Attack:
-            return held == KeySpace ? idle() : kSpaceMask;
+            return held == KeySpace ? idle() : kBitSpace;
         case IntentKind::Rest:
             // Using a chosen item that is not carried spends a turn as a blow does: alternating the two
             // lets turns pass one read each.
-            if (held == KeySpace && s.inventory[s.selectedItem] <= 0) return kEnterMask;
-            return held == KeySpace ? idle() : kSpaceMask;
+            if (held == KeySpace && s.inventory[s.selectedItem] <= 0) return kBitEnter;
+            return held == KeySpace ? idle() : kBitSpace;
         case IntentKind::Use:
             if (s.selectedItem != intent.item) {
                 if (held == KeyTab) return idle();
                 moveReadPending_ = true;  // Tab does not end the pass: the movement read follows
                 moveReadMask_ = 0;
-                return kTabMask;
+                return kBitTab;
             }
-            return held == KeyEnter ? idle() : kEnterMask;
+            return held == KeyEnter ? idle() : kBitEnter;
     }
     return idle();
 }

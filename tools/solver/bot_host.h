@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/platform.h"
+#include "shell/silent_host.h"
 #include "tools/solver/strategy.h"
 
 namespace krast::solver {
@@ -32,18 +32,14 @@ struct BotOptions {
     bool startsAtTitle = true;  // false: the first read is a player turn (a game set up by hand)
 };
 
-class BotHost : public Platform {
+class BotHost : public SilentHost {
   public:
     explicit BotHost(BotOptions options);
 
     // The game whose state the player reads; set before the game thread starts.
     void Attach(const Game& game) { game_ = &game; }
 
-    void WaitFrame(const BackBuffer&) override {}
     uint8_t ReadKeys(bool polling) override;
-    void LoadSound(const char*) override {}
-    void PlaySound(int32_t, SoundMode) override {}
-    void StopSound() override {}
 
     const std::vector<uint8_t>& Record() const { return record_; }
     const std::vector<FloorStart>& FloorStarts() const { return floorStarts_; }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "shell/demo_file.h"
+#include "demo/demo_file.h"
 #include "tools/solver/demo_text.h"
 #include "tools/solver/run_summary.h"
 #include "tools/solver/search.h"

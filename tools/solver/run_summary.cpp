@@ -2,6 +2,7 @@
 #include "tools/solver/run_summary.h"
 
 #include "tools/solver/play_through.h"
+#include "shell/silent_host.h"
 
 namespace krast::solver {
 
@@ -16,20 +17,16 @@ int16_t LevelOf(int16_t nextExp) {
 }
 
 // Replays masks and looks at the game before every read.
-class MeasuringHost : public Platform {
+class MeasuringHost : public SilentHost {
   public:
     explicit MeasuringHost(const std::vector<uint8_t>& masks) : masks_(masks) {}
     void Attach(const Game& game) { game_ = &game; }
 
-    void WaitFrame(const BackBuffer&) override {}
     uint8_t ReadKeys(bool) override {
         Look();
         if (next_ == masks_.size()) throw GameStopped{};
         return masks_[next_++];
     }
-    void LoadSound(const char*) override {}
-    void PlaySound(int32_t, SoundMode) override {}
-    void StopSound() override {}
 
     RunFigures figures;
 

@@ -1,0 +1,153 @@
+// One safe way to write a whole output file, on POSIX systems: mkstemp, fsync, rename.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "base/safe_file_write.h"
+
+namespace krast {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Fail(const std::string& path, int reason, std::string* error) {
+    *error = path + ": cannot write: " + std::strerror(reason);
+    return false;
+}
+
+// Writes all of `content` to `fd`, through short writes and interruptions.
+bool WriteAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        content.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// A device, FIFO or socket: written in place, as a shell's '>' would.
+bool WriteInPlace(const std::string& path, const std::string& target, std::string_view content, std::string* error) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Fail(path, errno, error);
+    if (!WriteAll(fd, content)) {
+        const int reason = errno;
+        ::close(fd);
+        return Fail(path, reason, error);
+    }
+    if (::close(fd) != 0) return Fail(path, errno, error);
+    return true;
+}
+
+// Writes `content` to a new unique file beside `target`; returns its name, or "" with errno set.
+std::string WriteTemporaryBeside(const std::string& target, std::string_view content, mode_t mode) {
+    const fs::path targetPath(target);
+    const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
+    std::string name = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return "";
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
+    int reason = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {  // a full disk may only show at close
+        ok = false;
+        reason = errno;
+    }
+    if (!ok) {
+        ::unlink(name.c_str());
+        errno = reason;
+        return "";
+    }
+    return name;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string ResolveOutputPath(const std::string& path) {
+    fs::path current(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(current, ec))) return current.string();
+        const fs::path target = fs::read_symlink(current, ec);
+        if (ec) return current.string();
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current.string();  // a loop of links: the write fails with the system's reason
+}
+
+bool CheckOutputPath(const std::string& path, std::string* error) {
+    const std::string target = ResolveOutputPath(path);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return Fail(path, EISDIR, error);
+        if (!S_ISREG(info.st_mode)) return ::access(target.c_str(), W_OK) == 0 || Fail(path, errno, error);
+    } else if (errno != ENOENT) {
+        return Fail(path, errno, error);
+    }
+    const fs::path targetPath(target);
+    const std::string folder = targetPath.has_parent_path() ? targetPath.parent_path().string() : ".";
+    if (::stat(folder.c_str(), &info) != 0) return Fail(path, errno, error);
+    if (!S_ISDIR(info.st_mode)) return Fail(path, ENOTDIR, error);
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 || Fail(path, errno, error);
+}
+
+bool WriteFileSafely(const std::string& path, std::string_view content, std::string* error) {
+    const std::string target = ResolveOutputPath(path);
+    struct stat info {};
+    mode_t mode = NewFileMode();
+    if (::stat(target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return Fail(path, EISDIR, error);
+        if (!S_ISREG(info.st_mode)) return WriteInPlace(path, target, content, error);
+        mode = info.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return Fail(path, errno, error);
+    }
+    const std::string temporary = WriteTemporaryBeside(target, content, mode);
+    if (temporary.empty()) return Fail(path, errno, error);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int reason = errno;
+        ::unlink(temporary.c_str());
+        return Fail(path, reason, error);
+    }
+    return true;
+}
+
+NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {
+    const std::string temporary = WriteTemporaryBeside(path, content, NewFileMode());
+    if (temporary.empty()) {
+        Fail(path, errno, error);
+        return NewFileResult::Failed;
+    }
+    // A hard link claims the name only if nothing has it, and shows the whole content at once.
+    int linked = ::link(temporary.c_str(), path.c_str());
+    int reason = errno;
+    if (linked != 0 && reason != EEXIST) {
+        // A file system without hard links: claim the name empty, then rename the content over it.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        reason = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            linked = ::rename(temporary.c_str(), path.c_str());
+            reason = errno;
+        }
+    }
+    ::unlink(temporary.c_str());
+    if (linked == 0) return NewFileResult::Written;
+    if (reason == EEXIST) return NewFileResult::Exists;
+    Fail(path, reason, error);
+    return NewFileResult::Failed;
+}
+
+}  // namespace krast

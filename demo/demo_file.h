@@ -1,0 +1,62 @@
+// Demo files: the record of every key read of a game, one line per run of equal masks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace krast {
+
+constexpr std::string_view kDemoHeader = "KRAST-DEMO 1";
+// The largest count one demo line may hold.
+constexpr uint32_t kMaxDemoRunCount = 2147483647;
+
+struct DemoRun {
+    uint8_t mask = 0;
+    uint32_t count = 0;
+};
+
+struct Demo {
+    std::vector<DemoRun> runs;
+};
+
+// Parses demo text. On error returns nothing and sets `error` to "line N: what is wrong".
+std::optional<Demo> ParseDemo(std::string_view text, std::string* error);
+
+// Reads and parses a demo file. On error `error` names the file, and the line where there is one.
+std::optional<Demo> LoadDemo(const std::string& path, std::string* error);
+
+// One line of demo text, newline included: "MASK COUNT\n".
+std::string FormatDemoRun(const DemoRun& run);
+
+// The whole demo as text, header first, one line per run.
+std::string FormatDemo(const Demo& demo);
+
+// How many key reads the demo holds.
+uint64_t DemoReads(const Demo& demo);
+
+// Hands out the masks of a demo one read at a time.
+class DemoPlayer {
+public:
+    explicit DemoPlayer(Demo demo) : demo_(std::move(demo)) {}
+
+    // The next mask, or nothing once the demo has run out.
+    std::optional<uint8_t> Next() {
+        while (run_ < demo_.runs.size() && used_ == demo_.runs[run_].count) {
+            ++run_;
+            used_ = 0;
+        }
+        if (run_ == demo_.runs.size()) return std::nullopt;
+        ++used_;
+        return demo_.runs[run_].mask;
+    }
+
+private:
+    Demo demo_;
+    size_t run_ = 0;
+    uint32_t used_ = 0;
+};
+
+}  // namespace krast

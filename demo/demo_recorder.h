@@ -1,0 +1,69 @@
+// Recording key reads as a demo file that is a valid, minimal demo on disk at every moment.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "demo/demo_file.h"
+#include "demo/key_mask_runs.h"
+
+namespace krast {
+
+// Collects key reads into runs of equal masks. The file is rewritten whole (safely, see
+// base/safe_file_write.h) at every flush interval while reads come in, and once more by Finish, so what
+// is on disk is always a complete demo: one header and one line per run, never two adjacent equal masks.
+// Destroying the recorder without Finish leaves the file as the last flush wrote it, exactly as a
+// killed program would.
+class DemoRecorder {
+public:
+    // A new file is created at once with the header alone. An existing file is an error unless
+    // `overwrite`; then it is kept as it is until the first key read is recorded. Returns nothing and
+    // sets `error` (naming the file) when it cannot.
+    static std::unique_ptr<DemoRecorder> Create(const std::string& path, bool overwrite, std::string* error,
+                                                std::chrono::milliseconds flushInterval = std::chrono::seconds(1));
+    ~DemoRecorder();
+    DemoRecorder(const DemoRecorder&) = delete;
+    DemoRecorder& operator=(const DemoRecorder&) = delete;
+
+    // Adds one key read. Safe from any thread; ignored once finished.
+    void Record(uint8_t mask);
+
+    // Writes every read so far and stops recording. Returns false and sets `error` when the file
+    // cannot be written (also when an earlier flush failed and this one fails again).
+    bool Finish(std::string* error);
+
+    // Stops recording without a last write: the game never started. A file this recorder created is
+    // removed; a file it was given to overwrite is left as it was if no read was recorded.
+    void Discard();
+
+    // The recording so far.
+    Demo Recorded() const;
+    uint64_t Reads() const;
+
+private:
+    DemoRecorder(std::string path, std::chrono::milliseconds flushInterval);
+    std::string TextLocked() const;
+    void FlushLoop();
+    void StopFlusher();
+
+    const std::string path_;
+    const std::chrono::milliseconds flushInterval_;
+    bool createdFile_ = false;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string completedText_;  // the lines of every run before the current one
+    KeyMaskRuns runs_;
+    size_t completedRuns_ = 0;
+    bool dirty_ = false;
+    bool stopping_ = false;
+    bool finished_ = false;
+    std::thread flusher_;
+};
+
+}  // namespace krast

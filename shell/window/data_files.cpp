@@ -1,0 +1,30 @@
+// Where the program's data files (the SOUND folder) are found, installed or not.
+#include "shell/window/data_files.h"
+
+#include <system_error>
+
+namespace krast {
+
+std::vector<std::filesystem::path> DataFolders() {
+    std::vector<std::filesystem::path> folders;
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        folders.push_back(executable.parent_path());
+        folders.push_back(executable.parent_path().parent_path() / "share" / "krast");
+    }
+    folders.push_back(std::filesystem::current_path(error));
+    return folders;
+}
+
+std::filesystem::path DataFilePath(const std::string& relativeName) {
+    static const std::vector<std::filesystem::path> folders = DataFolders();
+    for (const auto& folder : folders) {
+        std::error_code error;
+        auto candidate = folder / relativeName;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return relativeName;
+}
+
+}  // namespace krast

@@ -1,0 +1,361 @@
+// The SDL2 window: message loop, tick clock, keyboard, menu bar and present; the game on its own thread.
+#include "shell/window/sdl_window_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "shell/window/data_files.h"
+#include "shell/window/sdl_sound_output.h"
+#include "shell/window/x11_errors.h"
+
+namespace krast {
+
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The key flag of one of the game's eight keys, or -1.
+int KeyIndex(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return kFlagLeft;
+        case SDLK_RIGHT:
+            return kFlagRight;
+        case SDLK_UP:
+            return kFlagUp;
+        case SDLK_DOWN:
+            return kFlagDown;
+        case SDLK_SPACE:
+            return kFlagSpace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return kFlagEnter;
+        case SDLK_TAB:
+            return kFlagTab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return kFlagShift;
+        default:
+            return -1;
+    }
+}
+
+MenuKey MenuKeyOf(const SDL_Keysym& key) {
+    MenuKey menuKey;
+    menuKey.alt = (key.mod & KMOD_ALT) != 0;
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+            menuKey.kind = MenuKey::Escape;
+            break;
+        case SDLK_UP:
+            menuKey.kind = MenuKey::Up;
+            break;
+        case SDLK_DOWN:
+            menuKey.kind = MenuKey::Down;
+            break;
+        case SDLK_LEFT:
+            menuKey.kind = MenuKey::Left;
+            break;
+        case SDLK_RIGHT:
+            menuKey.kind = MenuKey::Right;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            menuKey.kind = MenuKey::Enter;
+            break;
+        default:
+            if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+                menuKey.kind = MenuKey::Letter;
+                menuKey.letter = static_cast<char>('A' + (key.sym - SDLK_a));
+            }
+    }
+    return menuKey;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
+    std::unique_ptr<WindowHost> host(new WindowHost());
+    host->openedAt_ = std::chrono::steady_clock::now();
+    if (const char* path = std::getenv("KRAST_TIMING_LOG")) host->timingLogPath_ = path;
+    // Crisp pixels whatever renderer is used; software rendering unless the user asks for another.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The software renderer's window surface without a GL context: half a second less to open.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    LetLateWakeUpsToAClosedWindowPass();  // before SDL, which puts back the handler it found when it quits
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open a display for the window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // SDL falls back to a window nobody can see when there is no display; only take one on request.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        *error = "cannot open a display for the window (no X11 or Wayland display; is DISPLAY set?)";
+        return nullptr;
+    }
+    const WindowLayout& layout = host->layout_;
+    host->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     layout.width, layout.height, SDL_WINDOW_RESIZABLE);
+    if (host->window_) {
+        SDL_SetWindowMinimumSize(host->window_, kMinWindowWidth, kMinWindowHeight);
+        host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+    }
+    if (!host->renderer_) {
+        *error = std::string("cannot open the window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    host->clockRunning_ =
+        host->StartClock();  // as soon as the window exists: ticks run before the game starts
+    host->windowOpenMs_ = MsSince(host->openedAt_);
+    host->soundOutput_ = std::make_unique<SdlSoundOutput>();  // silent if no device opens
+    host->sounds_ = std::make_unique<SoundBank>(*host->soundOutput_, &DataFilePath);
+    host->platform_ = std::make_unique<WindowPlatform>(host->signals_, host->frames_, *host->sounds_);
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it, no pads; pads plugged in come as events
+    host->SetViewSize(ViewSize::Normal);
+    host->Present();  // the black picture at once, as the window opens
+    return host;
+}
+
+WindowHost::~WindowHost() {
+    if (timer_) SDL_RemoveTimer(timer_);
+    soundOutput_.reset();  // the device stops before the slots go
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    pads_.CloseAll();
+    SDL_Quit();  // also waits for the timer thread, which uses the members below
+}
+
+bool WindowHost::StartClock() {
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return false;
+    clockStart_ = std::chrono::steady_clock::now();
+    timer_ = SDL_AddTimer(static_cast<Uint32>(kTickLength.count()), &WindowHost::OnTimer, this);
+    return timer_ != 0;
+}
+
+// On SDL's timer thread. Returns the wait to the next tick, measured from the clock's start so that
+// the timer's late wake-ups do not add up.
+Uint32 WindowHost::OnTimer(Uint32, void* self) {
+    auto* host = static_cast<WindowHost*>(self);
+    host->signals_.Tick();
+    ++host->ticksSoFar_;
+    if (!host->timingLogPath_.empty()) {
+        std::lock_guard lock(host->timingMutex_);
+        host->tickTimesMs_.push_back(MsSince(host->clockStart_));
+    }
+    const auto nextTick = host->clockStart_ + (host->ticksSoFar_ + 1) * kTickLength;
+    const double wait =
+        std::chrono::duration<double, std::milli>(nextTick - std::chrono::steady_clock::now()).count();
+    return static_cast<Uint32>(std::max(1.0, std::ceil(wait)));
+}
+
+int WindowHost::Run(std::function<void(Platform&)> game) {
+    if (!clockRunning_) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "ZENTRO for Windows95", "Too many clocks or timers!",
+                                 window_);
+        return 0;
+    }
+    std::thread gameThread([this, game = std::move(game)] {
+        try {
+            game(*platform_);
+        } catch (const GameStopped&) {
+        }
+        SDL_TLSCleanup();  // what SDL kept for this thread while decoding sounds
+    });
+    // The loop sleeps until an event comes or its next look at the game, just after each tick. No
+    // other thread wakes it: on X11 a wake-up still on its way when the window is destroyed is fatal.
+    while (!quit_) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, MsToNextLook())) {
+            do {
+                HandleEvent(event);
+            } while (!quit_ && SDL_PollEvent(&event));
+        }
+        if (loopObserver_) loopObserver_();
+        if (quitRequested_.load()) quit_ = true;
+        if (titleChanged_.exchange(false) | titleFlash_.Changed(std::chrono::steady_clock::now()))
+            UpdateTitle();
+        TakeFrame();
+        if (needsPresent_ && !quit_) Present();
+    }
+    signals_.RequestQuit();  // every later Platform call throws GameStopped; blocked waits wake
+    soundOutput_->Close();   // a wait for a sound's end wakes too
+    gameThread.join();
+    WriteTimingLog();
+    return 0;
+}
+
+void WindowHost::RequestQuit() {
+    quitRequested_ = true;
+}
+
+// A frame handed over at a tick is taken a little after it.
+int WindowHost::MsToNextLook() const {
+    constexpr double kLookAfterTick = 2;
+    const double tick = static_cast<double>(kTickLength.count());
+    const double elapsed = MsSince(clockStart_);
+    const double nextLook = (std::floor(elapsed / tick) + 1) * tick + kLookAfterTick;
+    return std::max(1, static_cast<int>(std::ceil(nextLook - elapsed)));
+}
+
+void WindowHost::SetTitleNote(const std::string& note) {
+    {
+        std::lock_guard lock(titleMutex_);
+        titleNote_ = note;
+    }
+    titleChanged_ = true;
+}
+
+void WindowHost::HandleEvent(const SDL_Event& event) {
+    const int scale = layout_.scale;
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event.key);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                HandleMenuResult(menu_.MouseDown(event.button.x / scale, event.button.y / scale));
+            }
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                HandleMenuResult(menu_.MouseUp(event.button.x / scale, event.button.y / scale));
+            }
+            return;
+        case SDL_MOUSEMOTION:
+            if (menu_.MouseMove(event.motion.x / scale, event.motion.y / scale)) needsPresent_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                heldKeys_.ReleaseAll();  // key-ups that go to another window would leave keys held
+                pads_.ReleaseAll();
+                menu_.Close();
+            }
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) needsPresent_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                HandleResize(event.window.data1, event.window.data2);
+            return;
+        default:
+            if (pads_.HandleEvent(event)) heldKeys_.SetPadMask(pads_.Mask());
+            break;
+    }
+}
+
+void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
+    const int index = KeyIndex(key.keysym.sym);
+    if (key.keysym.sym == SDLK_F5 || key.keysym.sym == SDLK_BACKQUOTE) {
+        fastForward_ = key.type == SDL_KEYDOWN;  // fast-forwards a demo being watched
+        return;
+    }
+    if (HandleComfortKey(key)) return;
+    if (key.type == SDL_KEYUP) {  // a release always reaches the flags, so no key stays held
+        if (index >= 0) heldKeys_.SetKeyboardKey(index, false);
+        return;
+    }
+    // Ctrl+Q quits at any time, before the menu or the game sees the key.
+    if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
+        RunCommand(MenuCommand::Quit);
+        return;
+    }
+    const MenuKey menuKey = MenuKeyOf(key.keysym);
+    if (menu_.IsOpen() || menuKey.alt) {
+        const MenuResult result = menu_.Key(menuKey);
+        if (result.consumed) {
+            HandleMenuResult(result);
+            return;
+        }
+    }
+    if (index >= 0) heldKeys_.SetKeyboardKey(index, true);
+}
+
+void WindowHost::HandleMenuResult(const MenuResult& result) {
+    if (result.consumed) needsPresent_ = true;
+    if (result.command) RunCommand(*result.command);
+}
+
+void WindowHost::RunCommand(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::Quit:
+            quit_ = true;
+            break;
+        case MenuCommand::Enlarge:
+            SetViewSize(ViewSize::Enlarged);
+            break;
+        case MenuCommand::Shrink:
+            SetViewSize(ViewSize::Normal);
+            break;
+        case MenuCommand::Sound:
+            sounds_->SetSoundOn(!sounds_->SoundOn());
+            break;
+    }
+    needsPresent_ = true;
+}
+
+// Choosing the size the window already has applies it again.
+void WindowHost::SetViewSize(ViewSize size) {
+    viewSize_ = size;
+    if (fullscreen_) ToggleFullscreen();  // the two sizes are windows
+    layout_ = LayoutFor(size);
+    SDL_SetWindowSize(window_, layout_.width, layout_.height);
+    KeepOnScreen();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    HandleResize(width, height);
+}
+
+// The enlarged window moves back onto the screen if growing pushed it off the bottom or right.
+void WindowHost::KeepOnScreen() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) != 0) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const int newX = std::max(usable.x, std::min(x, usable.x + usable.w - layout_.width));
+    const int newY = std::max(usable.y, std::min(y, usable.y + usable.h - layout_.height));
+    if (newX != x || newY != y) SDL_SetWindowPosition(window_, newX, newY);
+}
+
+// A frame the same as the one shown is not drawn again: the title screen's waits cost next to nothing.
+void WindowHost::TakeFrame() {
+    BackBuffer& incoming = incoming_;
+    if (!frames_.TakeIfPending(incoming)) return;
+    if (anyFrameShown_ && incoming.pixels == shown_.pixels) return;
+    shown_ = incoming;
+    if (!anyFrameShown_) {
+        anyFrameShown_ = true;
+        std::lock_guard lock(timingMutex_);
+        firstFrameMs_ = MsSince(openedAt_);
+    }
+    needsPresent_ = true;
+}
+
+void WindowHost::Present() {
+    ComposeWindow(canvas_, layout_, shown_, menu_, sounds_->SoundOn());
+    SDL_UpdateTexture(texture_, nullptr, canvas_.pixels.data(),
+                      canvas_.width * static_cast<int>(sizeof(Pixel)));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    needsPresent_ = false;
+    if (anyFrameShown_) ++framesPresented_;
+}
+
+void WindowHost::WriteTimingLog() const {
+    if (timingLogPath_.empty()) return;
+    std::lock_guard lock(timingMutex_);
+    std::ofstream out(timingLogPath_);
+    out << "window-open-ms " << windowOpenMs_ << "\nfirst-frame-ms " << firstFrameMs_ << "\n";
+    for (double t : tickTimesMs_) out << "tick-ms " << t << "\n";
+}
+
+}  // namespace krast

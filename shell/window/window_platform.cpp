@@ -1,0 +1,44 @@
+// The game thread's side of the window: ticks, key reads, frames and sounds over the shared signals.
+#include "shell/window/window_platform.h"
+
+namespace krast {
+
+void WindowPlatform::ThrowIfQuitting() const {
+    if (signals_.Quitting()) throw GameStopped{};
+}
+
+void WindowPlatform::WaitFrame(const BackBuffer& frame) {
+    if (!signals_.WaitTickAfter(signals_.TickCount())) throw GameStopped{};
+    frames_.Submit(frame);
+}
+
+// The one place the game thread reads the keyboard.
+uint8_t WindowPlatform::ReadKeys(bool polling) {
+    ThrowIfQuitting();
+    uint8_t keyboard = signals_.KeyMask();
+    // A read in a loop without tick waits sleeps until something can have changed.
+    if (polling && keyboard == lastKeyboardMask_) {
+        if (!signals_.WaitKeysOrTick(keyboard, signals_.TickCount())) throw GameStopped{};
+        keyboard = signals_.KeyMask();
+    }
+    lastKeyboardMask_ = keyboard;
+    return keyboard;
+}
+
+void WindowPlatform::LoadSound(const char* fileName) {
+    ThrowIfQuitting();
+    sounds_.Load(fileName);
+}
+
+void WindowPlatform::PlaySound(int32_t slot, SoundMode mode) {
+    ThrowIfQuitting();
+    sounds_.Play(slot, mode);
+    ThrowIfQuitting();  // a wait to the sound's end is cut short by quitting
+}
+
+void WindowPlatform::StopSound() {
+    ThrowIfQuitting();
+    sounds_.Stop();
+}
+
+}  // namespace krast

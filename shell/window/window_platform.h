@@ -1,0 +1,35 @@
+// The game thread's side of the window: ticks, key reads, frames and sounds over the shared signals.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "game/platform.h"
+#include "shell/window/frame_exchange.h"
+#include "shell/window/host_signals.h"
+#include "shell/window/sound_bank.h"
+
+namespace krast {
+
+// Every wait blocks (no spinning) and every call throws GameStopped once the program quits.
+class WindowPlatform : public Platform {
+  public:
+    WindowPlatform(HostSignals& signals, FrameExchange& frames, SoundBank& sounds)
+        : signals_(signals), frames_(frames), sounds_(sounds) {}
+
+    void WaitFrame(const BackBuffer& frame) override;
+    uint8_t ReadKeys(bool polling) override;
+    void LoadSound(const char* fileName) override;
+    void PlaySound(int32_t slot, SoundMode mode) override;
+    void StopSound() override;
+
+  private:
+    void ThrowIfQuitting() const;
+
+    HostSignals& signals_;
+    FrameExchange& frames_;
+    SoundBank& sounds_;
+    uint8_t lastKeyboardMask_ = 0;
+};
+
+}  // namespace krast

@@ -1,0 +1,136 @@
+// Writing an output file safely: regular files replaced whole, links followed, devices written in place,
+// every failure reported with the old file intact.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "base/safe_file_write.h"
+#include "tests/test_support.h"
+
+namespace krast {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SafeFileWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("krast-safe-write-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string In(const std::string& name) const { return (dir_ / name).string(); }
+    size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+
+    fs::path dir_;
+};
+
+TEST_F(SafeFileWriteTest, ReplacesARegularFileWholeAndKeepsItsPermissions) {
+    const std::string path = In("out.json");
+    std::ofstream(path) << "old content that is longer";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(path + ".part") << "someone else's";  // a name the writer must not take
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(path, "new", &error)) << error;
+    EXPECT_EQ(test::ReadFile(path), "new");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(test::ReadFile(path + ".part"), "someone else's");
+    EXPECT_EQ(Entries(), 2u);  // no temporary left behind
+}
+
+TEST_F(SafeFileWriteTest, ALinkIsFollowedAndStaysALink) {
+    std::ofstream(In("target")) << "old";
+    fs::create_symlink("target", In("link"));
+    fs::create_symlink(In("link"), In("link-to-link"));
+    fs::create_symlink("not-yet", In("dangling"));
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(In("link-to-link"), "new", &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(In("link")));
+    EXPECT_TRUE(fs::is_symlink(In("link-to-link")));
+    EXPECT_EQ(test::ReadFile(In("target")), "new");
+    ASSERT_TRUE(WriteFileSafely(In("dangling"), "made", &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(In("dangling")));
+    EXPECT_EQ(test::ReadFile(In("not-yet")), "made");
+}
+
+TEST_F(SafeFileWriteTest, DevicesAndFifosAreWrittenInPlaceNeverReplaced) {
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely("/dev/null", "anything", &error)) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // A full device is an error with the system's reason, and stays a device.
+    EXPECT_FALSE(WriteFileSafely("/dev/full", "anything", &error));
+    EXPECT_EQ(error, "/dev/full: cannot write: No space left on device");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    const std::string fifo = In("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = test::ReadFile(fifo); });
+    const bool written = WriteFileSafely(fifo, "through the pipe", &error);
+    reader.join();
+    EXPECT_TRUE(written) << error;
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(SafeFileWriteTest, EveryFailureIsReportedAndLeavesWhatWasThere) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string error;
+    };
+    fs::create_directories(In("a folder"));
+    std::ofstream(In("a file")) << "x";
+    const Case cases[] = {
+        {"missing folder", In("nowhere/out.json"), In("nowhere/out.json") + ": cannot write: No such file or directory"},
+        {"a folder in the way", In("a folder"), In("a folder") + ": cannot write: Is a directory"},
+        {"a file where the folder should be", In("a file/out.json"),
+         In("a file/out.json") + ": cannot write: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(c.path, "new", &error));
+        EXPECT_EQ(error, c.error);
+        std::string checkError;
+        EXPECT_FALSE(CheckOutputPath(c.path, &checkError));
+        EXPECT_EQ(checkError, c.error);
+    }
+    EXPECT_TRUE(fs::is_directory(In("a folder")));
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(SafeFileWriteTest, ADiskThatFillsUpMidWriteKeepsTheOldFile) {
+    const std::string path = In("out.png");
+    std::ofstream(path) << "the old picture";
+    const std::string large(10000, 'x');
+    EXPECT_EQ(test::RunWithFileSizeLimit(4096, [&] {
+                  std::string error;
+                  return WriteFileSafely(path, large, &error);
+              }),
+              1);
+    EXPECT_EQ(test::ReadFile(path), "the old picture");
+    EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(SafeFileWriteTest, ANewFileIsWrittenOnlyIfTheNameIsFree) {
+    const std::string path = In("new.kdemo");
+    std::string error;
+    EXPECT_EQ(WriteNewFileSafely(path, "first", &error), NewFileResult::Written);
+    EXPECT_EQ(WriteNewFileSafely(path, "second", &error), NewFileResult::Exists);
+    EXPECT_EQ(test::ReadFile(path), "first");
+    EXPECT_EQ(WriteNewFileSafely(In("nowhere/x"), "x", &error), NewFileResult::Failed);
+    EXPECT_EQ(error, In("nowhere/x") + ": cannot write: No such file or directory");
+    EXPECT_EQ(Entries(), 1u);
+}
+
+}  // namespace
+}  // namespace krast
