@@ -1,4 +1,4 @@
-// The headless run: a demo played as fast as possible, then the state dump and the screenshot.
+// The headless run: a demo, or game-like random input, played as fast as possible, then the outputs.
 #pragma once
 
 #include "shell/launch_options.h"
