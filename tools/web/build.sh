@@ -17,7 +17,9 @@ if [ ! -x "$synth" ] || [ tools/sound/sound_synth.cpp -nt "$synth" ]; then
 fi
 [ -f "$sound_dir/TEND.WAV" ] || "$synth" "$sound_dir" > /dev/null
 
+# KRAST_WERROR=ON (the test command sets it) makes compiler warnings errors.
 emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRAST_SOUND_DIR="$sound_dir" \
+  -DKRAST_WERROR="${KRAST_WERROR:-OFF}" \
   > build-web/configure.log 2>&1 || { cat build-web/configure.log; exit 1; }
 cmake --build build-web -j "$jobs"
 echo "The web version is in build-web/site"
