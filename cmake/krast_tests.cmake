@@ -1,0 +1,63 @@
+# How a test is registered: each gets a timeout, its labels and the environment below; tests of the real
+# window run under a virtual X display of their own.
+include(GoogleTest)
+
+set(KRAST_TEST_TIMEOUT 60 CACHE STRING "Seconds a test may run before it counts as hung, unless it sets its own")
+
+# SDL's dummy audio, and the sanitizers' suppressions for the system libraries under SDL (tests/sanitizers/
+# says which and why); any other sanitizer report fails the test.
+set(KRAST_TEST_ENVIRONMENT
+  SDL_AUDIODRIVER=dummy
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp
+  TSAN_OPTIONS=halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/tsan.supp)
+
+find_program(XVFB_RUN xvfb-run)
+
+# Every Google Test case of `target` as a test of its own; FILTER takes a subset (a --gtest_filter pattern).
+# krast_discover_tests(target LABELS label... [TIMEOUT seconds] [FILTER pattern])
+function(krast_discover_tests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;FILTER" "LABELS")
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT ${KRAST_TEST_TIMEOUT})
+  endif()
+  string(MAKE_C_IDENTIFIER "${target}_tests_${arg_FILTER}" list)
+  set(filter "")
+  if(arg_FILTER)
+    set(filter TEST_FILTER ${arg_FILTER})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_LIST ${list} ${filter})
+  # gtest_discover_tests splits list values (two labels, the environment) into separate arguments, so the
+  # properties come from a script ctest reads after the discovered tests.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${list}_properties.cmake)
+  file(WRITE ${script}
+    "if(DEFINED ${list})\n"
+    "  set_tests_properties(\${${list}} PROPERTIES TIMEOUT ${arg_TIMEOUT}\n"
+    "    LABELS [==[${arg_LABELS}]==]\n"
+    "    ENVIRONMENT [==[${KRAST_TEST_ENVIRONMENT}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# A test that runs a command. DISPLAY WxH runs it under xvfb-run on a virtual screen of that size; without
+# xvfb-run it runs as it is, and exit status 77 (no display found) counts as skipped.
+# krast_add_test(name COMMAND command arg... LABELS label... [TIMEOUT seconds] [DISPLAY WxH]
+#                [PASS_REGULAR_EXPRESSION regex])
+function(krast_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;DISPLAY;PASS_REGULAR_EXPRESSION" "COMMAND;LABELS")
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT ${KRAST_TEST_TIMEOUT})
+  endif()
+  set(command ${arg_COMMAND})
+  if(arg_DISPLAY AND XVFB_RUN)
+    set(command ${XVFB_RUN} -a -s "-noreset -screen 0 ${arg_DISPLAY}x24" ${arg_COMMAND})
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}"
+    ENVIRONMENT "${KRAST_TEST_ENVIRONMENT}")
+  if(arg_DISPLAY)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
+  if(arg_PASS_REGULAR_EXPRESSION)
+    set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${arg_PASS_REGULAR_EXPRESSION}")
+  endif()
+endfunction()
