@@ -2,19 +2,11 @@
 # The two commands of the README: './build.sh play' builds and starts the game, './build.sh test' runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-jobs=$(nproc)
-
-configure_and_build() {  # build-dir, extra cmake arguments...
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
-  cmake --build "$dir" -j "$jobs"
-}
 
 case "${1:-play}" in
   play)
     tools/dev/setup.sh
-    configure_and_build build -DCMAKE_BUILD_TYPE=Release -DKRAST_TESTS=OFF -DKRAST_BENCH=OFF
+    tools/dev/configure-and-build.sh build -DCMAKE_BUILD_TYPE=Release -DKRAST_TESTS=OFF -DKRAST_BENCH=OFF
     shift || true
     exec build/shell/krast "$@"
     ;;

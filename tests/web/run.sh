@@ -14,4 +14,6 @@ if ! command -v npm > /dev/null; then  # Node.js without its package manager (De
 fi
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-node --test --test-concurrency=1 ./*.test.mjs
+# A hang fails the run within ten minutes (Debian 12's Node.js 18 has no per-test timeout option).
+timeout --kill-after=10 600 node --test --test-concurrency=1 ./*.test.mjs ||
+  { status=$?; [ $status -ne 124 ] || echo "tests/web: the browser tests ran past ten minutes" >&2; exit $status; }

@@ -1,39 +1,39 @@
 #!/usr/bin/env bash
-# The whole test suite: a normal build, then AddressSanitizer with UndefinedBehaviorSanitizer, then
-# ThreadSanitizer on the tests that run threads.
+# The whole test suite, as CI runs it: the format check, a normal build, AddressSanitizer with
+# UndefinedBehaviorSanitizer, ThreadSanitizer on the tests that run threads, then the web version in
+# Chromium. Compiler warnings are errors. Any test that fails once, or outlives its timeout, fails the run:
+# there are no second runs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-jobs=$(nproc)
-# System libraries under SDL keep a little memory and race in their own threads; those reports are not
-# ours (tests/sanitizers/). A failing test runs once more: under load an X server can drop a synthetic
-# event or a tick come late, while a real fault fails twice.
-supp="$PWD/tests/sanitizers"
-export SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$supp/lsan.supp"
-export TSAN_OPTIONS="halt_on_error=1:suppressions=$supp/tsan.supp"
-retry=(--repeat until-pass:2)
+# Every test has a TIMEOUT of its own (cmake/krast_tests.cmake); --timeout catches one registered without.
+ctest_run=(ctest --output-on-failure --no-tests=error --timeout 600 -j "$(nproc)")
+build() { tools/dev/configure-and-build.sh "$@" -DKRAST_WERROR=ON; }
 
-build() {  # build-dir, extra cmake arguments...
-  local dir=$1
-  shift
-  mkdir -p "$dir"
-  cmake -S . -B "$dir" -G Ninja "$@" > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
-  cmake --build "$dir" -j "$jobs"
+stage_started=$SECONDS
+stage() {  # name: ends the stage before, if any, with its wall time, and starts the next
+  [ -z "${stage_name:-}" ] || echo "== $stage_name: $((SECONDS - stage_started)) s"
+  stage_name=$1
+  stage_started=$SECONDS
+  [ -z "$stage_name" ] || echo "== $stage_name"
 }
 
-echo "== normal build"
+stage "format"
+tools/dev/check-format.sh
+
+stage "normal build"
 build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd build-test && ctest --output-on-failure -j "$jobs" "${retry[@]}")
+(cd build-test && "${ctest_run[@]}")
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DKRAST_SANITIZE=address,undefined -DKRAST_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -LE slow "${retry[@]}")
+(cd build-asan && "${ctest_run[@]}")
 
-echo "== ThreadSanitizer"
+stage "ThreadSanitizer"
 build build-tsan -DCMAKE_BUILD_TYPE=Debug -DKRAST_SANITIZE=thread -DKRAST_BENCH=OFF
-(cd build-tsan && ctest --output-on-failure -j "$jobs" -L threads "${retry[@]}")
+(cd build-tsan && "${ctest_run[@]}" -L threads)
 
-echo "== web version in headless Chromium"
-KRAST_BINARY="$PWD/build-test/shell/krast" tests/web/run.sh
+stage "web version in headless Chromium"
+KRAST_WERROR=ON KRAST_BINARY="$PWD/build-test/shell/krast" tests/web/run.sh
 
+stage ""
 echo "== all tests passed"
