@@ -20,7 +20,9 @@ std::vector<uint8_t> SquareWav(double seconds, int rate = 11025) {
     auto put = [&](uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
     };
-    auto tag = [&](const char* text) { file.insert(file.end(), text, text + 4); };
+    auto tag = [&](const char* text) {
+        for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(text[i]));
+    };
     tag("RIFF");
     put(36 + samples * 2, 4);
     tag("WAVE");
@@ -63,9 +65,17 @@ TEST_F(SdlSoundOutputTest, AWellFormedWavDecodesAndABrokenOneDoesNot) {
     for (const auto& file : broken) EXPECT_EQ(output_->Decode(file), nullptr) << file.size() << " bytes";
 }
 
+// SDL's dummy driver takes the samples in real time, so the wait lasts about as long as the sound.
 TEST_F(SdlSoundOutputTest, WaitingReturnsWhenTheSoundHasEnded) {
-    output_->Start(output_->Decode(SquareWav(0.15)), false);
-    output_->WaitUntilSilent();  // returns: the test would hang otherwise
+    const auto started = std::chrono::steady_clock::now();
+    output_->Start(output_->Decode(SquareWav(0.3)), false);
+    auto wait = std::async(std::launch::async, [&] { output_->WaitUntilSilent(); });
+    if (wait.wait_for(10s) != std::future_status::ready) {
+        output_->Close();  // wakes the wait, so the test ends
+        FAIL() << "still waiting 10 s after a 0.3 s sound started";
+    }
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, 200ms) << "the wait returned before the sound could have played";
 }
 
 // The device opens in the background: a sound started before it is open still plays to its end, and
