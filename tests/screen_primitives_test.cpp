@@ -36,12 +36,33 @@ class PrimitivesTest : public ::testing::Test {
     Screen screen = test::ScreenOver(pictures);
 };
 
-TEST(PaletteTest, ColourTableHoldsTheSixteenColours) {
-    const std::array<Pixel, 16> palette = {
-        0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFF8000, 0x808080,
-        0x404040, 0x4040FF, 0x40FF40, 0x40FFFF, 0xFF4040, 0xFF40FF, 0xFFFF40, 0xFFFFFF,
+// Each palette index fills a box with its colour; the buffer's pixels are 0x00RRGGBB.
+TEST_F(PrimitivesTest, BoxesTakeTheirColoursFromTheSixteenColourPalette) {
+    struct Colour {
+        const char* name;
+        unsigned red, green, blue;
     };
-    EXPECT_EQ(colorTable, palette);
+    const Colour palette[16] = {
+        {"black", 0, 0, 0},           {"blue", 0, 0, 255},
+        {"green", 0, 255, 0},         {"cyan", 0, 255, 255},
+        {"red", 255, 0, 0},           {"magenta", 255, 0, 255},
+        {"orange", 255, 128, 0},      {"grey", 128, 128, 128},
+        {"dark grey", 64, 64, 64},    {"light blue", 64, 64, 255},
+        {"light green", 64, 255, 64}, {"light cyan", 64, 255, 255},
+        {"light red", 255, 64, 64},   {"light magenta", 255, 64, 255},
+        {"yellow", 255, 255, 64},     {"white", 255, 255, 255},
+    };
+    for (int16_t index = 0; index < 16; ++index) {
+        FillBox(screen, static_cast<int16_t>(index * 20), 0, static_cast<int16_t>(index * 20 + 20), 10,
+                index);
+    }
+    for (int index = 0; index < 16; ++index) {
+        const Colour& want = palette[index];
+        const Pixel drawn = screen.buffer.At(index * 20 + 10, 5);
+        EXPECT_EQ((drawn >> 16 & 0xFF), want.red) << "colour " << index << ", " << want.name;
+        EXPECT_EQ((drawn >> 8 & 0xFF), want.green) << "colour " << index << ", " << want.name;
+        EXPECT_EQ((drawn & 0xFF), want.blue) << "colour " << index << ", " << want.name;
+    }
 }
 
 struct FillCase {
