@@ -5,11 +5,7 @@
 # takes over when the demo runs out. Exits 77 (skipped) without a display or xdotool.
 set -u
 krast=$1
-command -v xdotool > /dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
-[ -n "${DISPLAY:-}" ] && xdotool getmouselocation > /dev/null 2>&1 || { echo "no X display: skipped"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/../window/xdotool_prelude.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # The first differing fields of two state dumps (compact JSON, one field a line).
@@ -18,15 +14,6 @@ show_difference() {
   diff "$1.lines" "$2.lines" | head -n 12
 }
 
-# Prints the id of the window of process $1 once it is up.
-window_of() {
-  for _ in $(seq 100); do
-    id=$(xdotool search --pid "$1" --name "Krast" 2> /dev/null | head -n 1)
-    [ -n "$id" ] && { xdotool windowfocus --sync "$id" 2> /dev/null; echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 # Waits up to $3 tenths of a second for the title of window $1 to contain $2 (or, with $2 = "-plain",
 # to be the plain title); prints the tenths it took.
 wait_title() {
@@ -40,7 +27,6 @@ wait_title() {
   done
   return 1
 }
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
 play_a_little() {
   sleep 1; hold space 0.3; sleep 1
   for k in Down Right Up Left Down space Tab Return; do hold "$k" 0.5; done

@@ -4,24 +4,11 @@
 # Exits 77 (skipped) without a display or xdotool.
 set -u
 krast=$1
-command -v xdotool > /dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
-[ -n "${DISPLAY:-}" ] && xdotool getmouselocation > /dev/null 2>&1 || { echo "no X display: skipped"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failed=0
+. "$(dirname "$0")/xdotool_prelude.sh"
 
 "$krast" --record r.kdemo --dump-state window.json 2> /dev/null &
 pid=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --pid "$pid" --name "Krast" 2> /dev/null | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "FAIL: no window"; kill $pid; exit 1; }
-xdotool windowfocus --sync "$win" 2> /dev/null
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
+win=$(window_of $pid) || { echo "FAIL: no window"; kill $pid; exit 1; }
 
 sleep 1; hold space 0.3; sleep 1
 hold Down 0.5
@@ -43,5 +30,4 @@ wait $pid || { echo "FAIL: exit status $?"; exit 1; }
 "$krast" --headless --play r.kdemo --dump-state headless.json || { echo "FAIL: the recording does not replay"; exit 1; }
 grep -q '"floorNo":1' window.json || { echo "FAIL: the recorded game did not start"; exit 1; }
 cmp -s window.json headless.json || { echo "FAIL: the headless replay ends in another state than the window"; exit 1; }
-[ $failed -eq 0 ] && echo "all passed"
-exit $failed
+echo "all passed"

@@ -1,0 +1,20 @@
+# Sourced first by the shell tests that drive the game's real window with xdotool: skips the test (exit
+# 77) without xdotool or an X display, moves into a temporary folder removed at exit, and defines the
+# helpers the tests share.
+command -v xdotool > /dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+[ -n "${DISPLAY:-}" ] && xdotool getmouselocation > /dev/null 2>&1 || { echo "no X display: skipped"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Prints the id of the window of process $1 once it is up, and gives it the focus.
+window_of() {
+  for _ in $(seq 100); do
+    id=$(xdotool search --pid "$1" --name "Krast" 2> /dev/null | head -n 1)
+    [ -n "$id" ] && { xdotool windowfocus --sync "$id" 2> /dev/null; echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Holds key $1 down for $2 seconds.
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
