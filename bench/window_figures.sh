@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The window's figures under a virtual display: CPU used idling at the title screen for 10 seconds,
 # the tick period over 1,000 ticks (mean and 99th percentile), and the time to the first frame shown.
-# Usage: bench/window_figures.sh [BUILD_DIR]   (default build-shell; needs Xvfb and xvfb-run)
+# Usage: bench/window_figures.sh [BUILD_DIR]   (default build, the release build `./build.sh play` makes;
+# needs Xvfb and xvfb-run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-shell}
+build=${1:-build}
 krast=$build/shell/krast
-[[ -x $krast ]] || { echo "window_figures: $krast not built" >&2; exit 1; }
+[[ -x $krast ]] || { echo "window_figures: $krast not built (./build.sh play builds it)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

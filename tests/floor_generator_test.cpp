@@ -1,11 +1,12 @@
 // The floor generator: the worked floor, the counts, and the properties every floor must have.
+#include "game/floor_generator.h"
+
 #include <gtest/gtest.h>
 
 #include <queue>
 
-#include "game/floor_dump.h"
 #include "game/combat.h"
-#include "game/floor_generator.h"
+#include "game/floor_dump.h"
 
 namespace krast {
 namespace {
@@ -31,7 +32,8 @@ TEST(FloorGenerator, WorkedFloorFromStateOne) {
     EXPECT_EQ(s.monsterLast, 8);
     for (int i = 0; i <= s.monsterLast; ++i) EXPECT_EQ(s.monsterType[i], 0);
     EXPECT_EQ(s.random.draws, 261u);
-    EXPECT_NE(FloorText(s).find("rooms 15\nitems 9\nspikes 1\ntraps 6\nmonsters 9\ndraws 261\n"), std::string::npos);
+    EXPECT_NE(FloorText(s).find("rooms 15\nitems 9\nspikes 1\ntraps 6\nmonsters 9\ndraws 261\n"),
+              std::string::npos);
 }
 
 TEST(FloorGenerator, WorkedFloorMakes176DrawsUpToTheCorridors) {
@@ -76,12 +78,14 @@ uint64_t DrawsWithoutRetries(const GameState& s, int growth) {
     const int rooms = RoomCount(s);
     const int placedMonsters = s.monsterLast + 1 - (s.floorNo == 16);
     uint64_t draws = 3 + growth + 7 * rooms + 3 * pairs + 1 + 2 + 1 + 2 * s.hasUpStair;
-    draws += s.floorNo < 16 ? 2 : 2;  // the key, or the boss on floor 16
+    draws += 2;  // the key, or on floor 16 the boss: two draws either way
     draws += 1 + 3 * items + 1 + 3 * (s.spikeLast + 1) + 1 + 3 * (s.trapLast + 1) + 1 + 3 * placedMonsters;
     return draws;
 }
 
-uint64_t Retries(const GameState& s) { return s.random.draws - DrawsWithoutRetries(s, RoomCount(s) - 1); }
+uint64_t Retries(const GameState& s) {
+    return s.random.draws - DrawsWithoutRetries(s, RoomCount(s) - 1);
+}
 
 // A sample of generator states, floors 1 to 16 each.
 struct Sample {
@@ -98,7 +102,9 @@ std::vector<Sample> ManyFloors() {
     return samples;
 }
 
-bool Passable(const GameState& s, int x, int y) { return s.objectMap[x][y] != Wall; }
+bool Passable(const GameState& s, int x, int y) {
+    return s.objectMap[x][y] != Wall;
+}
 
 TEST(FloorGenerator, EveryFloorKeepsItsInvariants) {
     for (const Sample& sample : ManyFloors()) {
@@ -214,7 +220,8 @@ TEST(FloorGenerator, RoomsStayInTheirBlocksAndPillarsOnlyOnOddCells) {
                 EXPECT_LE(s.roomTop[col][row] + s.roomHeight[col][row], 16 * row + 19);
                 // Cells with an even X or an even Y are never pillars.
                 for (int x = s.roomLeft[col][row]; x <= s.roomLeft[col][row] + s.roomWidth[col][row]; ++x) {
-                    for (int y = s.roomTop[col][row]; y <= s.roomTop[col][row] + s.roomHeight[col][row]; ++y) {
+                    for (int y = s.roomTop[col][row]; y <= s.roomTop[col][row] + s.roomHeight[col][row];
+                         ++y) {
                         if (x % 2 == 0 || y % 2 == 0) {
                             EXPECT_NE(s.objectMap[x][y], Wall);
                         }
