@@ -5,13 +5,13 @@ cd "$(dirname "$0")"
 
 case "${1:-play}" in
   play)
-    tools/dev/setup.sh
+    tools/dev/setup.sh play
     tools/dev/configure-and-build.sh build -DCMAKE_BUILD_TYPE=Release -DKRAST_TESTS=OFF -DKRAST_BENCH=OFF
     shift || true
     exec build/shell/krast "$@"
     ;;
   test)
-    tools/dev/setup.sh
+    tools/dev/setup.sh all
     tools/dev/run-tests.sh
     ;;
   *)
