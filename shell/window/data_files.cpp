@@ -11,7 +11,7 @@ std::vector<std::filesystem::path> DataFolders() {
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
         folders.push_back(executable.parent_path());
-        folders.push_back(executable.parent_path().parent_path() / "share" / "krast");
+        folders.push_back((executable.parent_path() / KRAST_DATA_FROM_PROGRAM).lexically_normal());
     }
     folders.push_back(std::filesystem::current_path(error));
     return folders;

@@ -7,8 +7,8 @@
 
 namespace krast {
 
-// The folders searched, in order: the executable's own folder, ../share/krast beside it (an
-// installed program), then the working directory.
+// The folders searched, in order: the executable's own folder, the installed sounds' folder from there
+// (../share/krast, or ../share/games/krast for the Debian package's /usr/games), then the working directory.
 std::vector<std::filesystem::path> DataFolders();
 
 // The first existing `relativeName` under DataFolders(); else the name itself (the working directory).
