@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The two commands of the README: './build.sh play' builds and starts the game, './build.sh test' runs every test.
+# The commands of the README: './build.sh play' builds and starts the game, './build.sh test' runs every
+# test and './build.sh package' writes the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,8 +15,25 @@ case "${1:-play}" in
     tools/dev/setup.sh all
     tools/dev/run-tests.sh
     ;;
+  package)
+    tools/dev/setup.sh play package
+    # Built as Debian builds its packages: its compiler and linker flags, hardening included.
+    # KRAST_WERROR=ON (the test command sets it) makes compiler warnings errors.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    tools/dev/configure-and-build.sh build-package -DCMAKE_BUILD_TYPE=None -DKRAST_TESTS=OFF -DKRAST_BENCH=OFF \
+      -DKRAST_DEBIAN_LAYOUT=ON -DCMAKE_INSTALL_PREFIX=/usr -DKRAST_WERROR="${KRAST_WERROR:-OFF}" \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    rm -f build-package/krast_*.deb
+    (cd build-package && cpack -G DEB > cpack.log 2>&1) || { cat build-package/cpack.log; exit 1; }
+    deb=$(cd build-package && echo krast_*.deb)
+    mkdir -p dist
+    cp "build-package/$deb" dist/
+    echo "The Debian package is dist/$deb"
+    ;;
   *)
-    echo "usage: ./build.sh [play|test]" >&2
+    echo "usage: ./build.sh [play|test|package]" >&2
     exit 2
     ;;
 esac

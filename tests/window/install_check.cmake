@@ -1,6 +1,7 @@
-# Installs the build into a fresh temporary prefix and checks that the program, its sounds, the desktop
-# entry and the icon land where a Linux desktop looks for them.
-# cmake -DBUILD_DIR=... -DPREFIX=... -P install_check.cmake
+# Installs the build into a fresh temporary prefix and checks that the program, its sounds (where the
+# program looks for them), the desktop entry, the icons, the metadata and the manual page land where a
+# Linux desktop looks for them.
+# cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM_DIR=bin -DDATA_FROM_PROGRAM=../share/krast -P install_check.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}" RESULT_VARIABLE result
@@ -8,25 +9,46 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PR
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-set(expected bin/krast share/applications/krast.desktop share/icons/hicolor/32x32/apps/krast.png
-             share/krast/SOUND/TEND.WAV)
+cmake_path(APPEND PROGRAM_DIR "${DATA_FROM_PROGRAM}" OUTPUT_VARIABLE sound_dir)
+cmake_path(NORMAL_PATH sound_dir)
+set(expected ${PROGRAM_DIR}/krast share/applications/krast.desktop share/man/man6/krast.6.gz ${sound_dir}/SOUND/TEND.WAV)
 foreach(n RANGE 0 13)
   string(LENGTH "${n}" digits)
   if(digits EQUAL 1)
-    list(APPEND expected share/krast/SOUND/T00${n}.wav)
+    list(APPEND expected ${sound_dir}/SOUND/T00${n}.wav)
   else()
-    list(APPEND expected share/krast/SOUND/T0${n}.wav)
+    list(APPEND expected ${sound_dir}/SOUND/T0${n}.wav)
   endif()
 endforeach()
 foreach(path ${expected})
   if(NOT EXISTS "${PREFIX}/${path}")
-    message(FATAL_ERROR "missing after install: ${path}")
+    message(FATAL_ERROR "missing after install: ${path} (the program looks for its sounds in ${sound_dir})")
   endif()
 endforeach()
+file(GLOB metainfo "${PREFIX}/share/metainfo/*.metainfo.xml")
+if(NOT metainfo)
+  message(FATAL_ERROR "missing after install: share/metainfo/*.metainfo.xml")
+endif()
 file(STRINGS "${PREFIX}/share/applications/krast.desktop" entry)
 foreach(line "Exec=krast" "Icon=krast" "Type=Application")
   if(NOT "${line}" IN_LIST entry)
     message(FATAL_ERROR "krast.desktop lacks '${line}'")
+  endif()
+endforeach()
+# Every icon is a PNG as large as its folder says (the width and height at bytes 16 to 23).
+foreach(size 16 32 48 64 128 256)
+  set(icon "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/krast.png")
+  if(NOT EXISTS "${icon}")
+    message(FATAL_ERROR "missing after install: share/icons/hicolor/${size}x${size}/apps/krast.png")
+  endif()
+  file(READ "${icon}" header LIMIT 24 HEX)
+  math(EXPR expected_hex "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${expected_hex}" 2 -1 digits)
+  string(LENGTH "${digits}" length)
+  math(EXPR padding "8 - ${length}")
+  string(REPEAT "0" ${padding} zeros)
+  if(NOT header MATCHES "^89504e47.*${zeros}${digits}${zeros}${digits}$")
+    message(FATAL_ERROR "share/icons/hicolor/${size}x${size}/apps/krast.png is not a ${size} by ${size} PNG: ${header}")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${PREFIX}")

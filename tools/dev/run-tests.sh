@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The whole test suite, as CI runs it: the format check, a normal build, AddressSanitizer with
-# UndefinedBehaviorSanitizer, ThreadSanitizer on the tests that run threads, then the web version in
-# Chromium. Compiler warnings are errors. Any test that fails once, or outlives its timeout, fails the run:
-# there are no second runs.
+# The whole test suite, as CI runs it: the format check, a normal build, the Debian package's checks,
+# AddressSanitizer with UndefinedBehaviorSanitizer, ThreadSanitizer on the tests that run threads, then
+# the web version in Chromium. Compiler warnings are errors. Any test that fails once, or outlives its
+# timeout, fails the run: there are no second runs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # Every test has a TIMEOUT of its own (cmake/krast_tests.cmake); --timeout catches one registered without.
@@ -23,6 +23,10 @@ tools/dev/check-format.sh
 stage "normal build"
 build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 (cd build-test && "${ctest_run[@]}")
+
+stage "Debian package: lintian, metadata, and an install into a bare Debian root"
+KRAST_WERROR=ON ./build.sh package
+packaging/check_deb.sh "$(ls -t dist/krast_*_amd64.deb | head -1)" "$PWD/build-test/shell/krast"
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DKRAST_SANITIZE=address,undefined -DKRAST_BENCH=OFF
