@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The commands of the README: './build.sh play' builds and starts the game, './build.sh test' runs every
-# test and './build.sh package' writes the Debian package.
+# test, './build.sh package' writes the Debian package and './build.sh web' the web version's archive.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -32,8 +32,18 @@ case "${1:-play}" in
     cp "build-package/$deb" dist/
     echo "The Debian package is dist/$deb"
     ;;
+  web)
+    tools/dev/setup.sh play web
+    tools/web/build.sh
+    rm -f build-web/krast-*-web.zip
+    cmake --build build-web --target krast_web_zip
+    zip=$(cd build-web && echo krast-*-web.zip)
+    mkdir -p dist
+    cp "build-web/$zip" dist/
+    echo "The web version is dist/$zip"
+    ;;
   *)
-    echo "usage: ./build.sh [play|test|package]" >&2
+    echo "usage: ./build.sh [play|test|package|web]" >&2
     exit 2
     ;;
 esac

@@ -24,6 +24,7 @@ const MIME = {
   '.wasm': 'application/wasm',
   '.wav': 'audio/wav',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on a free loopback port; `extra` maps URL paths to bytes served instead of files
@@ -41,7 +42,12 @@ export async function serve(root, extra = {}) {
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r))};
+  // Closing ends the kept-alive connections too: a stopped server answers nothing.
+  const close = () => new Promise((r) => {
+    server.close(r);
+    server.closeAllConnections();
+  });
+  return {url: `http://127.0.0.1:${server.address().port}/`, close};
 }
 
 function readSafely(root, urlPath) {

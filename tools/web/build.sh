@@ -17,9 +17,22 @@ if [ ! -x "$synth" ] || [ tools/sound/sound_synth.cpp -nt "$synth" ]; then
 fi
 [ -f "$sound_dir/TEND.WAV" ] || "$synth" "$sound_dir" > /dev/null
 
+# The app's icons, the pixel art scaled by whole factors (the desktop's icon scaler, built for this machine).
+scaler=build-web/icons/krast_scale_icon
+icon_dir=$PWD/build-web/icons/png
+if [ ! -x "$scaler" ] || [ tools/icon/scale_icon.cpp -nt "$scaler" ] || [ screen/png_file.cpp -nt "$scaler" ]; then
+  mkdir -p build-web/icons
+  ${CXX:-c++} -std=c++20 -O2 -I. tools/icon/scale_icon.cpp screen/png_file.cpp -o "$scaler"
+  rm -rf "$icon_dir"
+fi
+if [ ! -f "$icon_dir/krast-512.png" ] || [ resources/icon/krast.png -nt "$icon_dir/krast-512.png" ]; then
+  mkdir -p "$icon_dir"
+  "$scaler" resources/icon/krast.png "$icon_dir/krast-32.png" 1 "$icon_dir/krast-192.png" 6 "$icon_dir/krast-512.png" 16
+fi
+
 # KRAST_WERROR=ON (the test command sets it) makes compiler warnings errors.
 emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRAST_SOUND_DIR="$sound_dir" \
-  -DKRAST_WERROR="${KRAST_WERROR:-OFF}" \
+  -DKRAST_ICON_DIR="$icon_dir" -DKRAST_WERROR="${KRAST_WERROR:-OFF}" \
   > build-web/configure.log 2>&1 || { cat build-web/configure.log; exit 1; }
 cmake --build build-web -j "$jobs"
 echo "The web version is in build-web/site"
