@@ -2,25 +2,22 @@
 // web app show. Usage: krast_scale_icon IN.png OUT.png FACTOR [OUT.png FACTOR]...
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
+#include <vector>
 
 #include "screen/png_file.h"
 
 namespace {
 
-krast::Picture Scaled(const unsigned char* rgb, int width, int height, int factor) {
-    krast::Picture picture{width * factor, height * factor, {}};
+krast::Picture Scaled(const krast::Picture& source, int factor) {
+    krast::Picture picture{source.width * factor, source.height * factor, {}};
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            const unsigned char* p = rgb + 3 * (static_cast<std::size_t>(y / factor) * width + x / factor);
             picture.pixels[static_cast<std::size_t>(y) * picture.width + x] =
-                static_cast<krast::Pixel>(p[0] << 16 | p[1] << 8 | p[2]);
+                source.At(x / factor, y / factor);
         }
     }
     return picture;
@@ -33,24 +30,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: krast_scale_icon IN.png OUT.png FACTOR [OUT.png FACTOR]...\n");
         return 2;
     }
-    int width = 0, height = 0;
-    unsigned char* rgb = stbi_load(argv[1], &width, &height, nullptr, 3);
-    if (rgb == nullptr) {
-        std::fprintf(stderr, "krast_scale_icon: cannot read %s: %s\n", argv[1], stbi_failure_reason());
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "krast_scale_icon: cannot open %s\n", argv[1]);
         return 1;
     }
-    int status = 0;
-    for (int i = 2; i < argc && status == 0; i += 2) {
+    const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+    krast::Picture icon;
+    std::string error;
+    if (!krast::DecodePng(png.data(), png.size(), false, &icon, &error)) {
+        std::fprintf(stderr, "krast_scale_icon: %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    for (int i = 2; i < argc; i += 2) {
         const int factor = std::atoi(argv[i + 1]);
-        std::string error;
         if (factor < 1 || factor > 64) {
             std::fprintf(stderr, "krast_scale_icon: the factor must be 1 to 64, not '%s'\n", argv[i + 1]);
-            status = 2;
-        } else if (!krast::WritePng(Scaled(rgb, width, height, factor), argv[i], &error)) {
+            return 2;
+        }
+        if (!krast::WritePng(Scaled(icon, factor), argv[i], &error)) {
             std::fprintf(stderr, "krast_scale_icon: %s\n", error.c_str());
-            status = 1;
+            return 1;
         }
     }
-    stbi_image_free(rgb);
-    return status;
+    return 0;
 }

@@ -20,9 +20,9 @@ fi
 # The app's icons, the pixel art scaled by whole factors (the desktop's icon scaler, built for this machine).
 scaler=build-web/icons/krast_scale_icon
 icon_dir=$PWD/build-web/icons/png
-if [ ! -x "$scaler" ] || [ tools/icon/scale_icon.cpp -nt "$scaler" ] || [ screen/png_file.cpp -nt "$scaler" ]; then
+if [ ! -x "$scaler" ] || [ tools/icon/scale_icon.cpp -nt "$scaler" ] || [ screen/png_file.cpp -nt "$scaler" ] || [ base/safe_file_write_posix.cpp -nt "$scaler" ]; then
   mkdir -p build-web/icons
-  ${CXX:-c++} -std=c++20 -O2 -I. tools/icon/scale_icon.cpp screen/png_file.cpp -o "$scaler"
+  ${CXX:-c++} -std=c++20 -O2 -I. tools/icon/scale_icon.cpp screen/png_file.cpp base/safe_file_write_posix.cpp -o "$scaler"
   rm -rf "$icon_dir"
 fi
 if [ ! -f "$icon_dir/krast-512.png" ] || [ resources/icon/krast.png -nt "$icon_dir/krast-512.png" ]; then
