@@ -1,0 +1,21 @@
+# Every option that `krast --help` lists has its entry in the manual page, so an option added to the
+# program without one fails here. cmake -DPROGRAM=.../krast -DMAN_PAGE=.../krast.6 -P man_page_options.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
+list(REMOVE_DUPLICATES options)
+if(NOT "--help" IN_LIST options)
+  message(FATAL_ERROR "no --help in the program's help:\n${help}")
+endif()
+file(READ ${MAN_PAGE} page)
+string(REPLACE "\\-" "-" page "${page}")
+set(missing "")
+foreach(option ${options})
+  # An entry of the OPTIONS list: a .TP line, then the option in bold on the next.
+  if(NOT page MATCHES "\n\\.TP\n\\.B[IR]? [^\n]*${option}([^a-z-]|\n)")
+    list(APPEND missing ${option})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "the manual page (packaging/krast.6.in) has no entry for: ${missing}")
+endif()
