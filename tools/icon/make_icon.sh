@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the program's 32 by 32, 16-colour icon (a sword before a dungeon stairway) into resources/icon/krast.png.
+# Draws the program's 32 by 32, 16-colour icon (a sword before a dungeon stairway) into resources/icon/krast.png,
+# and the same at 32 and 16 pixels into resources/icon/krast.ico for the Windows program.
 # Usage: tools/icon/make_icon.sh   (needs ImageMagick's convert; the PNG is committed)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,4 +15,5 @@ convert -size 32x32 xc:'#000080' +antialias \
   -fill '#ff0000' -draw 'line 5,21 11,27' -draw 'line 6,21 12,27' \
   -fill '#800000' -draw 'rectangle 3,27 6,30' \
   -colors 16 -type Palette -strip resources/icon/krast.png
-echo "make_icon: resources/icon/krast.png"
+convert resources/icon/krast.png -define icon:auto-resize=32,16 resources/icon/krast.ico
+echo "make_icon: resources/icon/krast.png, resources/icon/krast.ico"
