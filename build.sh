@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The two commands of the README: './build.sh play' builds and starts the game, './build.sh test' runs every test.
+# The commands of the README: './build.sh play' builds and starts the game, './build.sh test' runs every test,
+# './build.sh windows' cross-builds the Windows zip into dist/.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -22,8 +23,12 @@ case "${1:-play}" in
     tools/dev/setup.sh
     tools/dev/run-tests.sh
     ;;
+  windows)
+    tools/dev/setup.sh
+    tools/windows/build.sh
+    ;;
   *)
-    echo "usage: ./build.sh [play|test]" >&2
+    echo "usage: ./build.sh [play|test|windows]" >&2
     exit 2
     ;;
 esac

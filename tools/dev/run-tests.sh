@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test suite: a normal build, then AddressSanitizer with UndefinedBehaviorSanitizer, then
-# ThreadSanitizer on the tests that run threads.
+# ThreadSanitizer on the tests that run threads, the web version, and the Windows program under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc)
@@ -35,5 +35,11 @@ build build-tsan -DCMAKE_BUILD_TYPE=Debug -DKRAST_SANITIZE=thread -DKRAST_BENCH=
 
 echo "== web version in headless Chromium"
 KRAST_BINARY="$PWD/build-test/shell/krast" tests/web/run.sh
+
+echo "== Windows program under Wine"
+windows_started=$SECONDS
+tools/windows/build.sh --linux-krast build-test/shell/krast
+(cd build-windows && ctest --output-on-failure -j "$jobs" -L windows "${retry[@]}")
+echo "(the Windows stage took $((SECONDS - windows_started)) s)"
 
 echo "== all tests passed"
