@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The commands of the README: './build.sh play' builds and starts the game, './build.sh test' runs every
-# test, './build.sh package' writes the Debian package and './build.sh web' the web version's archive.
+# test, './build.sh package' writes the Debian package, './build.sh web' the web version's archive and
+# './build.sh windows' cross-builds the Windows zip into dist/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -42,8 +43,12 @@ case "${1:-play}" in
     cp "build-web/$zip" dist/
     echo "The web version is dist/$zip"
     ;;
+  windows)
+    tools/dev/setup.sh play windows
+    tools/windows/build.sh
+    ;;
   *)
-    echo "usage: ./build.sh [play|test|package|web]" >&2
+    echo "usage: ./build.sh [play|test|package|web|windows]" >&2
     exit 2
     ;;
 esac

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it: the format check, a normal build, the Debian package's checks,
-# AddressSanitizer with UndefinedBehaviorSanitizer, ThreadSanitizer on the tests that run threads, then
-# the web version in Chromium. Compiler warnings are errors. Any test that fails once, or outlives its
-# timeout, fails the run: there are no second runs.
+# AddressSanitizer with UndefinedBehaviorSanitizer, ThreadSanitizer on the tests that run threads, the
+# web version in Chromium, then the Windows program under Wine. Compiler warnings are errors. Any test
+# that fails once, or outlives its timeout, fails the run: there are no second runs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # Every test has a TIMEOUT of its own (cmake/krast_tests.cmake); --timeout catches one registered without.
@@ -38,6 +38,10 @@ build build-tsan -DCMAKE_BUILD_TYPE=Debug -DKRAST_SANITIZE=thread -DKRAST_BENCH=
 
 stage "web version in headless Chromium"
 KRAST_WERROR=ON KRAST_BINARY="$PWD/build-test/shell/krast" tests/web/run.sh
+
+stage "Windows program under Wine"
+tools/windows/build.sh --linux-krast build-test/shell/krast
+(cd build-windows && "${ctest_run[@]}" -L windows)
 
 stage ""
 echo "== all tests passed"

@@ -2,6 +2,7 @@
 # Draws the program's 16-colour icon (a sword before a dungeon stairway) at 32 by 32 into
 # resources/icon/krast.png and at 16 by 16 into resources/icon/krast-16.png. The build scales them
 # by whole factors to the other sizes (tools/icon/scale_icon.cpp).
+# Both go into resources/icon/krast.ico for the Windows program.
 # Usage: tools/icon/make_icon.sh   (needs ImageMagick's convert; the PNGs are committed)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -27,4 +28,5 @@ convert -size 16x16 xc:'#000080' +antialias \
   -fill '#ff0000' -draw 'line 2,10 5,13' \
   -fill '#800000' -draw 'rectangle 2,13 3,14' \
   -colors 16 -type Palette -strip resources/icon/krast-16.png
-echo "make_icon: resources/icon/krast.png resources/icon/krast-16.png"
+convert resources/icon/krast.png resources/icon/krast-16.png resources/icon/krast.ico
+echo "make_icon: resources/icon/krast.png resources/icon/krast-16.png resources/icon/krast.ico"

@@ -1,0 +1,91 @@
+#!/bin/sh
+# The Windows program's window under Wine, in a virtual X display: the title picture appears as the
+# headless program draws it, F12 saves it to the Pictures folder, a key starts a game, a menu opens,
+# Ctrl+Q quits with status 0, and the recording made there replays on Linux to the window's state.
+# Leaves the window with its menu open in OUTPUT_DIR/windows-menu.png.
+# Usage (in an X display): window_test.sh OUTPUT_DIR
+set -u
+here=$(dirname "$0")
+. "$here/wine_env.sh"
+output_dir=$1
+work_in window
+command -v xdotool > /dev/null || { echo "FAIL: no xdotool"; exit 1; }
+command -v import > /dev/null || { echo "FAIL: no ImageMagick"; exit 1; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
+# Captures the window's 320 by 200 picture (under the 12-pixel menu bar) into $1.
+capture_picture() { import -window "$win" -crop 320x200+0+12 +repage "$1" 2> /dev/null; }
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+
+# The title as the headless Linux program draws it: a demo without key reads stops at the title.
+printf 'KRAST-DEMO 1\n' > nothing.kdemo
+"$linux_krast" --headless --play nothing.kdemo --screenshot title.png || { echo "FAIL: no title picture"; exit 1; }
+
+started=$(now_ms)
+"$wine" "$krast_exe" --record game.kdemo --dump-state window.json > out.txt 2> err.txt &
+pid=$!
+win=""
+for _ in $(seq 300); do
+  win=$(xdotool search --name "^Krast of MORVEX" 2> /dev/null | head -n 1)
+  [ -n "$win" ] && break
+  sleep 0.05
+done
+[ -n "$win" ] || { echo "FAIL: no window"; cat err.txt; kill $pid; exit 1; }
+window_ms=$(($(now_ms) - started))
+title_ms=""
+for _ in $(seq 100); do
+  capture_picture shown.png
+  same_picture shown.png title.png && { title_ms=$(($(now_ms) - started)); break; }
+done
+[ -n "$title_ms" ] || fail "the window does not show the title picture"
+echo "krast.exe under Wine: the window after $window_ms ms, the title picture after ${title_ms:-?} ms"
+xdotool windowfocus --sync "$win" 2> /dev/null
+
+# F12: the picture as a PNG in the Pictures folder (the prefix's, which Wine links into its home).
+xdotool key F12
+shot=""
+for _ in $(seq 50); do
+  shot=$(ls "$WINEPREFIX"/drive_c/users/*/Pictures/krast-*.png 2> /dev/null | head -n 1)
+  [ -n "$shot" ] && break
+  sleep 0.1
+done
+if [ -z "$shot" ]; then
+  fail "F12 saved no screenshot in the Pictures folder"
+else
+  cmp -s "$shot" title.png || fail "the F12 screenshot is not the title picture"
+fi
+case "$(xdotool getwindowname "$win")" in
+  *"screenshot saved to "*Pictures*krast-*.png) ;;
+  *) fail "the title does not say where the screenshot went: $(xdotool getwindowname "$win")" ;;
+esac
+
+# A key starts a game: the picture leaves the title.
+hold space 0.3
+left_title=""
+for _ in $(seq 30); do
+  capture_picture shown.png
+  same_picture shown.png title.png || { left_title=yes; break; }
+  sleep 0.1
+done
+[ -n "$left_title" ] || fail "Space did not start a game"
+sleep 1.5
+for key in Down Right Up Left space Tab Return; do hold $key 0.4; done
+
+# The File menu opened with the mouse, then closed with Esc.
+capture_picture closed.png
+xdotool mousemove --window "$win" 12 5 click 1
+sleep 0.5
+import -window "$win" "$output_dir/windows-menu.png" 2> /dev/null
+capture_picture open.png
+same_picture open.png closed.png && fail "the menu did not open"
+xdotool key Escape
+sleep 0.3
+
+xdotool key ctrl+q
+wait $pid
+status=$?
+[ $status -eq 0 ] || { fail "Ctrl+Q: exit status $status"; cat err.txt; }
+"$linux_krast" --headless --play game.kdemo --dump-state linux.json || fail "the recording does not replay on Linux"
+grep -q '"floorNo":1' window.json || fail "the recorded game did not start"
+cmp -s window.json linux.json || fail "the Linux replay ends in another state than the window"
+finish

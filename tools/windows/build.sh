@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program in build-windows and packs dist/krast-VERSION-windows-x64.zip.
+# Usage: tools/windows/build.sh [--linux-krast PROGRAM]
+#   --linux-krast: the Linux krast the Windows tests (ctest -L windows in build-windows) compare with.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+linux_krast=""
+if [ "${1:-}" = "--linux-krast" ]; then
+  linux_krast=$(realpath "$2")
+fi
+build=build-windows
+mkdir -p "$build/host"
+
+sdl2_prefix=$(tools/windows/sdl2.sh "$build/cache")
+
+# The game's sounds are made at build time by the synthesiser, built for this machine.
+synth=$build/host/krast_sound_synth
+if [ ! -x "$synth" ] || [ tools/sound/sound_synth.cpp -nt "$synth" ]; then
+  ${CXX:-c++} -std=c++20 -O2 tools/sound/sound_synth.cpp -o "$synth"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DKRAST_BENCH=OFF -DSDL2_DIR="$sdl2_prefix/lib/cmake/SDL2" \
+  -DKRAST_HOST_SOUND_SYNTH="$PWD/$synth" -DKRAST_LINUX_PROGRAM="$linux_krast" \
+  > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j "$(nproc)"
+
+(cd "$build" && cpack -G ZIP > cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
+zip=$(cd "$build" && ls krast-*-windows-x64.zip)
+mkdir -p dist
+mv "$build/$zip" "dist/$zip"
+echo "dist/$zip ($(du -k "dist/$zip" | cut -f1) KiB)"
