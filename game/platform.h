@@ -12,16 +12,14 @@ enum KeyFlag : uint8_t { kFlagLeft, kFlagRight, kFlagUp, kFlagDown, kFlagSpace, 
 constexpr int kKeyFlagCount = 8;
 
 // A key mask's bit for each flag: bit i is keyDown[i].
-enum KeyBit : uint8_t {
-    kBitLeft = 1u << kFlagLeft,
-    kBitRight = 1u << kFlagRight,
-    kBitUp = 1u << kFlagUp,
-    kBitDown = 1u << kFlagDown,
-    kBitSpace = 1u << kFlagSpace,
-    kBitEnter = 1u << kFlagEnter,
-    kBitTab = 1u << kFlagTab,
-    kBitShift = 1u << kFlagShift,
-};
+constexpr uint8_t kBitLeft = 1u << kFlagLeft;
+constexpr uint8_t kBitRight = 1u << kFlagRight;
+constexpr uint8_t kBitUp = 1u << kFlagUp;
+constexpr uint8_t kBitDown = 1u << kFlagDown;
+constexpr uint8_t kBitSpace = 1u << kFlagSpace;
+constexpr uint8_t kBitEnter = 1u << kFlagEnter;
+constexpr uint8_t kBitTab = 1u << kFlagTab;
+constexpr uint8_t kBitShift = 1u << kFlagShift;
 
 // How a sound slot is played: in the background, to its end while the game waits, or repeated until stopped.
 enum class SoundMode : uint8_t { Background, ToEnd, Loop };
@@ -34,7 +32,7 @@ public:
     // Waits for the next tick, then has `frame` shown (the game's WaitFrame). Headless: returns at once.
     virtual void WaitFrame(const BackBuffer& frame) = 0;
 
-    // The one read of the eight key-held flags, as a mask of KeyBit. `polling` marks a read made in a
+    // The one read of the eight key-held flags, as a mask of the kBit values. `polling` marks a read made in a
     // loop without tick waits; a window host may block it until the keys change or a tick passes.
     virtual uint8_t ReadKeys(bool polling) = 0;
 
