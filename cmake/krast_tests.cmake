@@ -3,6 +3,12 @@
 include(GoogleTest)
 
 set(KRAST_TEST_TIMEOUT 60 CACHE STRING "Seconds a test may run before it counts as hung, unless it sets its own")
+# Timeouts are written for a normal build. A sanitized Debug build runs up to twenty times slower (the
+# floor invariants: 2.8 s normal, 58 s under AddressSanitizer on a loaded machine): it gets four times as long.
+set(krast_timeout_factor 1)
+if(KRAST_SANITIZE)
+  set(krast_timeout_factor 4)
+endif()
 
 # SDL's dummy audio, and the sanitizers' suppressions for the system libraries under SDL (tests/sanitizers/
 # says which and why); any other sanitizer report fails the test.
@@ -20,6 +26,7 @@ function(krast_discover_tests target)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT ${KRAST_TEST_TIMEOUT})
   endif()
+  math(EXPR arg_TIMEOUT "${arg_TIMEOUT} * ${krast_timeout_factor}")
   string(MAKE_C_IDENTIFIER "${target}_tests_${arg_FILTER}" list)
   set(filter "")
   if(arg_FILTER)
@@ -47,6 +54,7 @@ function(krast_add_test name)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT ${KRAST_TEST_TIMEOUT})
   endif()
+  math(EXPR arg_TIMEOUT "${arg_TIMEOUT} * ${krast_timeout_factor}")
   set(command ${arg_COMMAND})
   if(arg_DISPLAY AND XVFB_RUN)
     set(command ${XVFB_RUN} -a -s "-noreset -screen 0 ${arg_DISPLAY}x24" ${arg_COMMAND})

@@ -35,7 +35,9 @@ class WindowThreadWork {
     void PushEvent(SDL_Event event) {
         Post([event]() mutable { SDL_PushEvent(&event); });
     }
-    void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) { PushEvent(test::KeyEvent(key, down, mod)); }
+    void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) {
+        PushEvent(test::KeyEvent(key, down, mod));
+    }
     void TapKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
         PushKey(key, true, mod);
         PushKey(key, false, mod);
@@ -127,6 +129,14 @@ PictureCheck CheckPicture(const Canvas& frame, int barHeight) {
     return check;
 }
 
+// True when some pixel below the bar is not black.
+bool ShowsAPicture(const Canvas& frame, int barHeight) {
+    for (int y = barHeight; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (frame.At(x, y) != 0) return true;
+    return false;
+}
+
 class WindowComfortsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -144,14 +154,16 @@ class WindowComfortsTest : public ::testing::Test {
         });
         return WaitFramesUntil(platform, [&] { return done->load(); });
     }
-    // The frame on the window once its size is `width` by `height` and a few frames have passed.
+    // The frame on the window once its size is `width` by `height` and it shows the picture: a resized
+    // window is black until its next present, which under load can come some frames later.
     Canvas FrameAtSize(Platform& platform, int width, int height) {
         WaitFramesUntil(platform,
                         [&] { return host_->WindowWidth() == width && host_->WindowHeight() == height; });
-        int frames = 0;
-        WaitFramesUntil(platform, [&] { return ++frames > 3; });
         Canvas frame;
-        OnWindowThread(platform, [&] { host_->ReadPresentedFrame(&frame); });
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            OnWindowThread(platform, [&] { host_->ReadPresentedFrame(&frame); });
+            if (ShowsAPicture(frame, MenuBar::kHeight * host_->MenuScale())) break;
+        }
         return frame;
     }
     std::unique_ptr<WindowHost> host_;

@@ -23,6 +23,18 @@ bool StillBlocked(std::future<T>& call) {
 
 class WindowPlatformTest : public ::testing::Test {
   protected:
+    // Ticks until `call` returns. A call whose thread starts only after a tick (a loaded machine) waits
+    // for the next one, so one tick is not enough. Ends the call by quitting when it never returns.
+    template <typename T>
+    bool TickUntilReturned(std::future<T>& call) {
+        for (int tick = 0; tick < 100; ++tick) {
+            signals_.Tick();
+            if (call.wait_for(50ms) == std::future_status::ready) return true;
+        }
+        signals_.RequestQuit();
+        return false;
+    }
+
     HostSignals signals_;
     FrameExchange frames_;
     test::FakeSoundOutput output_;
@@ -37,7 +49,7 @@ TEST_F(WindowPlatformTest, WaitFrameBlocksUntilTheNextTickThenHandsTheFrameOver)
     EXPECT_TRUE(StillBlocked(call));
     BackBuffer shown;
     EXPECT_FALSE(frames_.TakeIfPending(shown)) << "no frame before the tick";
-    signals_.Tick();
+    ASSERT_TRUE(TickUntilReturned(call));
     call.get();
     ASSERT_TRUE(frames_.TakeIfPending(shown));
     EXPECT_EQ(shown.At(319, 199), 0x123456u);
@@ -53,7 +65,7 @@ TEST_F(WindowPlatformTest, APollingReadBlocksUntilAKeyChangesOrATickPasses) {
 
     read = std::async(std::launch::async, [&] { return platform_.ReadKeys(true); });
     EXPECT_TRUE(StillBlocked(read));
-    signals_.Tick();
+    ASSERT_TRUE(TickUntilReturned(read));
     EXPECT_EQ(read.get(), 0b100) << "the keys did not change; the tick ends the wait";
 }
 

@@ -153,12 +153,12 @@ uint8_t BotHost::TurnStartMask() {
             faceDir_ = intent.dir;
             return kBitShift;
         case IntentKind::Attack:
-            return held == KeySpace ? idle() : kBitSpace;
+            return held == KeySpace ? idle() : uint8_t{kBitSpace};
         case IntentKind::Rest:
             // Using a chosen item that is not carried spends a turn as a blow does: alternating the two
             // lets turns pass one read each.
             if (held == KeySpace && s.inventory[s.selectedItem] <= 0) return kBitEnter;
-            return held == KeySpace ? idle() : kBitSpace;
+            return held == KeySpace ? idle() : uint8_t{kBitSpace};
         case IntentKind::Use:
             if (s.selectedItem != intent.item) {
                 if (held == KeyTab) return idle();
@@ -166,7 +166,7 @@ uint8_t BotHost::TurnStartMask() {
                 moveReadMask_ = 0;
                 return kBitTab;
             }
-            return held == KeyEnter ? idle() : kBitEnter;
+            return held == KeyEnter ? idle() : uint8_t{kBitEnter};
     }
     return idle();
 }
