@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "base/system.h"
 #include "game/floor_dump.h"
 #include "game/state_dump.h"
 #include "shell/headless_run.h"
@@ -32,6 +33,7 @@ int RunFloorDump(const krast::LaunchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    krast::UseTheStartingConsole();
     krast::LaunchOptions options;
     CLI::App app{"The Krast of MORVEX: a random dungeon RPG.\nWith no option, the game starts in a window.",
                  "krast"};

@@ -3,16 +3,18 @@
 
 #include <system_error>
 
+#include "base/system.h"
+
 namespace krast {
 
 std::vector<std::filesystem::path> DataFolders() {
     std::vector<std::filesystem::path> folders;
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        folders.push_back(executable.parent_path());
-        folders.push_back((executable.parent_path() / KRAST_DATA_FROM_PROGRAM).lexically_normal());
+    const auto program = ProgramFile();
+    if (!program.empty()) {
+        folders.push_back(program.parent_path());
+        folders.push_back((program.parent_path() / KRAST_DATA_FROM_PROGRAM).lexically_normal());
     }
+    std::error_code error;
     folders.push_back(std::filesystem::current_path(error));
     return folders;
 }

@@ -1,10 +1,10 @@
 // Screenshots: the picture as a time-stamped PNG in the pictures folder; the title flash saying where.
 #include "shell/window/screenshot_file.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "base/system.h"
 #include "screen/png_file.h"
 
 namespace krast {
@@ -45,22 +45,18 @@ std::string PicturesFolder(const std::string& home, const std::string& configHom
     return ".";
 }
 
-std::string PicturesFolder() {
-    const char* home = std::getenv("HOME");
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    return PicturesFolder(home ? home : "", config ? config : "");
-}
-
 std::string ScreenshotFileName(const std::tm& when, int n) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &when);
-    return std::string("krast-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) about "-" + std::to_string(n).
+    std::string name = std::string("krast-") + stamp;
+    if (n > 1) name += '-' + std::to_string(n);
+    return name + ".png";
 }
 
 std::optional<std::string> SaveScreenshot(const BackBuffer& picture, const std::string& folder,
                                           std::time_t now, std::string* error) {
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = LocalTime(now);
     for (int n = 1; n < 1000; ++n) {
         const std::string path = (fs::path(folder) / ScreenshotFileName(local, n)).string();
         std::error_code ignored;

@@ -13,7 +13,8 @@ namespace krast {
 // XDG_PICTURES_DIR from the user-dirs file under `configHome` (or `home`/.config) when that folder
 // exists, else `home`/Pictures when it exists, else the working directory (".").
 std::string PicturesFolder(const std::string& home, const std::string& configHome);
-// The same from $HOME and $XDG_CONFIG_HOME.
+// The user's pictures folder, one implementation per system: on Windows the Pictures known folder,
+// elsewhere the above from $HOME and $XDG_CONFIG_HOME (pictures_folder_*.cpp).
 std::string PicturesFolder();
 
 // "krast-20261214-071500.png" for `when` (local time); the `n`th shot of that second gets "-n".

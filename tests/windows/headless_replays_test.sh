@@ -33,7 +33,7 @@ seed=20261214
   fail "the Linux program's game-like run fails"
 replay_both fuzz.kdemo
 grep -q "^games [1-9][0-9]" fuzz.linux.txt || fail "the game-like run played fewer than ten games"
-echo "game-like run of $reads reads: identical dumps and pictures ($(grep '^games ' fuzz.linux.txt))"
+echo "game-like run of $reads reads: identical dumps and pictures ($(grep '^games [0-9]' fuzz.linux.txt))"
 
 # The same run made by the Windows program: the same report and the same recording, byte for byte.
 "$wine" "$krast_exe" --headless --fuzz-reads $reads --fuzz-seed $seed --record fuzz.windows.kdemo \

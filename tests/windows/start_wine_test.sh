@@ -1,6 +1,6 @@
 #!/bin/sh
-# Unpacks the zip for the other tests and makes Wine's prefix, with a server that stays up between
-# them; the unpacked program answers --version and --help on the console.
+# Unpacks the zip for the other tests and makes Wine's prefix, with a server and a virtual X display
+# that stay up between them; the unpacked program answers --version and --help on the console.
 # Usage: start_wine_test.sh ZIP VERSION
 set -u
 here=$(dirname "$0")
@@ -8,14 +8,24 @@ here=$(dirname "$0")
 zip=$1
 version=$2
 [ -f "$zip" ] || { echo "FAIL: no $zip: build it with tools/windows/build.sh"; exit 1; }
-"$wineserver" -k 2> /dev/null  # one left over from an interrupted run
+"$here/wine_env.sh" stop  # what an interrupted run left
+unset DISPLAY
 rm -rf "$KRAST_WINE_DIR"
 mkdir -p "$WINEPREFIX" "$HOME" "$KRAST_WINE_DIR/program"
+# The display, on a free number; neither it nor Wine's server may hold the test's output open, or the
+# test would not end before them.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$KRAST_WINE_DIR/display" < /dev/null > /dev/null 2>&1 &
+echo $! > "$KRAST_WINE_DIR/xvfb.pid"
+for _ in $(seq 50); do
+  [ -s "$KRAST_WINE_DIR/display" ] && break
+  sleep 0.1
+done
+[ -s "$KRAST_WINE_DIR/display" ] || { echo "FAIL: the virtual X display does not start"; exit 1; }
+export DISPLAY=":$(cat "$KRAST_WINE_DIR/display")"
 (cd "$KRAST_WINE_DIR/program" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
 cd "$KRAST_WINE_DIR"
 
 started=$(date +%s%N)
-# The server must not hold the test's output open, or the test would not end before it.
 "$wineserver" -p 120 < /dev/null > /dev/null 2>&1 || fail "Wine's server does not start"
 "$wine" "$krast_exe" --version > version.out 2> prefix.err || fail "--version: exit status $?"
 echo "Wine's prefix made and the program started in $((($(date +%s%N) - started) / 1000000)) ms"

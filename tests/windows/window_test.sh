@@ -3,7 +3,7 @@
 # headless program draws it, F12 saves it to the Pictures folder, a key starts a game, a menu opens,
 # Ctrl+Q quits with status 0, and the recording made there replays on Linux to the window's state.
 # Leaves the window with its menu open in OUTPUT_DIR/windows-menu.png.
-# Usage (in an X display): window_test.sh OUTPUT_DIR
+# Usage: window_test.sh OUTPUT_DIR (in the virtual X display of start_wine_test.sh)
 set -u
 here=$(dirname "$0")
 . "$here/wine_env.sh"

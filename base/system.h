@@ -1,0 +1,21 @@
+// What the program asks of the operating system beyond writing files: its own file, the local time,
+// the console it was started from. One implementation per system: system_posix.cpp, system_windows.cpp.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+
+namespace krast {
+
+// The running program's file (its data files are looked for beside it); empty when unknown.
+std::filesystem::path ProgramFile();
+
+// `when` in the local time zone.
+std::tm LocalTime(std::time_t when);
+
+// A windowed Windows program has no console of its own: when it was started from one, its output and
+// errors go there (unless they are redirected already), so --help and messages can be read. Elsewhere
+// there is nothing to do.
+void UseTheStartingConsole();
+
+}  // namespace krast

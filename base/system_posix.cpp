@@ -1,0 +1,22 @@
+// What the program asks of the operating system, on Linux and other POSIX systems.
+#include <system_error>
+
+#include "base/system.h"
+
+namespace krast {
+
+std::filesystem::path ProgramFile() {
+    std::error_code error;
+    auto file = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : file;
+}
+
+std::tm LocalTime(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    return local;
+}
+
+void UseTheStartingConsole() {}  // a program started from a terminal writes to it already
+
+}  // namespace krast
