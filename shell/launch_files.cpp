@@ -19,8 +19,8 @@ bool SameFile(const std::string& a, const std::string& b) {
         return fs::is_regular_file(statusA) && fs::is_regular_file(statusB) && fs::equivalent(a, b, ignored);
     }
     if (fs::exists(statusA) || fs::exists(statusB)) return false;
-    const fs::path newA = fs::weakly_canonical(ResolveOutputPath(a), ignored);
-    const fs::path newB = fs::weakly_canonical(ResolveOutputPath(b), ignored);
+    const fs::path newA = fs::weakly_canonical(fs::absolute(ResolveOutputPath(a), ignored), ignored);
+    const fs::path newB = fs::weakly_canonical(fs::absolute(ResolveOutputPath(b), ignored), ignored);
     return !newA.empty() && newA == newB;
 }
 
