@@ -34,8 +34,8 @@ bool WriteAll(int fd, std::string_view content) {
 }
 
 // A device, FIFO or socket: written in place, as a shell's '>' would.
-bool WriteInPlace(const std::string& path, const std::string& target, std::string_view content, std::string* error) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+bool WriteInPlace(const std::string& path, std::string_view content, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return Fail(path, errno, error);
     if (!WriteAll(fd, content)) {
         const int reason = errno;
@@ -88,15 +88,15 @@ std::string ResolveOutputPath(const std::string& path) {
 }
 
 bool CheckOutputPath(const std::string& path, std::string* error) {
-    const std::string target = ResolveOutputPath(path);
     struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) {
+    // Followed to the end first: a link into /proc (/dev/stdout on a pipe) names no path to replace.
+    if (::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return Fail(path, EISDIR, error);
-        if (!S_ISREG(info.st_mode)) return ::access(target.c_str(), W_OK) == 0 || Fail(path, errno, error);
+        if (!S_ISREG(info.st_mode)) return ::access(path.c_str(), W_OK) == 0 || Fail(path, errno, error);
     } else if (errno != ENOENT) {
         return Fail(path, errno, error);
     }
-    const fs::path targetPath(target);
+    const fs::path targetPath(ResolveOutputPath(path));
     const std::string folder = targetPath.has_parent_path() ? targetPath.parent_path().string() : ".";
     if (::stat(folder.c_str(), &info) != 0) return Fail(path, errno, error);
     if (!S_ISDIR(info.st_mode)) return Fail(path, ENOTDIR, error);
@@ -104,16 +104,17 @@ bool CheckOutputPath(const std::string& path, std::string* error) {
 }
 
 bool WriteFileSafely(const std::string& path, std::string_view content, std::string* error) {
-    const std::string target = ResolveOutputPath(path);
     struct stat info {};
     mode_t mode = NewFileMode();
-    if (::stat(target.c_str(), &info) == 0) {
+    // Followed to the end first: a link into /proc (/dev/stdout on a pipe) names no path to replace.
+    if (::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return Fail(path, EISDIR, error);
-        if (!S_ISREG(info.st_mode)) return WriteInPlace(path, target, content, error);
+        if (!S_ISREG(info.st_mode)) return WriteInPlace(path, content, error);
         mode = info.st_mode & 07777;
     } else if (errno != ENOENT) {
         return Fail(path, errno, error);
     }
+    const std::string target = ResolveOutputPath(path);
     const std::string temporary = WriteTemporaryBeside(target, content, mode);
     if (temporary.empty()) return Fail(path, errno, error);
     if (::rename(temporary.c_str(), target.c_str()) != 0) {

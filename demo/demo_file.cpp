@@ -14,7 +14,9 @@ namespace {
 // Far beyond any real recording; keeps a wrong path (a device, a disk image) from eating memory.
 constexpr size_t kMaxDemoBytes = size_t{64} << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // A field as quoted in an error message: long ones are cut short.
 std::string Quote(std::string_view field) {
@@ -23,9 +25,11 @@ std::string Quote(std::string_view field) {
 }
 
 // Parses a field of decimal digits; returns an error text or nothing.
-std::optional<std::string> ParseNumber(std::string_view field, const char* name, uint64_t max, uint64_t* value) {
+std::optional<std::string> ParseNumber(std::string_view field, const char* name, uint64_t max,
+                                       uint64_t* value) {
     const size_t digitsFrom = field[0] == '-' ? 1 : 0;
-    if (field.size() == digitsFrom || field.find_first_not_of("0123456789", digitsFrom) != std::string_view::npos) {
+    if (field.size() == digitsFrom ||
+        field.find_first_not_of("0123456789", digitsFrom) != std::string_view::npos) {
         return std::string(name) + " is not a number: " + Quote(field);
     }
     if (digitsFrom == 1) return std::string(name) + " is negative: " + Quote(field);
@@ -38,79 +42,162 @@ std::optional<std::string> ParseNumber(std::string_view field, const char* name,
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Demo> ParseDemo(std::string_view text, std::string* error) {
-    Demo demo;
-    size_t lineNumber = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-        start = end == std::string_view::npos ? text.size() : end + 1;
-        ++lineNumber;
-        auto fail = [&](const std::string& what) {
-            *error = "line " + std::to_string(lineNumber) + ": " + what;
-            return std::nullopt;
-        };
+// Takes a demo's text a line at a time (each without its '\n'): the one place its lines are read.
+class DemoLines {
+  public:
+    // False, with the error set, when the line is wrong.
+    bool Take(std::string_view line) {
+        ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > kMaxDemoLineBytes)
+            return Fail("longer than " + std::to_string(kMaxDemoLineBytes) + " bytes");
         for (char c : line) {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 128 || (byte < 32 && c != '\t')) return fail("not ASCII text (byte " + std::to_string(byte) + ")");
+            if (byte >= 128 || (byte < 32 && c != '\t'))
+                return Fail("not ASCII text (byte " + std::to_string(byte) + ")");
         }
-        if (lineNumber == 1) {
-            if (line != kDemoHeader) return fail("the first line must be \"" + std::string(kDemoHeader) + "\"");
-            continue;
+        if (lineNumber_ == 1) {
+            return line == kDemoHeader || Fail("the first line must be \"" + std::string(kDemoHeader) + "\"");
         }
         if (size_t hash = line.find('#'); hash != line.npos) line = line.substr(0, hash);
-        std::vector<std::string_view> fields;
+        std::string_view fields[3];
+        size_t fieldCount = 0;
         size_t i = 0;
         while (i < line.size()) {
             while (i < line.size() && IsBlank(line[i])) ++i;
             size_t j = i;
             while (j < line.size() && !IsBlank(line[j])) ++j;
-            if (j > i) fields.push_back(line.substr(i, j - i));
+            if (j > i) {
+                if (fieldCount < 3) fields[fieldCount] = line.substr(i, j - i);
+                ++fieldCount;
+            }
             i = j;
         }
-        if (fields.empty()) continue;
-        if (fields.size() != 2) {
-            return fail("expected \"MASK COUNT\", found " + std::to_string(fields.size()) +
-                        (fields.size() == 1 ? " field" : " fields"));
+        if (fieldCount == 0) return true;
+        if (fieldCount != 2) {
+            return Fail("expected \"MASK COUNT\", found " + std::to_string(fieldCount) +
+                        (fieldCount == 1 ? " field" : " fields"));
         }
+        const std::string counts = " (1 to " + std::to_string(kMaxDemoRunCount) + ")";
         uint64_t mask = 0, count = 0;
-        if (auto e = ParseNumber(fields[0], "mask", 255, &mask)) return fail(*e + " (0 to 255)");
-        if (auto e = ParseNumber(fields[1], "count", kMaxDemoRunCount, &count)) return fail(*e + " (1 to " + std::to_string(kMaxDemoRunCount) + ")");
-        if (count == 0) return fail("count is 0 (1 to " + std::to_string(kMaxDemoRunCount) + ")");
-        demo.runs.push_back({static_cast<uint8_t>(mask), static_cast<uint32_t>(count)});
+        if (auto e = ParseNumber(fields[0], "mask", 255, &mask)) return Fail(*e + " (0 to 255)");
+        if (auto e = ParseNumber(fields[1], "count", kMaxDemoRunCount, &count)) return Fail(*e + counts);
+        if (count == 0) return Fail("count is 0" + counts);
+        demo_.runs.push_back({static_cast<uint8_t>(mask), static_cast<uint32_t>(count)});
+        return true;
     }
-    if (lineNumber == 0) {
-        *error = "line 1: the file is empty; the first line must be \"" + std::string(kDemoHeader) + "\"";
+
+    // After the last line: the demo, or nothing with the error set.
+    std::optional<Demo> Finish() {
+        if (lineNumber_ == 0) {
+            error_ = "line 1: the file is empty; the first line must be \"" + std::string(kDemoHeader) + "\"";
+            return std::nullopt;
+        }
+        return std::move(demo_);
+    }
+
+    // The next line is at least this long and has no end yet: refused before it is all read.
+    bool TakeUnfinished(size_t lengthSoFar) {
+        if (lengthSoFar <= kMaxDemoLineBytes + 1) return true;  // room for a '\r' before the '\n'
+        ++lineNumber_;
+        return Fail("longer than " + std::to_string(kMaxDemoLineBytes) + " bytes");
+    }
+
+    const std::string& Error() const { return error_; }
+
+  private:
+    bool Fail(const std::string& what) {
+        error_ = "line " + std::to_string(lineNumber_) + ": " + what;
+        return false;
+    }
+
+    size_t lineNumber_ = 0;
+    Demo demo_;
+    std::string error_;
+};
+
+// Reads a file to its end in pieces, handing over whole lines; the memory held is one piece and one
+// line, whatever the file.
+std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std::string* error) {
+    DemoLines lines;
+    std::string pending;  // the start of a line whose end has not been read yet
+    std::vector<char> piece(size_t{1} << 16);
+    size_t total = 0;
+    for (;;) {
+        const size_t got = std::fread(piece.data(), 1, piece.size(), file);
+        if (got == 0 && std::ferror(file)) {
+            *error = name + ": cannot read: " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        total += got;
+        if (total > kMaxDemoBytes) {
+            *error = name + ": too large for a demo (over 64 MiB)";
+            return std::nullopt;
+        }
+        std::string_view text(piece.data(), got);
+        for (size_t end; (end = text.find('\n')) != text.npos; text.remove_prefix(end + 1)) {
+            bool taken = false;
+            if (pending.empty()) {
+                taken = lines.Take(text.substr(0, end));
+            } else if (lines.TakeUnfinished(pending.size() + end)) {
+                pending.append(text.substr(0, end));
+                taken = lines.Take(pending);
+                pending.clear();
+            }
+            if (!taken) {
+                *error = name + ": " + lines.Error();
+                return std::nullopt;
+            }
+        }
+        if (!lines.TakeUnfinished(pending.size() + text.size())) {
+            *error = name + ": " + lines.Error();
+            return std::nullopt;
+        }
+        pending.append(text);
+    }
+    if (!pending.empty() && !lines.Take(pending)) {
+        *error = name + ": " + lines.Error();
         return std::nullopt;
     }
+    auto demo = lines.Finish();
+    if (!demo) *error = name + ": " + lines.Error();
+    return demo;
+}
+
+}  // namespace
+
+std::optional<Demo> ParseDemo(std::string_view text, std::string* error) {
+    DemoLines lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (!lines.Take(text.substr(0, end))) {
+            *error = lines.Error();
+            return std::nullopt;
+        }
+        text.remove_prefix(end == text.npos ? text.size() : end + 1);
+    }
+    auto demo = lines.Finish();
+    if (!demo) *error = lines.Error();
     return demo;
 }
 
 std::optional<Demo> LoadDemo(const std::string& path, std::string* error) {
+    if (path == kStandardInput) return ReadDemoLines(stdin, "standard input", error);
     auto fail = [&](const std::string& what) {
         *error = path + ": " + what;
         return std::nullopt;
     };
+    // Looked at before it is opened: opening a FIFO with no writer would wait for one for ever.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return fail("cannot read: it is a directory");
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) return fail("cannot read: it is a directory");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return fail("cannot read: not a regular file (give - to read standard input)");
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return fail(std::string("cannot open: ") + std::strerror(errno));
-    std::string content;
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        content.append(chunk, got);
-        if (content.size() > kMaxDemoBytes) return fail("too large for a demo (over 64 MiB)");
-    }
-    if (std::ferror(file.get())) return fail(std::string("cannot read: ") + std::strerror(errno));
-    std::string parseError;
-    auto demo = ParseDemo(content, &parseError);
-    if (!demo) return fail(parseError);
-    return demo;
+    return ReadDemoLines(file.get(), path, error);
 }
 
 std::string FormatDemoRun(const DemoRun& run) {

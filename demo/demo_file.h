@@ -12,6 +12,11 @@ namespace krast {
 constexpr std::string_view kDemoHeader = "KRAST-DEMO 1";
 // The largest count one demo line may hold.
 constexpr uint32_t kMaxDemoRunCount = 2147483647;
+// The longest line a demo may have (its end not counted): a real one is under 40 bytes. Keeps a file
+// that is not a demo from taking memory before it is refused.
+constexpr size_t kMaxDemoLineBytes = 4096;
+// The name LoadDemo reads as standard input.
+constexpr std::string_view kStandardInput = "-";
 
 struct DemoRun {
     uint8_t mask = 0;
@@ -25,7 +30,8 @@ struct Demo {
 // Parses demo text. On error returns nothing and sets `error` to "line N: what is wrong".
 std::optional<Demo> ParseDemo(std::string_view text, std::string* error);
 
-// Reads and parses a demo file. On error `error` names the file, and the line where there is one.
+// Reads and parses a demo file, or standard input for "-"; anything but a regular file is refused.
+// On error `error` names the file, and the line where there is one.
 std::optional<Demo> LoadDemo(const std::string& path, std::string* error);
 
 // One line of demo text, newline included: "MASK COUNT\n".
@@ -39,7 +45,7 @@ uint64_t DemoReads(const Demo& demo);
 
 // Hands out the masks of a demo one read at a time.
 class DemoPlayer {
-public:
+  public:
     explicit DemoPlayer(Demo demo) : demo_(std::move(demo)) {}
 
     // The next mask, or nothing once the demo has run out.
@@ -53,7 +59,7 @@ public:
         return demo_.runs[run_].mask;
     }
 
-private:
+  private:
     Demo demo_;
     size_t run_ = 0;
     uint32_t used_ = 0;

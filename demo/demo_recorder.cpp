@@ -10,9 +10,11 @@
 
 namespace krast {
 
-std::unique_ptr<DemoRecorder> DemoRecorder::Create(const std::string& path, bool overwrite, std::string* error,
+std::unique_ptr<DemoRecorder> DemoRecorder::Create(const std::string& path, bool overwrite,
+                                                   std::string* error,
                                                    std::chrono::milliseconds flushInterval) {
     std::unique_ptr<DemoRecorder> recorder(new DemoRecorder(path, flushInterval));
+    std::error_code ignored;
     switch (WriteNewFileSafely(path, recorder->TextLocked(), error)) {
         case NewFileResult::Written:
             recorder->createdFile_ = true;
@@ -23,6 +25,9 @@ std::unique_ptr<DemoRecorder> DemoRecorder::Create(const std::string& path, bool
                 return nullptr;
             }
             if (!CheckOutputPath(path, error)) return nullptr;
+            // A device or FIFO (/dev/null, a pipe) gets the recording once, at the end: rewritten
+            // every second it would hold the demo many times over.
+            recorder->flushesWhileRecording_ = std::filesystem::is_regular_file(path, ignored);
             break;  // replaced by the first flush, once the game has read a key
         case NewFileResult::Failed:
             return nullptr;
@@ -34,7 +39,9 @@ std::unique_ptr<DemoRecorder> DemoRecorder::Create(const std::string& path, bool
 DemoRecorder::DemoRecorder(std::string path, std::chrono::milliseconds flushInterval)
     : path_(std::move(path)), flushInterval_(flushInterval) {}
 
-DemoRecorder::~DemoRecorder() { StopFlusher(); }
+DemoRecorder::~DemoRecorder() {
+    StopFlusher();
+}
 
 void DemoRecorder::StopFlusher() {
     {
@@ -66,7 +73,7 @@ void DemoRecorder::FlushLoop() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         wake_.wait_for(lock, flushInterval_, [this] { return stopping_; });
-        if (stopping_ || !dirty_) continue;
+        if (stopping_ || !dirty_ || !flushesWhileRecording_) continue;
         const std::string text = TextLocked();
         dirty_ = false;
         lock.unlock();

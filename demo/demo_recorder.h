@@ -20,12 +20,13 @@ namespace krast {
 // Destroying the recorder without Finish leaves the file as the last flush wrote it, exactly as a
 // killed program would.
 class DemoRecorder {
-public:
+  public:
     // A new file is created at once with the header alone. An existing file is an error unless
     // `overwrite`; then it is kept as it is until the first key read is recorded. Returns nothing and
     // sets `error` (naming the file) when it cannot.
-    static std::unique_ptr<DemoRecorder> Create(const std::string& path, bool overwrite, std::string* error,
-                                                std::chrono::milliseconds flushInterval = std::chrono::seconds(1));
+    static std::unique_ptr<DemoRecorder> Create(
+        const std::string& path, bool overwrite, std::string* error,
+        std::chrono::milliseconds flushInterval = std::chrono::seconds(1));
     ~DemoRecorder();
     DemoRecorder(const DemoRecorder&) = delete;
     DemoRecorder& operator=(const DemoRecorder&) = delete;
@@ -45,7 +46,7 @@ public:
     Demo Recorded() const;
     uint64_t Reads() const;
 
-private:
+  private:
     DemoRecorder(std::string path, std::chrono::milliseconds flushInterval);
     std::string TextLocked() const;
     void FlushLoop();
@@ -54,6 +55,7 @@ private:
     const std::string path_;
     const std::chrono::milliseconds flushInterval_;
     bool createdFile_ = false;
+    bool flushesWhileRecording_ = true;  // false: only Finish writes (a device or a FIFO)
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -7,15 +7,39 @@
 #include "game/floor_dump.h"
 #include "game/state_dump.h"
 #include "shell/headless_run.h"
+#include "shell/launch_files.h"
 #include "shell/launch_options.h"
 #include "shell/window/window_main.h"
 
 namespace {
 
+// One line, exit status 2: the command line asks for something that is not done.
 int UsageError(const std::string& what) {
-    std::fprintf(stderr, "krast: %s\nRun with --help for more information.\n", what.c_str());
+    std::fprintf(stderr, "krast: %s (see krast --help)\n", what.c_str());
     return 2;
 }
+
+int Refuse(const std::string& what) {
+    std::fprintf(stderr, "krast: %s\n", what.c_str());
+    return 2;
+}
+
+// Every number on the command line is plain decimal: leading zeros mean nothing (as in demo files),
+// and there is no octal, hexadecimal, sign or blank. A minus sign is let through for the range check
+// to refuse with its own message.
+const CLI::Validator kDecimal(
+    [](std::string& value) -> std::string {
+        const size_t digitsFrom = value.size() > 1 && value[0] == '-' ? 1 : 0;
+        if (value.empty() || value.find_first_not_of("0123456789", digitsFrom) != std::string::npos) {
+            return "\"" + value + "\" is not a decimal number";
+        }
+        const size_t firstSignificant = value.find_first_not_of('0', digitsFrom);
+        value.erase(
+            digitsFrom,
+            (firstSignificant == std::string::npos ? value.size() - 1 : firstSignificant) - digitsFrom);
+        return "";
+    },
+    "", "decimal");
 
 int RunFloorDump(const krast::LaunchOptions& options) {
     krast::GameState s = krast::BuildDumpFloor(*options.floor, options.rngState);
@@ -40,29 +64,39 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("krast ") + KRAST_VERSION);
     int64_t rngState = 1;
     int floor = 0;
-    auto* floorOption =
-        app.add_option("--floor", floor, "Print floor N (1 to 16) as text and quit")->check(CLI::Range(1, 16));
+    auto* floorOption = app.add_option("--floor", floor, "Print floor N (1 to 16) as text and quit")
+                            ->transform(kDecimal)
+                            ->check(CLI::Range(1, 16));
     auto* rngOption = app.add_option("--rng-state", rngState, "Generator state for --floor (0 to 4294967295)")
+                          ->transform(kDecimal)
                           ->check(CLI::Range(int64_t{0}, int64_t{4294967295}))
                           ->needs(floorOption);
-    auto* dumpOption = app.add_option("--dump-state", options.dumpStatePath, "Write the state dump (JSON) here");
-    auto* headlessOption = app.add_flag("--headless", options.headless, "Play a demo without window or sound");
+    auto* dumpOption =
+        app.add_option("--dump-state", options.dumpStatePath, "Write the state dump (JSON) here");
+    auto* headlessOption = app.add_flag("--headless", options.headless, "Play a demo without window or sound")
+                               ->disable_flag_override();
     auto* playOption = app.add_option("--play", options.playPath, "Play this demo (.kdemo)");
-    auto* screenshotOption =
-        app.add_option("--screenshot", options.screenshotPath, "With --headless: write the last picture (PNG)");
+    auto* screenshotOption = app.add_option("--screenshot", options.screenshotPath,
+                                            "With --headless: write the last picture (PNG)");
     auto* recordOption = app.add_option("--record", options.recordPath, "Record the game to this demo file");
-    auto* forceOption = app.add_flag("--force", options.force, "With --record: overwrite an existing file");
+    auto* forceOption = app.add_flag("--force", options.force, "With --record: overwrite an existing file")
+                            ->disable_flag_override();
     int64_t fuzzReads = 0, fuzzSeed = 1;
     auto* fuzzReadsOption =
         app.add_option("--fuzz-reads", fuzzReads, "With --headless: play N reads of random game-like input")
+            ->transform(kDecimal)
             ->check(CLI::Range(int64_t{1}, int64_t{1} << 48));
     auto* fuzzSeedOption =
         app.add_option("--fuzz-seed", fuzzSeed, "Seed of the random input for --fuzz-reads (0 to 4294967295)")
+            ->transform(kDecimal)
             ->check(CLI::Range(int64_t{0}, int64_t{4294967295}))
             ->needs(fuzzReadsOption);
     (void)rngOption;
     (void)fuzzSeedOption;
-    floorOption->excludes(headlessOption)->excludes(playOption)->excludes(recordOption)->excludes(screenshotOption);
+    floorOption->excludes(headlessOption)
+        ->excludes(playOption)
+        ->excludes(recordOption)
+        ->excludes(screenshotOption);
     floorOption->excludes(fuzzReadsOption);
     playOption->excludes(fuzzReadsOption);
     screenshotOption->needs(headlessOption);
@@ -75,6 +109,12 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
+    } catch (const CLI::ArgumentMismatch& e) {
+        // CLI11 says "NAME was given a disallowed flag override" for --headless=false.
+        const std::string what = e.what(), flagValue = " was given a disallowed flag override";
+        if (what.ends_with(flagValue))
+            return UsageError("--" + what.substr(0, what.size() - flagValue.size()) + " takes no value");
+        return UsageError(what);
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());
     }
@@ -88,6 +128,7 @@ int main(int argc, char** argv) {
     if (dumpOption->count() && !headless && !floorOption->count() && !recordOption->count()) {
         return UsageError("--dump-state needs --headless, --floor or --record");
     }
+    if (auto refusal = krast::CheckLaunchFiles(options)) return Refuse(*refusal);
     if (fuzzReadsOption->count()) options.fuzzReads = static_cast<uint64_t>(fuzzReads);
     options.fuzzSeed = static_cast<uint32_t>(fuzzSeed);
     options.rngState = static_cast<uint32_t>(rngState);

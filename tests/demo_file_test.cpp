@@ -1,10 +1,11 @@
 // Demo text: what the parser accepts, what it refuses and how it says so.
+#include "demo/demo_file.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "demo/demo_file.h"
 
 namespace krast {
 namespace {
@@ -28,16 +29,18 @@ TEST_P(DemoTextAccepted, GivesTheRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demos, DemoTextAccepted,
-    testing::Values(
-        Accepted{"HeaderOnly", "KRAST-DEMO 1\n", {}},
-        Accepted{"HeaderWithoutNewline", "KRAST-DEMO 1", {}},
-        Accepted{"Example", "KRAST-DEMO 1\n# start\n0 5\n16 2\n0 1\n", {{0, 5}, {16, 2}, {0, 1}}},
-        Accepted{"CrLf", "KRAST-DEMO 1\r\n0 5\r\n\r\n16 2\r\n", {{0, 5}, {16, 2}}},
-        Accepted{"CommentsBlanksTabs", "KRAST-DEMO 1\n\n   \n# x\n\t255\t7 # seven\n  1   2  \n", {{255, 7}, {1, 2}}},
-        Accepted{"LargestValues", "KRAST-DEMO 1\n255 2147483647\n", {{255, 2147483647}}},
-        Accepted{"LeadingZeros", "KRAST-DEMO 1\n007 010\n", {{7, 10}}},
-        Accepted{"EqualNeighboursKeptAsWritten", "KRAST-DEMO 1\n3 1\n3 1\n", {{3, 1}, {3, 1}}},
-        Accepted{"LastLineWithoutNewline", "KRAST-DEMO 1\n4 4", {{4, 4}}}),
+    testing::Values(Accepted{"HeaderOnly", "KRAST-DEMO 1\n", {}},
+                    Accepted{"HeaderWithoutNewline", "KRAST-DEMO 1", {}},
+                    Accepted{"Example", "KRAST-DEMO 1\n# start\n0 5\n16 2\n0 1\n", {{0, 5}, {16, 2}, {0, 1}}},
+                    Accepted{"CrLf", "KRAST-DEMO 1\r\n0 5\r\n\r\n16 2\r\n", {{0, 5}, {16, 2}}},
+                    Accepted{"CommentsBlanksTabs",
+                             "KRAST-DEMO 1\n\n   \n# x\n\t255\t7 # seven\n  1   2  \n",
+                             {{255, 7}, {1, 2}}},
+                    Accepted{"LargestValues", "KRAST-DEMO 1\n255 2147483647\n", {{255, 2147483647}}},
+                    Accepted{"LeadingZeros", "KRAST-DEMO 1\n007 010\n", {{7, 10}}},
+                    Accepted{"EqualNeighboursKeptAsWritten", "KRAST-DEMO 1\n3 1\n3 1\n", {{3, 1}, {3, 1}}},
+                    Accepted{"LastLineWithoutNewline", "KRAST-DEMO 1\n4 4", {{4, 4}}},
+                    Accepted{"LongestLine", "KRAST-DEMO 1\n1 2" + std::string(4093, ' ') + "\r\n", {{1, 2}}}),
     [](const auto& info) { return info.param.name; });
 
 struct Refused {
@@ -82,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"OneField", "KRAST-DEMO 1\n1\n", "line 2: expected \"MASK COUNT\", found 1 field"},
         Refused{"NulByte", std::string("KRAST-DEMO 1\n1 1\n1\0 1\n", 22), "line 3: not ASCII text (byte 0)"},
         Refused{"ByteInComment", "KRAST-DEMO 1\n1 1 # caf\xC3\xA9\n", "line 2: not ASCII text (byte 195)"},
-        Refused{"LoneCarriageReturn", "KRAST-DEMO 1\n1\r1\n", "line 2: not ASCII text (byte 13)"}),
+        Refused{"LoneCarriageReturn", "KRAST-DEMO 1\n1\r1\n", "line 2: not ASCII text (byte 13)"},
+        Refused{"LineTooLong", "KRAST-DEMO 1\n\n1 2" + std::string(4094, ' ') + "\n",
+                "line 3: longer than 4096 bytes"},
+        Refused{"LongCommentTooLong", "KRAST-DEMO 1\n1 2 #" + std::string(5000, 'x'),
+                "line 2: longer than 4096 bytes"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DemoText, FormatsOneLinePerRunAndParsesBack) {
@@ -105,7 +112,7 @@ TEST(DemoPlayer, HandsOutEveryReadInOrderThenNothing) {
 }
 
 class DemoFileOnDisk : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("krast-demo-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
@@ -133,6 +140,49 @@ TEST_F(DemoFileOnDisk, ErrorsNameTheFile) {
 
     EXPECT_FALSE(LoadDemo(dir_.string(), &error));
     EXPECT_EQ(error, dir_.string() + ": cannot read: it is a directory");
+}
+
+// Only a regular file is read, at once and a line at a time: a FIFO with no writer once hung the
+// program, a device or a long line was read whole first (a 64 MB line took 600 MB).
+TEST_F(DemoFileOnDisk, WhatIsNotADemoIsRefusedWithoutWaitingOrReadingItWhole) {
+    const std::string fifo = (dir_ / "fifo.kdemo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string longLine = Write("long.kdemo", "KRAST-DEMO 1\n");
+    {
+        std::ofstream out(longLine, std::ios::app | std::ios::binary);
+        const std::string zeros(1 << 20, '0');
+        for (int i = 0; i < 8; ++i) out << zeros;  // "0000…" with no end: 8 MiB
+    }
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {fifo, fifo + ": cannot read: not a regular file (give - to read standard input)"},
+        {"/dev/zero", "/dev/zero: cannot read: not a regular file (give - to read standard input)"},
+        {longLine, longLine + ": line 2: longer than 4096 bytes"},
+        {Write("split.kdemo", "KRAST-DEMO 1\n0 1\n" + std::string(70000, ' ') + "1 1\n"),
+         (dir_ / "split.kdemo").string() + ": line 3: longer than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadDemo(c.path, &error)) << c.path;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// Lines that cross the pieces the file is read in come out whole.
+TEST_F(DemoFileOnDisk, ALongFileReadsAsItsText) {
+    std::string text = "KRAST-DEMO 1\r\n";
+    for (int i = 0; text.size() < 300000; ++i)
+        text += std::to_string(i % 256) + " " + std::to_string(i + 1) + (i % 3 ? "\n" : " # x\r\n");
+    std::string error;
+    const auto fromText = ParseDemo(text, &error);
+    ASSERT_TRUE(fromText) << error;
+    const auto fromFile = LoadDemo(Write("long.kdemo", text), &error);
+    ASSERT_TRUE(fromFile) << error;
+    EXPECT_EQ(FormatDemo(*fromFile), FormatDemo(*fromText));
+    EXPECT_GT(fromFile->runs.size(), 20000u);
 }
 
 TEST_F(DemoFileOnDisk, LoadsAGoodFile) {

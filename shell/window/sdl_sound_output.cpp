@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/window/wav_limits.h"
+
 namespace krast {
 
 namespace {
@@ -40,7 +42,8 @@ void SdlSoundOutput::OpenDevice() {
     }
     changed_.notify_all();
     if (device) SDL_PauseAudioDevice(device, 0);
-    SDL_TLSCleanup();  // what SDL kept for this thread (its error text): not an SDL thread, so not freed otherwise
+    SDL_TLSCleanup();  // what SDL kept for this thread (its error text): not an SDL thread, so not freed
+                       // otherwise
 }
 
 SdlSoundOutput::~SdlSoundOutput() {
@@ -58,37 +61,63 @@ bool SdlSoundOutput::WaitUntilReady() {
     return state_ == DeviceState::Open;
 }
 
-std::shared_ptr<const SoundClip> SdlSoundOutput::Decode(std::span<const uint8_t> file) {
+std::shared_ptr<const SoundClip> SdlSoundOutput::Decode(std::span<const uint8_t> file, std::string* why) {
+    const SDL_AudioSpec target = PlaybackSpec();
+    const int targetFrameBytes = SDL_AUDIO_BITSIZE(target.format) / 8 * target.channels;
+    // SDL would allocate what the header declares, and its converter many times the sound: refuse first.
+    if (auto problem = WavSizeProblem(file, static_cast<uint32_t>(target.freq), targetFrameBytes)) {
+        *why = *problem;
+        return nullptr;
+    }
     SDL_RWops* in = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    if (!in) return nullptr;
     SDL_AudioSpec source{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(in, 1, &source, &samples, &length)) return nullptr;
-    auto clip = std::make_shared<SoundClip>();
-    SDL_AudioCVT convert{};
-    const SDL_AudioSpec target = PlaybackSpec();
-    const int needed = SDL_BuildAudioCVT(&convert, source.format, source.channels, source.freq, target.format,
-                                         target.channels, target.freq);
-    if (needed < 0) {
-        SDL_FreeWAV(samples);
+    if (!in || !SDL_LoadWAV_RW(in, 1, &source, &samples, &length)) {
+        *why = std::string("not a sound SDL can play (") + SDL_GetError() + ")";
         return nullptr;
     }
-    if (needed == 0) {
-        clip->samples.assign(samples, samples + length);
-    } else {
-        clip->samples.resize(static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult));
-        std::memcpy(clip->samples.data(), samples, length);
-        convert.buf = clip->samples.data();
-        convert.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&convert) != 0) {
-            SDL_FreeWAV(samples);
-            return nullptr;
-        }
-        clip->samples.resize(static_cast<size_t>(convert.len_cvt));
-    }
+    auto clip = std::make_shared<SoundClip>();
+    if (!Convert(std::span<const uint8_t>(samples, length), source, target, &clip->samples, why))
+        clip = nullptr;
     SDL_FreeWAV(samples);
     return clip;
+}
+
+// Converts in pieces through an audio stream, so that memory stays near the size of the result, which
+// may not pass kMaxSoundBytes.
+bool SdlSoundOutput::Convert(std::span<const uint8_t> samples, const SDL_AudioSpec& source,
+                             const SDL_AudioSpec& target, std::vector<uint8_t>* out, std::string* why) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(source.format, source.channels, source.freq, target.format,
+                                                 target.channels, target.freq);
+    if (!stream) {
+        *why = std::string("cannot convert the sound (") + SDL_GetError() + ")";
+        return false;
+    }
+    const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels);
+    const size_t pieceBytes = std::max<size_t>(1, size_t{1 << 16} / frameBytes) * frameBytes;
+    samples = samples.first(samples.size() - samples.size() % frameBytes);
+    auto drain = [&] {
+        const auto available = static_cast<size_t>(SDL_AudioStreamAvailable(stream));
+        if (out->size() + available > kMaxSoundBytes) {
+            *why = "too long for a sound: over " + MiB(kMaxSoundBytes) + " once converted";
+            return false;
+        }
+        const size_t from = out->size();
+        out->resize(from + available);
+        return SDL_AudioStreamGet(stream, out->data() + from, static_cast<int>(available)) ==
+               static_cast<int>(available);
+    };
+    bool ok = true;
+    for (size_t at = 0; ok && at < samples.size(); at += pieceBytes) {
+        const size_t n = std::min(pieceBytes, samples.size() - at);
+        ok = SDL_AudioStreamPut(stream, samples.data() + at, static_cast<int>(n)) == 0 && drain();
+    }
+    ok = ok && SDL_AudioStreamFlush(stream) == 0 && drain();
+    if (ok) out->shrink_to_fit();
+    if (!ok && why->empty()) *why = std::string("cannot convert the sound (") + SDL_GetError() + ")";
+    SDL_FreeAudioStream(stream);
+    return ok;
 }
 
 void SdlSoundOutput::Start(std::shared_ptr<const SoundClip> clip, bool loop) {

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "shell/window/sound_output.h"
@@ -23,7 +24,7 @@ class SdlSoundOutput : public SoundOutput {
     // Waits for the device; true when it opened.
     bool WaitUntilReady();
 
-    std::shared_ptr<const SoundClip> Decode(std::span<const uint8_t> file) override;
+    std::shared_ptr<const SoundClip> Decode(std::span<const uint8_t> file, std::string* why) override;
     void Start(std::shared_ptr<const SoundClip> clip, bool loop) override;
     void WaitUntilSilent() override;
     void Stop() override;
@@ -33,6 +34,8 @@ class SdlSoundOutput : public SoundOutput {
     enum class DeviceState { Opening, Open, Missing };
 
     void OpenDevice();
+    static bool Convert(std::span<const uint8_t> samples, const SDL_AudioSpec& source,
+                        const SDL_AudioSpec& target, std::vector<uint8_t>* out, std::string* why);
     static void Callback(void* self, Uint8* stream, int length);
     void Fill(Uint8* stream, int length);
     void Silence();  // under the lock

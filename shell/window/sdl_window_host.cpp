@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "shell/window/data_files.h"
+#include "shell/window/quit_signals.h"
 #include "shell/window/sdl_sound_output.h"
 #include "shell/window/x11_errors.h"
 
@@ -78,6 +79,15 @@ MenuKey MenuKeyOf(const SDL_Keysym& key) {
     return menuKey;
 }
 
+// Why no window opens, on one line: no display is named, or what SDL said about the one that is.
+std::string NoDisplayReason(const std::string& sdlSays) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+    if (!hasX11 && !hasWayland) return "cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return std::string("cannot open a window on display ") + (hasX11 ? x11 : wayland) + " (" + sdlSays + ")";
+}
+
 }  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
@@ -91,15 +101,16 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     LetLateWakeUpsToAClosedWindowPass();  // before SDL, which puts back the handler it found when it quits
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open a display for the window (") + SDL_GetError() + ")";
+        *error = NoDisplayReason(SDL_GetError());
         return nullptr;
     }
     // SDL falls back to a window nobody can see when there is no display; only take one on request.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
-        *error = "cannot open a display for the window (no X11 or Wayland display; is DISPLAY set?)";
+        *error = NoDisplayReason("SDL found no display, only its " + driver + " driver");
         return nullptr;
     }
+    CatchQuitSignals();
     const WindowLayout& layout = host->layout_;
     host->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                      layout.width, layout.height, SDL_WINDOW_RESIZABLE);
@@ -179,7 +190,7 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
             } while (!quit_ && SDL_PollEvent(&event));
         }
         if (loopObserver_) loopObserver_();
-        if (quitRequested_.load()) quit_ = true;
+        if (quitRequested_.load() || QuitSignalCaught()) quit_ = true;
         if (titleChanged_.exchange(false) | titleFlash_.Changed(std::chrono::steady_clock::now()))
             UpdateTitle();
         TakeFrame();

@@ -1,22 +1,42 @@
 // The fifteen sound slots: filled in load order from whole files, played one sound at a time.
 #include "shell/window/sound_bank.h"
 
+#include <cstdio>
 #include <fstream>
+#include <optional>
+
+#include "shell/window/wav_limits.h"
 
 namespace krast {
 
 namespace {
 
-// The whole file; false when it is not a regular file, cannot be read, or is empty (no sound in it).
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
+// The whole file. Nothing when there is no such file; `why` is set when there is one but it cannot be
+// used (not a regular file, too large, unreadable).
+std::optional<std::vector<uint8_t>> ReadSoundFile(const std::filesystem::path& path, std::string* why) {
     std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(status)) {
+        *why = "not a regular file";
+        return std::nullopt;
+    }
     const auto size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || !std::filesystem::is_regular_file(path, error)) return false;
+    if (error) {
+        *why = error.message();
+        return std::nullopt;
+    }
+    if (auto problem = SoundFileSizeProblem(size)) {
+        *why = *problem;
+        return std::nullopt;
+    }
+    std::vector<uint8_t> content(static_cast<size_t>(size));
     std::ifstream in(path, std::ios::binary);
-    out.resize(static_cast<size_t>(size));
-    if (in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) return true;
-    out.clear();
-    return false;
+    if (!in.read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(size))) {
+        *why = "cannot read it";
+        return std::nullopt;
+    }
+    return content;
 }
 
 }  // namespace
@@ -27,7 +47,14 @@ int32_t SoundBank::Load(const std::string& fileName) {
         if (slot.used) continue;
         slot.used = true;
         slot.fileName = fileName;
-        if (ReadWholeFile(findFile_(fileName), slot.file)) slot.clip = output_.Decode(slot.file);
+        const std::filesystem::path path = findFile_(fileName);
+        if (auto file = ReadSoundFile(path, &slot.problem); file && !file->empty()) {
+            slot.clip = output_.Decode(*file, &slot.problem);
+        }
+        if (!slot.problem.empty()) {
+            std::fprintf(stderr, "krast: %s: %s; its sound stays silent\n", path.c_str(),
+                         slot.problem.c_str());
+        }
         return n;
     }
     return -1;

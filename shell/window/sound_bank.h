@@ -21,8 +21,8 @@ constexpr int kSoundSlots = 15;
 struct SoundSlot {
     bool used = false;
     std::string fileName;                   // as the game named it
-    std::vector<uint8_t> file;              // the whole file as stored on disk
     std::shared_ptr<const SoundClip> clip;  // nothing: the slot plays nothing
+    std::string problem;  // why a file that is there stays silent ("" when it plays or is missing)
 };
 
 class SoundBank {
@@ -32,7 +32,8 @@ class SoundBank {
 
     SoundBank(SoundOutput& output, FileFinder findFile) : output_(output), findFile_(std::move(findFile)) {}
 
-    // Reads the file into the first empty slot and returns its number, or -1 when every slot is used.
+    // Decodes the file into the first empty slot and returns its number, or -1 when every slot is used.
+    // A file that is there but cannot be played (too large, not a sound) says why on standard error.
     int32_t Load(const std::string& fileName);
 
     // Does nothing with sound off, a number outside 0 to 14 or a silent slot. ToEnd blocks until the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace krast {
@@ -17,8 +18,9 @@ class SoundOutput {
   public:
     virtual ~SoundOutput() = default;
 
-    // Turns a whole WAV file into a clip; nothing when the file is not a sound this output can play.
-    virtual std::shared_ptr<const SoundClip> Decode(std::span<const uint8_t> file) = 0;
+    // Turns a whole WAV file into a clip; nothing, with `why` set, when the file is not a sound this
+    // output can play or would take too much memory (see wav_limits.h).
+    virtual std::shared_ptr<const SoundClip> Decode(std::span<const uint8_t> file, std::string* why) = 0;
     // Stops what plays and starts `clip`, once or repeated until stopped or replaced.
     virtual void Start(std::shared_ptr<const SoundClip> clip, bool loop) = 0;
     // Blocks until nothing plays any more: the sound ended, was stopped or replaced, or the output closed.

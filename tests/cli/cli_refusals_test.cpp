@@ -9,10 +9,12 @@
 namespace krast::test {
 namespace {
 
-constexpr const char* kUsageHint = "Run with --help for more information.\n";
+constexpr const char* kUsageHint = " (see krast --help)\n";
 const std::string kGoodDemo = "KRAST-DEMO 1\n0 5\n16 2\n0 1\n";
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 struct BadDemo {
     const char* name;
@@ -26,10 +28,9 @@ TEST_P(BadDemoFile, IsRefusedWithItsLineAndNothingIsWritten) {
     ScratchDir dir;
     WriteText(dir / "in.kdemo", GetParam().text);
     const auto before = dir.Entries();
-    const auto result =
-        RunKrast({"--headless", "--play", "in.kdemo", "--dump-state", "out.json", "--screenshot", "out.png",
-                  "--record", "copy.kdemo"},
-                 dir);
+    const auto result = RunKrast({"--headless", "--play", "in.kdemo", "--dump-state", "out.json",
+                                  "--screenshot", "out.png", "--record", "copy.kdemo"},
+                                 dir);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "krast: in.kdemo: " + GetParam().error + "\n");
     EXPECT_EQ(result.out, "");
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2: count is too large: 4294967297 (1 to 2147483647)"},
         BadDemo{"ExtraFields", "KRAST-DEMO 1\r\n1 2\r\n1 2 # ok\r\n1 2 3\r\n",
                 "line 4: expected \"MASK COUNT\", found 3 fields"},
-        BadDemo{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "line 1: not ASCII text (byte 137)"},
+        BadDemo{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                "line 1: not ASCII text (byte 137)"},
         BadDemo{"BinaryLater", "KRAST-DEMO 1\n0 1\n\xff\xfe", "line 3: not ASCII text (byte 255)"}),
     [](const auto& info) { return info.param.name; });
 
@@ -65,7 +67,8 @@ TEST(CliDemoFile, MissingDirectoryAndUnreadableAreRefused) {
     std::vector<Case> cases = {{"missing.kdemo", "cannot open: No such file or directory"},
                                {"folder.kdemo", "cannot read: it is a directory"},
                                {"locked.kdemo/inside.kdemo", "cannot open: Not a directory"}};
-    if (::geteuid() != 0) cases.push_back({"locked.kdemo", "cannot open: Permission denied"});  // root reads anyway
+    if (::geteuid() != 0)
+        cases.push_back({"locked.kdemo", "cannot open: Permission denied"});  // root reads anyway
     const auto before = dir.Entries();
     for (const Case& c : cases) {
         const auto result = RunKrast({"--headless", "--play", c.file, "--dump-state", "out.json"}, dir);
@@ -95,8 +98,8 @@ TEST_P(AcceptedDemoFile, PlaysToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, AcceptedDemoFile,
     testing::Values(AcceptedDemo{"HeaderOnlyStopsAtTheFirstRead", "KRAST-DEMO 1\n", 0},
-                    AcceptedDemo{"CrLfCommentsAndBlanks", "KRAST-DEMO 1\r\n# start\r\n\r\n0 5 # wait\r\n\t16\t2\r\n0 1",
-                                 8}),
+                    AcceptedDemo{"CrLfCommentsAndBlanks",
+                                 "KRAST-DEMO 1\r\n# start\r\n\r\n0 5 # wait\r\n\t16\t2\r\n0 1", 8}),
     [](const auto& info) { return info.param.name; });
 
 struct BadOptions {
@@ -107,6 +110,7 @@ struct BadOptions {
 
 class BadOptionMix : public testing::TestWithParam<BadOptions> {};
 
+// One line: the reason and where to look.
 TEST_P(BadOptionMix, IsRefusedWithAReasonAndAHint) {
     ScratchDir dir;
     WriteText(dir / "good.kdemo", kGoodDemo);
@@ -114,7 +118,7 @@ TEST_P(BadOptionMix, IsRefusedWithAReasonAndAHint) {
     const auto before = dir.Entries();
     const auto result = RunKrast(GetParam().args, dir);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "krast: " + GetParam().reason + "\n" + kUsageHint);
+    EXPECT_EQ(result.err, "krast: " + GetParam().reason + kUsageHint);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(dir.Entries(), before);
     EXPECT_EQ(ReadFile(dir / "taken.kdemo"), kGoodDemo);
@@ -126,15 +130,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"RecordWithPlay",
                    {"--record", "r.kdemo", "--play", "good.kdemo"},
                    "--record and --play go together only with --headless (to copy a demo)"},
-        BadOptions{"HeadlessAlone", {"--headless", "--dump-state", "o.json"}, "--headless needs --play FILE or --fuzz-reads N"},
-        BadOptions{"DumpStateInTheWindow", {"--dump-state", "o.json"}, "--dump-state needs --headless, --floor or --record"},
+        BadOptions{"HeadlessAlone",
+                   {"--headless", "--dump-state", "o.json"},
+                   "--headless needs --play FILE or --fuzz-reads N"},
+        BadOptions{"DumpStateInTheWindow",
+                   {"--dump-state", "o.json"},
+                   "--dump-state needs --headless, --floor or --record"},
         BadOptions{"DumpStateWhileWatching",
                    {"--play", "good.kdemo", "--dump-state", "o.json"},
                    "--dump-state needs --headless, --floor or --record"},
         BadOptions{"ScreenshotInTheWindow", {"--screenshot", "o.png"}, "--screenshot requires --headless"},
         BadOptions{"FloorZero", {"--floor", "0"}, "--floor: Value 0 not in range 1 to 16"},
         BadOptions{"Floor17", {"--floor", "17"}, "--floor: Value 17 not in range 1 to 16"},
-        BadOptions{"FloorNotANumber", {"--floor", "x", "--dump-state", "o.json"}, "--floor: Value x not in range 1 to 16"},
+        BadOptions{"FloorNotANumber",
+                   {"--floor", "x", "--dump-state", "o.json"},
+                   "--floor: \"x\" is not a decimal number"},
+        // Plain decimal only: no octal, hexadecimal, sign or blanks (once " 5" passed and "0x10" was 16).
+        BadOptions{"FloorHexadecimal", {"--floor", "0x10"}, "--floor: \"0x10\" is not a decimal number"},
+        BadOptions{"FloorOctalPrefix", {"--floor", "0o7"}, "--floor: \"0o7\" is not a decimal number"},
+        BadOptions{"FloorBlankBefore", {"--floor", " 5"}, "--floor: \" 5\" is not a decimal number"},
+        BadOptions{"FloorBlankAfter", {"--floor", "5 "}, "--floor: \"5 \" is not a decimal number"},
+        BadOptions{"FloorPlusSign", {"--floor", "+5"}, "--floor: \"+5\" is not a decimal number"},
+        BadOptions{"FloorEmpty", {"--floor", ""}, "--floor: \"\" is not a decimal number"},
+        BadOptions{"FloorExponent", {"--floor", "1e1"}, "--floor: \"1e1\" is not a decimal number"},
+        BadOptions{"FloorZeros", {"--floor", "000"}, "--floor: Value 0 not in range 1 to 16"},
+        BadOptions{"RngStateHexadecimal",
+                   {"--floor", "1", "--rng-state", "0xFF"},
+                   "--rng-state: \"0xFF\" is not a decimal number"},
+        BadOptions{"FuzzReadsBlank",
+                   {"--headless", "--fuzz-reads", "10 "},
+                   "--fuzz-reads: \"10 \" is not a decimal number"},
+        BadOptions{"FuzzSeedHexadecimal",
+                   {"--headless", "--fuzz-reads", "10", "--fuzz-seed", "0x1"},
+                   "--fuzz-seed: \"0x1\" is not a decimal number"},
+        // Flags take no value (--headless=false once opened the window and recorded).
+        BadOptions{"HeadlessFalse",
+                   {"--headless=false", "--play", "good.kdemo", "--record", "b.kdemo"},
+                   "--headless takes no value"},
+        BadOptions{"HeadlessOne", {"--headless=1", "--play", "good.kdemo"}, "--headless takes no value"},
+        BadOptions{"ForceZero", {"--record", "b.kdemo", "--force=0"}, "--force takes no value"},
         BadOptions{"RngStateNegative",
                    {"--floor", "1", "--rng-state", "-1", "--dump-state", "o.json"},
                    "--rng-state: Value -1 not in range 0 to 4294967295"},
@@ -160,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"FuzzWithPlay",
                    {"--headless", "--play", "good.kdemo", "--fuzz-reads", "5"},
                    "--play excludes --fuzz-reads"},
-        BadOptions{"FuzzSeedAlone", {"--headless", "--play", "good.kdemo", "--fuzz-seed", "3"},
+        BadOptions{"FuzzSeedAlone",
+                   {"--headless", "--play", "good.kdemo", "--fuzz-seed", "3"},
                    "--fuzz-seed requires --fuzz-reads"}),
     [](const auto& info) { return info.param.name; });
 
@@ -168,8 +203,8 @@ TEST(CliRecordTarget, AnExistingFileIsKeptUnlessForced) {
     ScratchDir dir;
     WriteText(dir / "good.kdemo", kGoodDemo);
     WriteText(dir / "taken.kdemo", "mine\n");
-    const std::vector<std::string> copy = {"--headless", "--play", "good.kdemo", "--record", "taken.kdemo",
-                                           "--dump-state", "out.json"};
+    const std::vector<std::string> copy = {"--headless",  "--play",       "good.kdemo", "--record",
+                                           "taken.kdemo", "--dump-state", "out.json"};
     const auto before = dir.Entries();
     auto result = RunKrast(copy, dir);
     EXPECT_EQ(result.status, 2);
@@ -190,6 +225,112 @@ TEST(CliRecordTarget, AnExistingFileIsKeptUnlessForced) {
     EXPECT_EQ(ReadFile(dir / "taken.kdemo"), kGoodDemo);
 }
 
+// Leading zeros mean decimal, as in demo files (once 010 was floor 8 and 0123 state 83).
+TEST(CliNumbers, LeadingZerosAreDecimal) {
+    ScratchDir dir;
+    auto floorDump = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--dump-state", "f.json"});
+        const auto result = RunKrast(args, dir);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return ReadFile(dir / "f.json");
+    };
+    EXPECT_EQ(floorDump({"--floor", "010", "--rng-state", "0123"}),
+              floorDump({"--floor", "10", "--rng-state", "123"}));
+    EXPECT_EQ(floorDump({"--floor", "0005", "--rng-state", "00"}),
+              floorDump({"--floor", "5", "--rng-state", "0"}));
+    EXPECT_NE(floorDump({"--floor", "10"}), floorDump({"--floor", "8"}));
+}
+
+struct SameFileCase {
+    const char* name;
+    std::vector<std::string> args;  // in a folder with good.kdemo, sub/ and link -> good.kdemo
+    std::string reason;             // after "krast: "
+};
+
+class CliSameFile : public testing::TestWithParam<SameFileCase> {};
+
+// Two of --play, --record, --dump-state and --screenshot that name one file, by whatever path: the
+// demo once became JSON, a recording was lost under the dump.
+TEST_P(CliSameFile, IsRefusedBeforeAnythingIsWritten) {
+    ScratchDir dir;
+    WriteText(dir / "good.kdemo", kGoodDemo);
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink("good.kdemo", dir / "link");
+    std::filesystem::create_symlink("new.json", dir / "to-new");
+    const auto before = dir.Entries();
+    const auto result = RunKrast(GetParam().args, dir);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "krast: " + GetParam().reason + "\n");
+    EXPECT_EQ(dir.Entries(), before);
+    EXPECT_EQ(ReadFile(dir / "good.kdemo"), kGoodDemo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliSameFile,
+    testing::Values(SameFileCase{"DumpOverTheDemo",
+                                 {"--headless", "--play", "good.kdemo", "--dump-state", "good.kdemo"},
+                                 "--play and --dump-state name the same file: good.kdemo"},
+                    SameFileCase{"ScreenshotOverTheDemoByAnotherPath",
+                                 {"--headless", "--play", "good.kdemo", "--screenshot", "sub/../good.kdemo"},
+                                 "--play and --screenshot name the same file: sub/../good.kdemo"},
+                    SameFileCase{"RecordOverTheDemoThroughALink",
+                                 {"--headless", "--play", "good.kdemo", "--record", "link", "--force"},
+                                 "--play and --record name the same file: link"},
+                    SameFileCase{"RecordAndDumpOneNewFile",
+                                 {"--headless", "--fuzz-reads", "10", "--record", "x.kdemo", "--dump-state",
+                                  "./x.kdemo"},
+                                 "--record and --dump-state name the same file: ./x.kdemo"},
+                    SameFileCase{"DumpAndScreenshotThroughADanglingLink",
+                                 {"--headless", "--play", "good.kdemo", "--dump-state", "to-new",
+                                  "--screenshot", "new.json"},
+                                 "--dump-state and --screenshot name the same file: new.json"},
+                    SameFileCase{"TheWindowRecordAndDump",
+                                 {"--record", "r.kdemo", "--dump-state", "sub/../r.kdemo"},
+                                 "--record and --dump-state name the same file: sub/../r.kdemo"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CliSameFile, DevicesMayBeShared) {
+    ScratchDir dir;
+    WriteText(dir / "good.kdemo", kGoodDemo);
+    const auto result = RunKrast(
+        {"--headless", "--play", "good.kdemo", "--dump-state", "/dev/null", "--screenshot", "/dev/null"},
+        dir);
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+// Every output is checked before the game starts (once a long run failed at its end, its recording
+// already written).
+TEST(CliOutputCheck, AnOutputThatCannotBeWrittenIsRefusedFirst) {
+    ScratchDir dir;
+    WriteText(dir / "good.kdemo", kGoodDemo);
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        std::vector<std::string> output;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--dump-state", "/nonexistent/x.json"},
+         "/nonexistent/x.json: cannot write: No such file or directory"},
+        {{"--dump-state", "good.kdemo/x.json"}, "good.kdemo/x.json: cannot write: Not a directory"},
+        {{"--dump-state", "folder"}, "folder: cannot write: Is a directory"},
+        {{"--screenshot", "missing/x.png"}, "missing/x.png: cannot write: No such file or directory"},
+    };
+    const auto before = dir.Entries();
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--fuzz-reads", "3000000", "--record", "r.kdemo"};
+        if (c.output[0] == "--screenshot")
+            args = {"--headless", "--play", "good.kdemo", "--record", "r.kdemo"};
+        args.insert(args.end(), c.output.begin(), c.output.end());
+        const auto result = RunKrast(args, dir);
+        EXPECT_EQ(result.status, 2) << c.error;
+        EXPECT_EQ(result.err, "krast: " + c.error + "\n");
+        EXPECT_EQ(dir.Entries(), before) << c.error;
+    }
+    const auto result = RunKrast({"--floor", "3", "--dump-state", "/nonexistent/x.json"}, dir);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "") << "refused before the floor is printed";
+}
+
 TEST(CliDemoFile, TheWindowRefusesABadDemoBeforeItOpens) {
     ScratchDir dir;
     WriteText(dir / "in.kdemo", "KRAST-DEMO 1\n1 0\n");
@@ -205,7 +346,8 @@ TEST(CliRecordTarget, APlaceThatCannotBeWrittenIsRefusedBeforeTheGame) {
     WriteText(dir / "good.kdemo", kGoodDemo);
     const auto before = dir.Entries();
     const auto result = RunKrast(
-        {"--headless", "--play", "good.kdemo", "--record", "no-folder/r.kdemo", "--dump-state", "out.json"}, dir);
+        {"--headless", "--play", "good.kdemo", "--record", "no-folder/r.kdemo", "--dump-state", "out.json"},
+        dir);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "krast: no-folder/r.kdemo: cannot write: No such file or directory\n");
     EXPECT_EQ(dir.Entries(), before);

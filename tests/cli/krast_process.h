@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -21,7 +22,7 @@ namespace krast::test {
 
 // A scratch folder of its own for each test, removed afterwards.
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         path_ = std::filesystem::temp_directory_path() /
                 ("krast-cli-" + std::to_string(::getpid()) + "-" +
@@ -41,11 +42,12 @@ public:
     // The names of the entries in the folder.
     std::set<std::string> Entries() const {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.insert(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.insert(entry.path().filename());
         return names;
     }
 
-private:
+  private:
     static inline int counter_ = 0;
     std::filesystem::path path_;
 };
@@ -56,21 +58,44 @@ struct ProcessResult {
     std::string err;
 };
 
+// How a test starts the program, beyond its arguments.
+struct Launch {
+    std::vector<std::string> unsetEnv;  // names taken out of the environment
+    std::vector<std::string> setEnv;    // "NAME=VALUE"
+    std::string stdinPath;              // standard input read from this file ("": the test's own)
+    std::vector<std::string> wrapper;   // a program that runs krast, with its arguments ("prlimit", ...)
+};
+
 // Starts krast with `args` in the folder `dir`; standard output and error go to files there
 // (named with a leading dot, so callers can tell them from the program's own outputs).
-inline pid_t StartKrast(const std::vector<std::string>& args, const ScratchDir& dir) {
-    std::vector<std::string> argv = {KRAST_BINARY};
+inline pid_t StartKrast(const std::vector<std::string>& args, const ScratchDir& dir,
+                        const Launch& launch = {}) {
+    std::vector<std::string> argv = launch.wrapper;
+    argv.push_back(KRAST_BINARY);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (std::find(launch.unsetEnv.begin(), launch.unsetEnv.end(), name) == launch.unsetEnv.end())
+            environment.push_back(entry);
+    }
+    environment.insert(environment.end(), launch.setEnv.begin(), launch.setEnv.end());
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, dir.Path().c_str());
+    if (!launch.stdinPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, launch.stdinPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, ".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, ".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ);
+    const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;
 }
@@ -88,8 +113,9 @@ inline ProcessResult WaitForKrast(pid_t pid, const ScratchDir& dir) {
     return result;
 }
 
-inline ProcessResult RunKrast(const std::vector<std::string>& args, const ScratchDir& dir) {
-    return WaitForKrast(StartKrast(args, dir), dir);
+inline ProcessResult RunKrast(const std::vector<std::string>& args, const ScratchDir& dir,
+                              const Launch& launch = {}) {
+    return WaitForKrast(StartKrast(args, dir, launch), dir);
 }
 
 }  // namespace krast::test

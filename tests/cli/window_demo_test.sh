@@ -1,7 +1,7 @@
 #!/bin/sh
 # Demos in the real window, under a virtual X display: a recording made with keys sent by xdotool
-# replays headless to the state the window had when it quit; a recording ended by SIGTERM is complete
-# and one ended by SIGKILL is valid; watching shows in the title, F5 speeds it up, and the player
+# replays headless to the state the window had when it quit; a recording ended by SIGTERM, SIGHUP or
+# SIGQUIT is complete and one ended by SIGKILL is valid; watching shows in the title, F5 speeds it up, and the player
 # takes over when the demo runs out. Exits 77 (skipped) without a display or xdotool.
 set -u
 krast=$1
@@ -46,8 +46,8 @@ cmp -s window.json headless.json ||
   { fail "the headless replay ends in another state than the window"; show_difference window.json headless.json; }
 grep -q '"floorNo":1' window.json || fail "the recorded game did not start"
 
-# 2. Ended by SIGTERM (closing from the desktop): complete; by SIGKILL: still a valid demo.
-for signal in TERM KILL; do
+# 2. Ended by SIGTERM (closing from the desktop), SIGHUP or SIGQUIT: complete; by SIGKILL: still valid.
+for signal in TERM HUP QUIT KILL; do
   "$krast" --record "$signal.kdemo" --dump-state "$signal.json" 2> "$signal.err" &
   pid=$!
   win=$(window_of $pid) || { fail "no window"; grep -v ALSA "$signal.err"; }
@@ -58,8 +58,10 @@ for signal in TERM KILL; do
   "$krast" --headless --play "$signal.kdemo" --dump-state "$signal-replay.json" || fail "$signal: invalid recording"
   grep -q '"floorNo":1' "$signal-replay.json" || fail "$signal: the recording lost the game"
 done
-cmp -s TERM.json TERM-replay.json ||
-  { fail "TERM: the replay ends in another state than the window"; show_difference TERM.json TERM-replay.json; }
+for signal in TERM HUP QUIT; do  # closing the terminal, Ctrl+\: the final save and dump as for SIGTERM
+  cmp -s "$signal.json" "$signal-replay.json" ||
+    { fail "$signal: the replay ends in another state than the window"; show_difference "$signal.json" "$signal-replay.json"; }
+done
 
 # 3. Watching: the title says so until the demo runs out; F5 held makes that come sooner; then the
 #    keyboard plays on.

@@ -12,8 +12,11 @@ namespace krast::test {
 // Clips carry the file's bytes; a file starting with "BAD" does not decode.
 class FakeSoundOutput : public SoundOutput {
   public:
-    std::shared_ptr<const SoundClip> Decode(std::span<const uint8_t> file) override {
-        if (file.size() >= 3 && std::string(file.begin(), file.begin() + 3) == "BAD") return nullptr;
+    std::shared_ptr<const SoundClip> Decode(std::span<const uint8_t> file, std::string* why) override {
+        if (file.size() >= 3 && std::string(file.begin(), file.begin() + 3) == "BAD") {
+            *why = "not a sound";
+            return nullptr;
+        }
         return std::make_shared<SoundClip>(SoundClip{{file.begin(), file.end()}});
     }
     void Start(std::shared_ptr<const SoundClip> clip, bool loop) override {

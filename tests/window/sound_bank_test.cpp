@@ -42,9 +42,10 @@ class SoundBankTest : public ::testing::Test {
         for (const std::string& name : GameSoundNames()) bank_.Load(name);
         output_.ClearCalls();
     }
+    // The fake output's clips hold the file's bytes.
     std::string SlotContent(int slot) const {
-        const auto& file = bank_.Slot(slot).file;
-        return std::string(file.begin(), file.end());
+        const auto& clip = bank_.Slot(slot).clip;
+        return clip ? std::string(clip->samples.begin(), clip->samples.end()) : "";
     }
 
     std::filesystem::path folder_;
@@ -62,22 +63,30 @@ TEST_F(SoundBankTest, FilesLandInSlotsInLoadOrderAndAFullBankRefuses) {
     EXPECT_EQ(bank_.Load(names[0]), -1);
 }
 
-// A file that is missing, empty or not a sound uses up its slot and leaves it silent; the rest keep
-// their places.
+// A file that is missing, empty, not a sound or too large uses up its slot and leaves it silent; the
+// rest keep their places. A file that is there but cannot be played says why, in one line.
 TEST_F(SoundBankTest, ABrokenFileLeavesItsSlotSilentAndTheRestInPlace) {
     struct Case {
         const char* what;
         std::function<void(const std::filesystem::path& t003)> breakFile;
+        std::string problem;  // "" for none
     };
     const Case cases[] = {
-        {"missing", [](const auto& t003) { std::filesystem::remove(t003); }},
-        {"malformed", [](const auto& t003) { std::ofstream(t003, std::ios::binary) << "BAD wave"; }},
-        {"empty", [](const auto& t003) { std::ofstream(t003, std::ios::binary).flush(); }},
+        {"missing", [](const auto& t003) { std::filesystem::remove(t003); }, ""},
+        {"malformed", [](const auto& t003) { std::ofstream(t003, std::ios::binary) << "BAD wave"; },
+         "not a sound"},
+        {"empty", [](const auto& t003) { std::ofstream(t003, std::ios::binary).flush(); }, ""},
         {"a folder",
          [](const auto& t003) {
              std::filesystem::remove(t003);
              std::filesystem::create_directory(t003);
-         }},
+         },
+         "not a regular file"},
+        // Never read: the size alone refuses it (a sparse file, so no disk is used).
+        {"200 MB", [](const auto& t003) { std::filesystem::resize_file(t003, 200000000); },
+         "too large for a sound: 200000000 bytes (16 MiB at most)"},
+        {"16 MiB and one byte", [](const auto& t003) { std::filesystem::resize_file(t003, (16 << 20) + 1); },
+         "too large for a sound: 16777217 bytes (16 MiB at most)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,12 +95,20 @@ TEST_F(SoundBankTest, ABrokenFileLeavesItsSlotSilentAndTheRestInPlace) {
         SoundBank bank(output, [this](const std::string& name) { return folder_ / name; });
         c.breakFile(folder_ / "SOUND/T003.wav");
         const auto names = GameSoundNames();
+        testing::internal::CaptureStderr();
         for (int n = 0; n < kSoundSlots; ++n) EXPECT_EQ(bank.Load(names[n]), n);
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(bank.Slot(3).used);
         EXPECT_EQ(bank.Slot(3).clip, nullptr);
+        EXPECT_EQ(bank.Slot(3).problem, c.problem);
+        EXPECT_EQ(said, c.problem.empty() ? ""
+                                          : "krast: " + (folder_ / "SOUND/T003.wav").string() + ": " +
+                                                c.problem + "; its sound stays silent\n");
         for (int n = 4; n < kSoundSlots; ++n) {
-            const auto& file = bank.Slot(n).file;
-            EXPECT_EQ(std::string(file.begin(), file.end()), "sound " + names[n]) << "slot " << n;
+            const auto& clip = bank.Slot(n).clip;
+            ASSERT_NE(clip, nullptr) << "slot " << n;
+            EXPECT_EQ(std::string(clip->samples.begin(), clip->samples.end()), "sound " + names[n])
+                << "slot " << n;
         }
         output.ClearCalls();
         bank.Play(3, SoundMode::ToEnd);

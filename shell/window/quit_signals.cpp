@@ -1,0 +1,33 @@
+// Closing the terminal (SIGHUP) or Ctrl+\ (SIGQUIT) ends the windowed game as SIGTERM does.
+#include "shell/window/quit_signals.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace krast {
+
+namespace {
+
+std::atomic<bool> caught{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void OnQuitSignal(int) {
+    caught.store(true);
+}
+
+}  // namespace
+
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = &OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGQUIT, &action, nullptr);
+}
+
+bool QuitSignalCaught() {
+    return caught.load();
+}
+
+}  // namespace krast
