@@ -30,13 +30,13 @@ test('the menu shows its texts with the mnemonic letter underlined', async () =>
   }
 });
 
-test('the sound item toggles its check mark', async () => {
-  const checkMark = () => game.page.locator('#sound-item').evaluate((item) => ({
-    checked: item.getAttribute('aria-checked'),
-    mark: getComputedStyle(item.querySelector('.check'), '::before').content,
-  }));
-  assert.deepEqual(await checkMark(), {checked: 'true', mark: '"✓"'});
-  for (const expected of [{checked: 'false', mark: 'none'}, {checked: 'true', mark: '"✓"'}]) {
+test('the sound item toggles its check mark, drawn as the desktop draws it', async () => {
+  const checkMark = () => game.page.locator('#sound-item').evaluate((item) => {
+    const mark = item.querySelector('.check canvas');
+    return {checked: item.getAttribute('aria-checked'), shown: getComputedStyle(mark).visibility === 'visible'};
+  });
+  assert.deepEqual(await checkMark(), {checked: 'true', shown: true});
+  for (const expected of [{checked: 'false', shown: false}, {checked: 'true', shown: true}]) {
     await menuTitle('サウンド').click();
     await menuItem('再生する').click();
     assert.deepEqual(await checkMark(), expected);
@@ -44,8 +44,8 @@ test('the sound item toggles its check mark', async () => {
   }
 });
 
-test('enlarge and shrink switch the canvas between 640 by 400 and 320 by 200, with crisp pixels', async () => {
-  assert.deepEqual(await canvasSize(), [320, 200]);
+test('enlarge and shrink switch the canvas to 640 by 400 and 320 by 200, with crisp pixels', async () => {
+  const fitting = await canvasSize();
   const steps = [['拡大', [640, 400]], ['拡大', [640, 400]], ['縮小', [320, 200]], ['縮小', [320, 200]]];
   for (const [item, size] of steps) {
     await menuTitle('表示').click();
@@ -60,6 +60,9 @@ test('enlarge and shrink switch the canvas between 640 by 400 and 320 by 200, wi
   await game.page.keyboard.press('s');
   assert.deepEqual(await canvasSize(), [320, 200]);
   assert.equal(await game.page.locator('#screen').evaluate((c) => getComputedStyle(c).imageRendering), 'pixelated');
+  // Back to fitting the page, as at the start.
+  await game.page.locator('#picture-size').selectOption('fit');
+  assert.deepEqual(await canvasSize(), fitting);
 });
 
 test('game keys do not reach the page (no scrolling, no focus moving); other keys do', async () => {
@@ -106,7 +109,7 @@ test('quit ends the game and offers a new start from the title screen', async (t
 
 test('the fullscreen button shows the game alone on the screen', async () => {
   await game.page.locator('#fullscreen').click();
-  await game.page.waitForFunction(() => document.fullscreenElement?.id === 'client');
+  await game.page.waitForFunction(() => document.fullscreenElement?.id === 'game-window');
   await game.page.evaluate(() => document.exitFullscreen());
   await game.page.waitForFunction(() => document.fullscreenElement === null);
 });

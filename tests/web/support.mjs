@@ -54,10 +54,12 @@ function readSafely(root, urlPath) {
   }
 }
 
-// Debian's Chromium, headless, with a fresh profile that is removed on close.
-export async function launchBrowser() {
+// Debian's Chromium, headless, with a fresh profile that is removed on close. `contextOptions` as for
+// Playwright's browser contexts (viewport, deviceScaleFactor, hasTouch, isMobile...).
+export async function launchBrowser(contextOptions = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'krast-web-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
+    ...contextOptions,
     executablePath: process.env.KRAST_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
