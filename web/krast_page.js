@@ -135,9 +135,9 @@
     }
 
     keyMask() {
-      const mask = this.keys | this.touch.mask();
-      this.touch.afterRead();
-      return mask;
+      const touchMask = this.touch.mask();
+      this.touch.afterRead(touchMask);
+      return this.keys | touchMask;
     }
 
     async waitKeysOrTick() {

@@ -154,6 +154,14 @@ export async function saveScreenshot(page, name) {
   return file;
 }
 
+// The whole visible page, as a player sees it.
+export async function savePageScreenshot(page, name) {
+  mkdirSync(screenshotDir, {recursive: true});
+  const file = path.join(screenshotDir, name);
+  await page.screenshot({path: file});
+  return file;
+}
+
 // Holds a game key until the game has read the keys at least once since the page saw it go down
 // (however slowly the machine ticks or the page takes its input), then lets it go.
 export async function holdKey(page, key) {
@@ -163,4 +171,37 @@ export async function holdKey(page, key) {
   const {reads} = await seenAt.jsonValue();
   await page.waitForFunction((n) => window.krast.stateDump().keyReads > n, reads, {polling: 10, timeout: 10000});
   await page.keyboard.up(key);
+}
+
+// Fingers on the page's touch screen (a context made with hasTouch), through the browser's own input
+// events: fingers go down one by one, held together, and are all lifted at once (the browser's
+// protocol lifts no single finger while others stay).
+export async function touchScreen(page) {
+  const session = await page.context().newCDPSession(page);
+  const fingers = new Map();  // id -> {x, y}
+  const send = (type) => session.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [...fingers].map(([id, {x, y}]) => ({id, x, y})),
+  });
+  return {
+    async down(x, y) {
+      fingers.set(fingers.size + 1, {x, y});
+      await send('touchStart');
+    },
+    async liftAll() {
+      fingers.clear();
+      await send('touchEnd');
+    },
+    async tap(x, y) {
+      await this.down(x, y);
+      await this.liftAll();
+    },
+  };
+}
+
+// A point of an element on the page at fractions (0 to 1) of its box; the centre by default.
+export async function pointIn(page, selector, fx = 0.5, fy = 0.5) {
+  const box = await page.locator(selector).boundingBox();
+  assert.ok(box, `${selector} is not on the page`);
+  return [box.x + fx * box.width, box.y + fy * box.height];
 }
