@@ -6,6 +6,7 @@
   const KW = window.KrastWeb;
   const TICK_MS = 55;              // the game's tick, near the old 18.2 timer messages a second
   const FAST_SLICE_MS = 12;        // a demo watched "to the end" runs this long before the page gets its turn
+  const SOUND_MODE_LOOP = 2;       // matches SoundMode: Background 0, ToEnd 1, Loop 2
   const KEY_BITS = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4, Enter: 5, Tab: 6, Shift: 7};
   const NOT_RESTARTING = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'Escape']);
   const $ = (id) => document.getElementById(id);
@@ -45,6 +46,10 @@
         `${response.status} ${response.statusText}. Reload the page; if this stays, the site lacks ${url}.`);
     }
     try {
+      // Compiled while it downloads when the server names it as WebAssembly, as most do.
+      if (WebAssembly.instantiateStreaming && response.headers.get('Content-Type') === 'application/wasm') {
+        return await WebAssembly.instantiateStreaming(response, imports);
+      }
       return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
     } catch (error) {
       throw new LoadFailure(`The game's program (${url}) could not be started: ${error.message}. Reload the ` +
@@ -150,9 +155,11 @@
 
     loadSound(fileName) { this.sound.load(fileName); }
 
-    // Faster than 1×, sounds play but do not hold the game up; "to the end" is silent.
+    // Faster than 1×, sounds play but do not hold the game up. "To the end" is silent but for a repeated
+    // tune (the ending's), which plays on.
     playSound(slot, mode) {
-      const heard = this.speed !== 'end' && this.sound.play(slot, mode);
+      if (this.speed === 'end' && mode !== SOUND_MODE_LOOP) return false;
+      const heard = this.sound.play(slot, mode);
       return heard && this.speed === 1;
     }
 
@@ -457,7 +464,7 @@
         // Replaced by another game, or quit: whoever stopped it tells what comes next.
       } else if (this.demo) {
         this.showStopped('The demo has ended.',
-          `${this.demo.name} has ended after ${this.stateDump().keyReads} key reads. ${prompt}`);
+          `${this.demo.name} has ended after ${this.stateDump().keyReads.toLocaleString('en')} key reads. ${prompt}`);
       } else {
         this.showStopped('The game has stopped.', `The game has stopped. ${prompt}`);
       }
@@ -542,8 +549,9 @@
     ready,
     stateDump: () => page.stateDump(),
     recordedDemo: () => page.recordedDemo(),
-    playDemo: (text, {fast = false, speed} = {}) =>
-      page.playDemo(new TextEncoder().encode(text), 'demo', {speed: speed ?? (fast ? 'end' : 1)}),
+    // Watches demo text at `speed` (1, 2, 4, 8 or 'end'; `fast` is 'end'), else at the page's speed.
+    playDemo: (text, {fast, speed} = {}) => page.playDemo(new TextEncoder().encode(text), 'demo',
+      speed !== undefined ? {speed} : fast !== undefined ? {speed: fast ? 'end' : 1} : {}),
     // Ends the game just before its next key read, as a headless run of its recording would.
     stopAtNextKeyRead: () => {
       page.stopAtKeyRead = true;
@@ -556,6 +564,8 @@
     soundsHeard: () => page.sound.heard.slice(),
     soundsFetched: () => page.sound.fetched.slice(),
     pictureScale: () => page.layout.scale,
+    tickCount: () => page.tickCount,
+    setDemoPaused: (paused) => page.setPaused(paused),
     phase: () => page.phase,
   };
 })();

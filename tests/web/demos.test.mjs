@@ -3,8 +3,7 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {test} from 'node:test';
-import {canvasPixels, fixturesDir, gameFixture, pngPixels, runHeadless} from './support.mjs';
+import {canvasPixels, fixturesDir, gameFixture, pngPixels, runHeadless, test} from './support.mjs';
 
 const game = gameFixture();
 

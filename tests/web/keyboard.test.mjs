@@ -1,8 +1,7 @@
 // The page by keyboard alone: the game has the keys from the start, Esc leads to the page's controls, where
 // Tab, Enter and Space work as on any page; a click gives the keys back; a key starts again after Ctrl+Q.
 import assert from 'node:assert/strict';
-import {test} from 'node:test';
-import {gameFixture, holdKey} from './support.mjs';
+import {gameFixture, holdKey, test} from './support.mjs';
 
 const game = gameFixture();
 
@@ -38,9 +37,11 @@ test('Esc leads from the game to the page\'s controls, where Tab, Enter and Spac
   });
 
   await t.test('Enter on "Watch demo…" opens the file chooser', async () => {
+    // Asked for early: the browser must be told to hand file choosers over before one opens.
+    const chooserShown = game.page.waitForEvent('filechooser');
     await tabTo('watch-demo');
-    const [chooser] = await Promise.all([game.page.waitForEvent('filechooser'), game.page.keyboard.press('Enter')]);
-    assert.equal(chooser.isMultiple(), false);
+    await game.page.keyboard.press('Enter');
+    assert.equal((await chooserShown).isMultiple(), false);
   });
 
   await t.test('Space on "Whole-number scale" switches it', async () => {

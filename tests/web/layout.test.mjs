@@ -2,8 +2,8 @@
 // on request, Enlarge and Shrink as fixed sizes, fullscreen alike, nothing out of reach at any window
 // size; the choices kept across visits.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
-import {launchBrowser, openGame, saveScreenshot, savePageScreenshot, serve, siteDir} from './support.mjs';
+import {after, before} from 'node:test';
+import {launchBrowser, openGame, savePageScreenshot, saveScreenshot, serve, siteDir, test} from './support.mjs';
 
 let server;
 before(async () => { server = await serve(siteDir); });
@@ -79,11 +79,15 @@ test('the picture takes the largest whole-number scale that fits, in the screen\
         const devicePixels = box.width * deviceScaleFactor;
         assert.ok(Math.abs(devicePixels / 320 - Math.round(devicePixels / 320)) < 0.001,
           `${devicePixels} screen pixels is no whole multiple of 320`);
-        if (viewport.width === 1920) await saveScreenshot(page, 'desktop-1920.png').then(() => savePageScreenshot(page, 'desktop-1920-page.png'));
+        if (viewport.width === 1920) {
+          await saveScreenshot(page, 'desktop-1920.png');
+          await savePageScreenshot(page, 'desktop-1920-page.png');
+        }
         if (!fullscreenSize) return;
         await page.locator('#fullscreen').click();
         await page.waitForFunction(() => document.fullscreenElement?.id === 'game-window');
-        await page.waitForFunction(([w]) => Math.abs(document.getElementById('screen').getBoundingClientRect().width - w) < 0.5,
+        // The picture follows the new size once the page has seen it.
+        await page.waitForFunction(([w]) => Math.abs(document.getElementById('screen').offsetWidth - w) < 0.5,
           fullscreenSize, {timeout: 5000}).catch(() => {});
         const full = await canvasBox(page);
         assert.deepEqual([full.width, full.height], fullscreenSize, 'in fullscreen');
@@ -94,7 +98,7 @@ test('the picture takes the largest whole-number scale that fits, in the screen\
   }
 });
 
-test('stretched, the picture fills the room; Enlarge and Shrink are fixed sizes; all is kept for the next visit', async () => {
+test('stretched, the picture fills the room; Enlarge and Shrink are fixed sizes; all is kept for next time', async () => {
   const viewport = {width: 1920, height: 1080};
   await withGame({viewport}, async (page) => {
     await page.locator('#sharp-scaling').uncheck();

@@ -3,8 +3,7 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {test} from 'node:test';
-import {gameFixture, pngPixels, repoRoot, saveScreenshot} from './support.mjs';
+import {gameFixture, pngPixels, repoRoot, saveScreenshot, test} from './support.mjs';
 
 const game = gameFixture();
 
@@ -126,7 +125,8 @@ async function glyphCells(page) {
     await image.decode();
     const canvas = new OffscreenCanvas(image.width, image.height);
     canvas.getContext('2d').drawImage(image, 0, 0);
-    return [...canvas.getContext('2d').getImageData(0, 0, image.width, image.height).data].filter((_, i) => i % 4 === 3);
+    const rgba = canvas.getContext('2d').getImageData(0, 0, image.width, image.height).data;
+    return [...rgba].filter((_, i) => i % 4 === 3);
   }, `data:image/png;base64,${png.toString('base64')}`);
   const width = 8 * characters.length;
   return new Map(characters.map((c, n) => [c, (x, y) => alpha[y * width + n * 8 + x] >= 128]));
@@ -188,7 +188,7 @@ async function screenInk(locator, scale) {
   return glyphRows;
 }
 
-test('the menu texts are drawn with the desktop menu\'s glyphs, Japanese fonts or not, and marked as Japanese', async () => {
+test('the menu texts are the desktop menu\'s glyphs, Japanese fonts or not, and are marked as Japanese', async () => {
   const cells = await glyphCells(game.page);
   const texts = [['ファイル(&F)', '#menu-file'], ['表示(&V)', '#menu-view'], ['サウンド(&S)', '#menu-sound']];
   for (const [text, title] of texts) {

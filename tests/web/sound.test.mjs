@@ -1,8 +1,7 @@
 // Sounds in the browser: the fifteen files fetched into their slots (a missing one stays silent and moves
 // no other), silence until the first key, a sound played to its end holding the game, and the switch.
 import assert from 'node:assert/strict';
-import {test} from 'node:test';
-import {gameFixture, holdKey} from './support.mjs';
+import {gameFixture, holdKey, test} from './support.mjs';
 
 const SAMPLE_RATE = 8000;
 const BACKGROUND = 0;

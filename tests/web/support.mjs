@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, existsSync} from 'node:fs';
 import {createServer} from 'node:http';
-import {after, before} from 'node:test';
+import {after, before, test as nodeTest} from 'node:test';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -17,6 +17,15 @@ export const krastBinary = process.env.KRAST_BINARY || path.join(repoRoot, 'buil
 export const fixturesDir = path.join(repoRoot, 'tests/fixtures');
 export const screenshotDir = path.join(repoRoot, 'build-web/screenshots');
 
+// Each test's limit: a browser test on a busy machine takes seconds, a hung one would never end.
+const TEST_TIMEOUT_MS = 180000;
+const HOOK_TIMEOUT_MS = 60000;
+
+// node:test's test, with the limit above.
+export function test(name, body) {
+  return nodeTest(name, {timeout: TEST_TIMEOUT_MS}, body);
+}
+
 const MIME = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -24,15 +33,19 @@ const MIME = {
   '.wasm': 'application/wasm',
   '.wav': 'audio/wav',
   '.png': 'image/png',
+  '.opus': 'audio/ogg',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves `root` on a free loopback port; `extra` maps URL paths to bytes served instead of files
-// (null: not found).
+// Serves `root` on a free loopback port; `extra` maps URL paths to what is served instead of files: bytes,
+// null (not found), or a function giving either (or a promise of either), called for each request.
 export async function serve(root, extra = {}) {
-  const server = createServer((request, response) => {
+  const server = createServer(async (request, response) => {
     let urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (urlPath.endsWith('/')) urlPath += 'index.html';
-    const body = urlPath in extra ? extra[urlPath] : readSafely(root, urlPath);
+    const replaced = extra[urlPath];
+    const body = urlPath in extra ? await (typeof replaced === 'function' ? replaced() : replaced)
+      : readSafely(root, urlPath);
     if (body === null) {
       response.writeHead(404).end();
       return;
@@ -95,12 +108,12 @@ export function gameFixture(extraFiles = {}) {
     server = await serve(siteDir, extraFiles);
     browser = await launchBrowser();
     Object.assign(game, await openGame(browser.context, server.url));
-  });
+  }, {timeout: HOOK_TIMEOUT_MS});
   after(async () => {
     await browser?.close();
     await server?.close();
     assert.deepEqual(game.errors, []);
-  });
+  }, {timeout: HOOK_TIMEOUT_MS});
   return game;
 }
 

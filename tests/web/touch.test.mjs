@@ -3,8 +3,9 @@
 // replays on the desktop to the same state.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {after, before, test} from 'node:test';
-import {launchBrowser, openGame, pointIn, runHeadless, savePageScreenshot, serve, siteDir, touchScreen} from './support.mjs';
+import {after, before} from 'node:test';
+import {launchBrowser, openGame, pointIn, runHeadless, savePageScreenshot, serve, siteDir, test, touchScreen}
+  from './support.mjs';
 
 const PORTRAIT = {width: 390, height: 844};
 const LANDSCAPE = {width: 844, height: 390};
@@ -24,12 +25,12 @@ before(async () => {
   browser = await launchBrowser({viewport: PORTRAIT, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
   ({page} = await openGame(browser.context, server.url));
   touch = await touchScreen(page);
-});
+}, {timeout: 60000});
 
 after(async () => {
   await browser?.close();
   await server?.close();
-});
+}, {timeout: 60000});
 
 const state = () => page.evaluate(() => window.krast.stateDump());
 
@@ -51,11 +52,14 @@ async function boxOf(selector) {
 }
 
 async function assertControlsOnScreen(viewport) {
-  for (const selector of ['#screen', '#touch-dpad', ...['shift', 'space', 'tab', 'enter'].map((k) => `[data-key="${k}"]`)]) {
+  const buttons = ['shift', 'space', 'tab', 'enter'].map((key) => `[data-key="${key}"]`);
+  for (const selector of ['#screen', '#touch-dpad', ...buttons]) {
     const box = await boxOf(selector);
     assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height,
       `${selector} is not wholly on the screen: ${JSON.stringify(box)}`);
-    if (selector !== '#screen') assert.ok(box.width >= THUMB && box.height >= THUMB, `${selector} is too small for a thumb`);
+    if (selector !== '#screen') {
+      assert.ok(box.width >= THUMB && box.height >= THUMB, `${selector} is too small for a thumb`);
+    }
   }
 }
 
