@@ -5,19 +5,24 @@ import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {fixturesDir, launchBrowser, openGame, serve, siteDir, test} from './support.mjs';
+import {after, before} from 'node:test';
+import {fixturesDir, launchChromium, openGame, serve, siteDir, test} from './support.mjs';
 
-// Runs `use(page, errors)` on a fresh browser with the page served as `extraFiles` say (see serve).
+let browser;
+before(async () => { browser = await launchChromium(); }, {timeout: 60000});
+after(async () => { await browser?.close(); }, {timeout: 60000});
+
+// Runs `use(page, errors, url)` in a fresh browser context on the page served as `extraFiles` say (see serve).
 async function withPage(extraFiles, use) {
   const server = await serve(siteDir, extraFiles);
-  const browser = await launchBrowser();
+  const context = await browser.newContext();
   try {
-    const page = browser.context.pages()[0] || await browser.context.newPage();
+    const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
     await use(page, errors, server.url);
   } finally {
-    await browser.close();
+    await context.close();
     await server.close();
   }
 }

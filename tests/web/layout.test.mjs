@@ -3,21 +3,28 @@
 // size; the choices kept across visits.
 import assert from 'node:assert/strict';
 import {after, before} from 'node:test';
-import {launchBrowser, openGame, savePageScreenshot, saveScreenshot, serve, siteDir, test} from './support.mjs';
+import {launchChromium, openGame, savePageScreenshot, saveScreenshot, serve, siteDir, test} from './support.mjs';
 
 let server;
-before(async () => { server = await serve(siteDir); });
-after(async () => { await server?.close(); });
+let browser;
+before(async () => {
+  server = await serve(siteDir);
+  browser = await launchChromium();
+}, {timeout: 60000});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+}, {timeout: 60000});
 
-// A fresh browser with the game open; closed when `use` is done.
+// A fresh browser context with the game open; closed when `use` is done.
 async function withGame(contextOptions, use) {
-  const browser = await launchBrowser(contextOptions);
+  const context = await browser.newContext(contextOptions);
   try {
-    const {page, errors} = await openGame(browser.context, server.url);
+    const {page, errors} = await openGame(context, server.url);
     await use(page);
     assert.deepEqual(errors, []);
   } finally {
-    await browser.close();
+    await context.close();
   }
 }
 

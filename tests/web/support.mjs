@@ -67,18 +67,19 @@ function readSafely(root, urlPath) {
   }
 }
 
+const CHROMIUM = {
+  executablePath: process.env.KRAST_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+    '--disable-component-update', '--disable-quic', '--no-first-run', '--disable-sync',
+    '--autoplay-policy=user-gesture-required'],
+};
+
 // Debian's Chromium, headless, with a fresh profile that is removed on close. `contextOptions` as for
 // Playwright's browser contexts (viewport, deviceScaleFactor, hasTouch, isMobile...).
 export async function launchBrowser(contextOptions = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'krast-web-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    ...contextOptions,
-    executablePath: process.env.KRAST_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--disable-quic', '--no-first-run', '--disable-sync',
-      '--autoplay-policy=user-gesture-required'],
-  });
+  const context = await chromium.launchPersistentContext(profile, {...contextOptions, ...CHROMIUM});
   return {
     context,
     close: async () => {
@@ -86,6 +87,12 @@ export async function launchBrowser(contextOptions = {}) {
       rmSync(profile, {recursive: true, force: true});
     },
   };
+}
+
+// Debian's Chromium, headless, for tests that open many browser contexts (window sizes, pixel ratios,
+// sites served differently), each with its own storage: one start of the browser for them all.
+export function launchChromium() {
+  return chromium.launch(CHROMIUM);
 }
 
 // Opens the page and waits until the game has shown its first picture.
