@@ -1,5 +1,6 @@
-// Figures of the web version: download size (gzip), time from page load to the title on the canvas,
-// and the page's CPU use while it idles at the title. Run after tools/web/build.sh and npm ci in tests/web:
+// Figures of the web version: file sizes (gzip), time from page load to the title on the canvas, and
+// the page's CPU use while it idles at the title. The bytes a fresh visit fetches before the title and in
+// all are printed by tests/web/start.test.mjs. Run after tools/web/build.sh and npm ci in tests/web:
 //   node bench/web_figures.mjs [LOADS] [IDLE_SECONDS]
 import {readFileSync, readdirSync} from 'node:fs';
 import path from 'node:path';
@@ -20,16 +21,20 @@ function sizes() {
     return {file, raw: bytes.length, gzip: gzipSync(bytes, {level: 9}).length};
   };
   const program = ['krast.wasm', 'krast.js'].map(row);
-  const page = ['index.html', 'krast_page.js', 'krast_page.css'].map(row);
-  const sounds = readdirSync(path.join(siteDir, 'SOUND')).map((f) => row(path.join('SOUND', f)));
+  const page = readdirSync(siteDir).filter((f) => /\.(html|js|css|png|txt)$/.test(f) && f !== 'krast.js').map(row);
+  const soundFiles = readdirSync(path.join(siteDir, 'SOUND'));
+  const sounds = (extension) => soundFiles.filter((f) => f.toLowerCase().endsWith(extension))
+    .map((f) => row(path.join('SOUND', f)));
   const total = (rows) => rows.reduce((sum, r) => ({raw: sum.raw + r.raw, gzip: sum.gzip + r.gzip}), {raw: 0, gzip: 0});
   for (const r of program) console.log(`${r.file}: ${kib(r.raw)}, gzip ${kib(r.gzip)}`);
   const t = total(program);
   console.log(`wasm + js: ${kib(t.raw)}, gzip ${kib(t.gzip)}`);
   const p = total(page);
-  console.log(`page (html, script, style): ${kib(p.raw)}, gzip ${kib(p.gzip)}`);
-  const s = total(sounds);
-  console.log(`sounds (${sounds.length} files): ${kib(s.raw)}, gzip ${kib(s.gzip)}`);
+  console.log(`page (html, scripts, style, icon, menu glyphs; ${page.length} files): ${kib(p.raw)}, gzip ${kib(p.gzip)}`);
+  for (const extension of ['.opus', '.wav']) {
+    const s = total(sounds(extension));
+    console.log(`sounds (${extension}): ${kib(s.raw)}, gzip ${kib(s.gzip)}`);
+  }
 }
 
 // CPU seconds (user + system) of every process whose command line names the browser's profile.

@@ -1,211 +1,84 @@
-// The page around the web version: ticks, keys, sounds, the menu, demos, and what the tests read.
+// The page around the web version: the program's loading, ticks, keys, game runs and demos, the page's
+// controls and status line, and what scripts and the browser tests may read.
 'use strict';
 
 (() => {
+  const KW = window.KrastWeb;
   const TICK_MS = 55;              // the game's tick, near the old 18.2 timer messages a second
-  const FAST_SLICE_MS = 12;        // a fast demo runs this long before the page gets its turn
-  const SLOT_COUNT = 15;
+  const FAST_SLICE_MS = 12;        // a demo watched "to the end" runs this long before the page gets its turn
   const SOUND_MODE_LOOP = 2;       // matches SoundMode: Background 0, ToEnd 1, Loop 2
   const KEY_BITS = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4, Enter: 5, Tab: 6, Shift: 7};
+  const NOT_RESTARTING = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'Escape']);
+  const $ = (id) => document.getElementById(id);
 
-  // The 320 by 200 canvas, fed from the game's back buffer (0x00RRGGBB pixels).
-  class Screen {
-    constructor(canvas) {
-      this.context = canvas.getContext('2d');
-      this.image = this.context.createImageData(canvas.width, canvas.height);
-      this.rgba = new Uint32Array(this.image.data.buffer);
-      this.framesShown = 0;
-      this.firstFrameAt = null;
-    }
+  const speedName = (speed) => (speed === 'end' ? 'to the end' : `${speed}×`);
+  const speedValue = (text) => (text === 'end' ? 'end' : Number(text));
 
-    show(heap, pixelsAddress) {
-      const from = pixelsAddress >>> 2;
-      const rgba = this.rgba;
-      let changed = this.framesShown === 0;
-      for (let i = 0; i < rgba.length; ++i) {
-        const p = heap[from + i];
-        const pixel = (0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff)) >>> 0;
-        if (rgba[i] !== pixel) {
-          rgba[i] = pixel;
-          changed = true;
-        }
-      }
-      // An unchanged picture is not drawn again: the page stays idle while the game waits.
-      if (changed) this.context.putImageData(this.image, 0, 0);
-      if (this.framesShown++ === 0) this.firstFrameAt = performance.now();
+  // What failed while loading the program, and what the player can do about it.
+  class LoadFailure extends Error {
+    constructor(message, command = null) {
+      super(message);
+      this.command = command;
     }
   }
 
-  // Fifteen slots of decoded sounds; one sound at a time, in the background, to its end or repeated.
-  class SoundBank {
-    constructor() {
-      this.files = [];          // slot -> fetched bytes waiting for decoding, or null
-      this.buffers = [];        // slot -> decoded sound
-      this.context = null;      // made at the first key or click, as browsers require
-      this.on = true;
-      this.playing = null;
-      this.endWaiters = [];
-      this.heard = [];          // the sounds actually started, for the tests
+  // Fetches and compiles the program for the Emscripten module, with a failure a player can act on.
+  async function instantiateProgram(url, imports) {
+    if (typeof WebAssembly !== 'object') {
+      throw new LoadFailure('This browser cannot run WebAssembly, which the game needs. Open the page in a ' +
+        'current browser.');
     }
-
-    load(fileName) {
-      if (this.files.length >= SLOT_COUNT) return;
-      const slot = this.files.length;
-      this.files.push(null);
-      // A missing or broken file leaves its slot silent; later files keep their slot numbers.
-      fetch(fileName)
-        .then((response) => (response.ok ? response.arrayBuffer() : null))
-        .catch(() => null)
-        .then((bytes) => {
-          this.files[slot] = bytes;
-          this.decode(slot);
-        });
-    }
-
-    unlock() {
-      if (!this.context) {
-        const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-        if (!AudioContextClass) return;
-        this.context = new AudioContextClass();
-        this.files.forEach((_, slot) => this.decode(slot));
+    let response;
+    try {
+      response = await fetch(url);
+    } catch (error) {
+      if (location.protocol === 'file:') {
+        throw new LoadFailure(`The game's program (${url}) could not be loaded: this page was opened from a ` +
+          'file, and browsers load programs only from a web server. Serve this folder over HTTP, for ' +
+          'example by running this command in the folder, then open http://localhost:8080/',
+          'python3 -m http.server 8080');
       }
-      if (this.context.state === 'suspended') this.context.resume().catch(() => {});
+      throw new LoadFailure(`The game's program (${url}) could not be loaded: the connection failed ` +
+        `(${error.message}). Check the connection and reload the page.`);
     }
-
-    decode(slot) {
-      const bytes = this.files[slot];
-      if (!this.context || !bytes) return;
-      this.files[slot] = null;
-      this.context.decodeAudioData(bytes).then((buffer) => { this.buffers[slot] = buffer; }, () => {});
+    if (!response.ok) {
+      throw new LoadFailure(`The game's program (${url}) could not be loaded: the server answered ` +
+        `${response.status} ${response.statusText}. Reload the page; if this stays, the site lacks ${url}.`);
     }
-
-    // Starts a slot; returns whether it is heard.
-    play(slot, mode) {
-      if (!this.on || !(slot >= 0 && slot < SLOT_COUNT)) return false;
-      const buffer = this.buffers[slot];
-      if (!buffer || !this.context || this.context.state !== 'running') return false;
-      this.stop();
-      const source = this.context.createBufferSource();
-      source.buffer = buffer;
-      source.loop = mode === SOUND_MODE_LOOP;
-      source.connect(this.context.destination);
-      source.onended = () => this.ended(source);
-      source.start();
-      this.playing = source;
-      this.heard.push({slot, mode});
-      return true;
-    }
-
-    stop() {
-      const source = this.playing;
-      if (!source) return;
-      this.playing = null;
-      source.stop();
-      this.ended(source);
-    }
-
-    ended(source) {
-      if (this.playing === source) this.playing = null;
-      const waiting = this.endWaiters.filter((w) => w.source === source);
-      this.endWaiters = this.endWaiters.filter((w) => w.source !== source);
-      waiting.forEach((w) => w.resolve());
-    }
-
-    // Resolves when the sound playing now has ended or was cut off.
-    waitEnd() {
-      const source = this.playing;
-      if (!source) return Promise.resolve();
-      return new Promise((resolve) => {
-        this.endWaiters.push({source, resolve});
-        // An audio device that stalls must not hold the game for ever.
-        setTimeout(resolve, source.buffer.duration * 1000 + 500);
-      });
-    }
-  }
-
-  // The menu bar: opened by click or Alt+mnemonic, items picked by click or their mnemonic.
-  class MenuBar {
-    constructor(root, onCommand) {
-      this.menus = [...root.querySelectorAll('.menu')].map((menu) => ({
-        title: menu.querySelector('.menu-title'),
-        items: menu.querySelector('.menu-items'),
-      }));
-      this.open = null;
-      this.onCommand = onCommand;
-      for (const menu of this.menus) {
-        menu.title.addEventListener('click', () => (this.open === menu ? this.close() : this.show(menu)));
-        menu.title.addEventListener('mouseenter', () => { if (this.open && this.open !== menu) this.show(menu); });
-        menu.items.addEventListener('click', (event) => {
-          const item = event.target.closest('[data-command]');
-          if (item) this.pick(item);
-        });
+    try {
+      // Compiled while it downloads when the server names it as WebAssembly, as most do.
+      if (WebAssembly.instantiateStreaming && response.headers.get('Content-Type') === 'application/wasm') {
+        return await WebAssembly.instantiateStreaming(response, imports);
       }
-      document.addEventListener('pointerdown', (event) => {
-        if (this.open && !root.contains(event.target)) this.close();
-      });
-    }
-
-    show(menu) {
-      if (this.open) this.hide(this.open);
-      this.open = menu;
-      menu.items.hidden = false;
-      menu.title.setAttribute('aria-expanded', 'true');
-    }
-
-    hide(menu) {
-      menu.items.hidden = true;
-      menu.title.setAttribute('aria-expanded', 'false');
-    }
-
-    close() {
-      if (!this.open) return;
-      this.hide(this.open);
-      this.open = null;
-      document.getElementById('screen').focus();
-    }
-
-    pick(item) {
-      this.close();
-      this.onCommand(item.dataset.command);
-    }
-
-    // Handles a key meant for the menu; returns whether it was one.
-    handleKey(event) {
-      const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
-      if (event.altKey && letter) {
-        const menu = this.menus.find((m) => m.title.dataset.mnemonic === letter);
-        if (!menu) return false;
-        this.show(menu);
-        return true;
-      }
-      if (!this.open) return false;
-      const items = [...this.open.items.querySelectorAll('[data-command]')];
-      if (event.key === 'Escape' || event.key === 'Alt') {
-        this.close();
-      } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-        const at = items.indexOf(document.activeElement);
-        const step = event.key === 'ArrowDown' ? 1 : items.length - 1;
-        items[(at + step + (at < 0 && step !== 1 ? 1 : 0)) % items.length].focus();
-      } else if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
-        const at = this.menus.indexOf(this.open);
-        const step = event.key === 'ArrowRight' ? 1 : this.menus.length - 1;
-        this.show(this.menus[(at + step) % this.menus.length]);
-      } else if (event.key === 'Enter' && items.includes(document.activeElement)) {
-        this.pick(document.activeElement);
-      } else {
-        const item = items.find((i) => i.dataset.mnemonic === letter);
-        if (item) this.pick(item);
-      }
-      return true;
+      return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    } catch (error) {
+      throw new LoadFailure(`The game's program (${url}) could not be started: ${error.message}. Reload the ` +
+        `page; if this stays, the site's ${url} is damaged.`);
     }
   }
 
   // Ticks, key flags, waits and game runs: the browser's side of the host.
   class KrastPage {
     constructor() {
-      this.screen = new Screen(document.getElementById('screen'));
-      this.sound = new SoundBank();
-      this.menu = new MenuBar(document.querySelector('.menubar'), (command) => this.command(command));
+      this.canvas = $('screen');
+      this.settings = new KW.Settings(KW.browserStorage());
+      this.screen = new KW.Screen(this.canvas);
+      this.sound = new KW.SoundBank();
+      this.menu = new KW.MenuBar(document.querySelector('.menubar'), (command) => this.command(command));
+      this.layout = new KW.PictureLayout({
+        main: document.querySelector('main'),
+        gameWindow: $('game-window'),
+        caption: document.querySelector('.caption'),
+        menubar: document.querySelector('.menubar'),
+        stage: $('stage'),
+        client: $('client'),
+        canvas: this.canvas,
+        dpad: $('touch-dpad'),
+        buttons: $('touch-buttons'),
+      }, this.settings);
+      this.touch = new KW.TouchControls({dpad: $('touch-dpad'), buttons: $('touch-buttons'), picture: this.canvas},
+        () => this.wake(this.keyWaiters));
+      this.touchSeen = false;
       this.module = null;
       this.keys = 0;
       this.tickCount = 0;
@@ -213,40 +86,64 @@
       this.pixelsAddress = 0;
       this.tickWaiters = [];
       this.keyWaiters = [];
+      this.resumeWaiters = [];
       this.soundStopWaiter = null;
       this.quitRequested = false;
       this.stopAtKeyRead = false;
-      this.fast = false;
-      this.demoRunning = false;
-      this.run = null;            // the promise of the game running now
+      this.demo = null;            // the demo watched now or last: {name, reads}
+      this.speed = 1;              // game ticks per page tick, or 'end'
+      this.paused = false;
+      this.frameCredits = 0;       // frames the game may take at once before waiting for a tick
+      this.run = null;             // the promise of the game running now
       this.launching = Promise.resolve();
       this.sliceStart = 0;
+      this.lastInput = 'keyboard';
+      this.phase = 'loading';      // loading, playing, watching, stopped or failed
       setInterval(() => this.tick(), TICK_MS);
       this.listen();
+      this.applySettings();
+      this.focusGame();  // the game has the keys from the start
+      this.screen.onFirstFrame(() => this.sound.start());
+      KW.drawMenuGlyphs(document.querySelector('.menubar'), 'menu_glyphs.png', 'menu_glyphs.txt')
+        .then(() => this.layout.update());
     }
 
     // --- called by the game (web_host.cpp) ---
 
     stopRequested(atKeyRead) { return this.quitRequested || (atKeyRead && this.stopAtKeyRead); }
 
+    // Whether the game may take its next frame at once: within its time slice when a demo runs to the end,
+    // or a frame still owed by a speed above 1×.
     frameMayRunOn(pixelsAddress) {
       if (pixelsAddress) this.pixelsAddress = pixelsAddress;
-      return this.fast && performance.now() - this.sliceStart < FAST_SLICE_MS;
+      if (this.paused) return false;
+      if (this.speed === 'end') return performance.now() - this.sliceStart < FAST_SLICE_MS;
+      if (this.frameCredits > 0) {
+        --this.frameCredits;
+        return true;
+      }
+      return false;
     }
 
     async waitFrame() {
-      if (this.fast) {
+      while (this.paused && !this.quitRequested) await new Promise((resolve) => this.resumeWaiters.push(resolve));
+      if (this.speed === 'end') {
         this.present();
         await new Promise((resolve) => setTimeout(resolve, 0));
         this.sliceStart = performance.now();
       } else {
         await new Promise((resolve) => this.tickWaiters.push(resolve));
+        this.frameCredits = this.speed - 1;
         this.presentPending = true;
       }
       return this.quitRequested;
     }
 
-    keyMask() { return this.keys; }
+    keyMask() {
+      const touchMask = this.touch.mask();
+      this.touch.afterRead(touchMask);
+      return this.keys | touchMask;
+    }
 
     async waitKeysOrTick() {
       await new Promise((resolve) => {
@@ -258,7 +155,13 @@
 
     loadSound(fileName) { this.sound.load(fileName); }
 
-    playSound(slot, mode) { return !this.fast && this.sound.play(slot, mode); }
+    // Faster than 1×, sounds play but do not hold the game up. "To the end" is silent but for a repeated
+    // tune (the ending's), which plays on.
+    playSound(slot, mode) {
+      if (this.speed === 'end' && mode !== SOUND_MODE_LOOP) return false;
+      const heard = this.sound.play(slot, mode);
+      return heard && this.speed === 1;
+    }
 
     async waitSoundEnd() {
       await Promise.race([this.sound.waitEnd(), new Promise((resolve) => { this.soundStopWaiter = resolve; })]);
@@ -274,6 +177,8 @@
 
     tick() {
       ++this.tickCount;
+      if (this.phase === 'watching') this.showProgress();
+      if (this.paused) return;
       if (this.presentPending) {
         this.presentPending = false;
         this.present();
@@ -284,6 +189,12 @@
 
     present() {
       if (this.pixelsAddress) this.screen.show(this.module.HEAPU32, this.pixelsAddress);
+    }
+
+    // The game's keys go to the game unless one of the page's own controls has the focus.
+    gameHasKeys() {
+      const active = document.activeElement;
+      return !active || active === document.body || active === document.documentElement || active === this.canvas;
     }
 
     setKey(event, down) {
@@ -297,43 +208,86 @@
       return true;
     }
 
+    keyDown(event) {
+      this.lastInput = 'keyboard';
+      this.sound.unlock();
+      if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'q') {
+        event.preventDefault();
+        this.command('quit');
+      } else if (this.menu.handleKey(event)) {
+        event.preventDefault();
+      } else if (!this.gameHasKeys()) {
+        // Tab, Enter, Space and the arrows work the focused control as on any page.
+      } else if (event.key === 'Escape') {
+        event.preventDefault();
+        $('fullscreen').focus();  // from the game to the page's controls, whose Tab order follows
+      } else if (this.phase === 'stopped' && this.module && !event.repeat && !event.ctrlKey && !event.altKey &&
+                 !event.metaKey && !NOT_RESTARTING.has(event.key)) {
+        event.preventDefault();
+        this.startRun(null);
+      } else if (!event.ctrlKey && !event.metaKey && this.setKey(event, true)) {
+        event.preventDefault();
+      }
+    }
+
     listen() {
-      window.addEventListener('keydown', (event) => {
-        this.sound.unlock();
-        if (event.ctrlKey && event.key.toLowerCase() === 'q') {
-          event.preventDefault();
-          this.command('quit');
-        } else if (this.menu.handleKey(event)) {
-          event.preventDefault();
-        } else if (!event.ctrlKey && !event.metaKey && this.setKey(event, true)) {
-          event.preventDefault();
-        }
-      });
+      window.addEventListener('keydown', (event) => this.keyDown(event));
       window.addEventListener('keyup', (event) => {
-        // A key let go is always let go, even if the menu took its press.
-        if (this.setKey(event, false)) event.preventDefault();
+        // A key let go is always let go, even if the menu or a control took its press.
+        if (this.setKey(event, false) && this.gameHasKeys()) event.preventDefault();
       });
       // Key releases are not seen while the page has no focus: nothing stays held.
       window.addEventListener('blur', () => {
         this.keys = 0;
         this.wake(this.keyWaiters);
       });
-      window.addEventListener('pointerdown', () => this.sound.unlock());
+      window.addEventListener('pointerdown', (event) => {
+        this.lastInput = 'pointer';
+        this.sound.unlock();
+        if (event.pointerType === 'touch' && !this.touchSeen) {
+          this.touchSeen = true;
+          this.applySettings();
+        }
+      }, {capture: true});
 
-      document.getElementById('restart').addEventListener('click', () => this.startRun(null));
-      document.getElementById('fullscreen').addEventListener('click', () => {
-        document.getElementById('client').requestFullscreen?.().catch(() => {});
+      $('restart').addEventListener('click', () => this.startRun(null));
+      $('fullscreen').addEventListener('click', () => {
+        if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+        else $('game-window').requestFullscreen?.().catch(() => {});
       });
-      document.getElementById('save-demo').addEventListener('click', () => this.saveDemo());
-      document.getElementById('open-demo').addEventListener('change', (event) => {
+      $('save-demo').addEventListener('click', () => this.saveDemo());
+      $('watch-demo').addEventListener('click', () => $('open-demo').click());
+      $('open-demo').addEventListener('change', (event) => {
         const file = event.target.files[0];
         event.target.value = '';
         if (file) this.watchDemoFile(file);
       });
-      // Fast-forward may be switched while a demo plays.
-      document.getElementById('fast-demo').addEventListener('change', (event) => {
-        if (this.run && this.demoRunning) this.fast = event.target.checked;
+      $('picture-size').addEventListener('change', (event) => this.setSetting('size', event.target.value));
+      $('sharp-scaling').addEventListener('change', (event) =>
+        this.setSetting('scaling', event.target.checked ? 'sharp' : 'stretched'));
+      $('touch-toggle').addEventListener('click', () =>
+        this.setSetting('touchControls', this.touchControlsShown() ? 'off' : 'on'));
+      $('demo-speed').addEventListener('change', (event) => {
+        const speed = speedValue(event.target.value);
+        this.setSetting('demoSpeed', speed);
+        if (this.phase === 'watching') {
+          this.speed = speed;
+          this.frameCredits = 0;
+          this.sliceStart = performance.now();
+          this.showPhase();
+        }
       });
+      $('demo-pause').addEventListener('click', () => this.setPaused(!this.paused));
+
+      // A control used with the mouse or a finger hands the keys back to the game; from the keyboard
+      // the focus stays on it.
+      for (const control of document.querySelectorAll('.toolbar button, .demo-bar button, #restart')) {
+        control.addEventListener('click', (event) => { if (event.detail > 0) this.focusGame(); });
+      }
+      for (const control of document.querySelectorAll('.toolbar select, .toolbar input, .demo-bar select')) {
+        control.addEventListener('change', () => { if (this.lastInput === 'pointer') this.focusGame(); });
+      }
+
       const main = document.querySelector('main');
       document.addEventListener('dragover', (event) => {
         event.preventDefault();
@@ -346,40 +300,118 @@
         const file = event.dataTransfer?.files[0];
         if (file) this.watchDemoFile(file);
       });
-      // Buttons keep no focus, so Space and Enter go to the game rather than pressing them again.
-      document.querySelectorAll('.toolbar button, #restart').forEach((button) =>
-        button.addEventListener('click', () => button.blur()));
     }
 
+    focusGame() { this.canvas.focus({preventScroll: true}); }
+
     command(name) {
-      const gameWindow = document.getElementById('game-window');
       if (name === 'quit') {
-        this.stopRun().then(() => this.showStopped('The game has ended.'));
-      } else if (name === 'enlarge') {
-        gameWindow.classList.add('enlarged');
-      } else if (name === 'shrink') {
-        gameWindow.classList.remove('enlarged');
+        this.quit();
+      } else if (name === 'enlarge' || name === 'shrink') {
+        // The two fixed sizes are window sizes, as on the desktop: they leave fullscreen.
+        if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+        this.setSetting('size', name === 'enlarge' ? 'large' : 'small');
       } else if (name === 'sound') {
-        this.sound.on = !this.sound.on;
-        document.getElementById('sound-item').setAttribute('aria-checked', String(this.sound.on));
-        if (!this.sound.on) this.sound.stop();
+        this.setSetting('sound', !this.settings.get('sound'));
+        if (!this.settings.get('sound')) this.sound.stop();
       }
     }
 
-    setStatus(text) { document.getElementById('status').textContent = text; }
+    setSetting(name, value) {
+      this.settings.set(name, value);
+      this.applySettings();
+    }
 
-    showStopped(text) {
-      const stopped = document.getElementById('stopped');
-      stopped.querySelector('p').textContent = text;
+    touchControlsShown() {
+      const choice = this.settings.get('touchControls');
+      if (choice !== 'auto') return choice === 'on';
+      return this.touchSeen || window.matchMedia('(any-pointer: coarse)').matches;
+    }
+
+    // Shows every setting on its control and puts it to work.
+    applySettings() {
+      const s = this.settings;
+      this.sound.on = s.get('sound');
+      $('sound-item').setAttribute('aria-checked', String(s.get('sound')));
+      $('picture-size').value = s.get('size');
+      $('sharp-scaling').checked = s.get('scaling') === 'sharp';
+      $('demo-speed').value = String(s.get('demoSpeed'));
+      const touch = this.touchControlsShown();
+      $('touch-toggle').setAttribute('aria-pressed', String(touch));
+      document.body.classList.toggle('touch', touch);
+      this.layout.showTouchControls(touch);
+    }
+
+    setPaused(paused) {
+      if (this.phase !== 'watching' || paused === this.paused) return;
+      this.paused = paused;
+      this.sound.pause(paused);
+      if (!paused) {
+        this.sliceStart = performance.now();
+        this.wake(this.resumeWaiters);
+      }
+      this.showPhase();
+    }
+
+    // The status line, the overlay on the picture and the demo bar, as the phase and the demo are now.
+    showPhase(message = null) {
+      const demo = this.demo;
+      let status = message;
+      if (!status) {
+        if (this.phase === 'loading') status = 'Loading the game…';
+        else if (this.phase === 'playing') status = 'Playing. Save demo keeps what you have played.';
+        else if (this.phase === 'watching' && this.paused) status = `Watching ${demo.name}: paused.`;
+        else if (this.phase === 'watching') status = `Watching ${demo.name} at ${speedName(this.speed)}.`;
+      }
+      if (status !== null) $('status').textContent = status;
+      $('demo-bar').hidden = !demo;
+      $('demo-pause').disabled = this.phase !== 'watching';
+      $('demo-pause').textContent = this.paused ? 'Go on' : 'Pause';
+      $('demo-pause').setAttribute('aria-pressed', String(this.paused));
+      $('save-demo').disabled = !(this.module && (this.run || this.phase === 'stopped'));
+      $('watch-demo').disabled = !this.module;
+      if (demo) this.showProgress();
+    }
+
+    showProgress() {
+      const done = this.module ? this.module._krast_key_reads() : 0;
+      const all = this.demo.reads;
+      $('demo-progress').max = Math.max(all, 1);
+      $('demo-progress').value = Math.min(done, all);
+      $('demo-reads').textContent = `${done.toLocaleString('en')} of ${all.toLocaleString('en')} key reads`;
+    }
+
+    // The game has stopped: the picture is covered with what happened and, when it can, a new start.
+    showStopped(overlayText, status, {command = null, restart = true} = {}) {
+      const stopped = $('stopped');
+      stopped.querySelector('p').textContent = overlayText;
+      stopped.querySelector('code').textContent = command || '';
+      stopped.querySelector('code').hidden = !command;
+      $('restart').hidden = !restart;
       stopped.hidden = false;
+      this.phase = restart ? 'stopped' : 'failed';
+      this.showPhase(status);
+    }
+
+    fail(failure) {
+      const text = failure instanceof LoadFailure ? failure.message : `The game could not be loaded: ${failure}`;
+      this.showStopped(text, text, {command: failure.command, restart: false});
+    }
+
+    quit() {
+      if (!this.module) return;
+      this.stopRun().then(() => this.showStopped('The game has ended.',
+        'The game has ended. Press a key or Start again for a new game.'));
     }
 
     // Ends the game running now, if any, and resolves once it has unwound.
     async stopRun() {
       if (!this.run) return;
       this.quitRequested = true;
+      this.paused = false;
       this.wake(this.tickWaiters);
       this.wake(this.keyWaiters);
+      this.wake(this.resumeWaiters);
       this.soundStopWaiter?.();
       await this.run;
     }
@@ -387,53 +419,67 @@
     // Starts a fresh game (a new program start: the generator from its first state), live or from
     // demo bytes already found good; resolves when that game has stopped. Starts are taken one at a
     // time, so two games never run at once.
-    async startRun(demoBytes, {fast = false} = {}) {
-      const launched = this.launching.then(() => this.launch(demoBytes, fast));
+    async startRun(demoBytes, {speed = 1, name = 'demo'} = {}) {
+      const launched = this.launching.then(() => this.launch(demoBytes, speed, name));
       this.launching = launched.catch(() => {});
       const {run} = await launched;
       await run;
     }
 
-    async launch(demoBytes, fast) {
+    async launch(demoBytes, speed, name) {
       await this.stopRun();
-      if (demoBytes) this.loadDemo(demoBytes);
+      this.demo = null;
+      if (demoBytes) {
+        this.loadDemo(demoBytes);
+        this.demo = {name, reads: this.module._krast_loaded_demo_reads()};
+      }
       this.quitRequested = false;
       this.stopAtKeyRead = false;
-      this.fast = fast;
-      this.demoRunning = Boolean(demoBytes);
+      this.speed = demoBytes ? speed : 1;
+      this.paused = false;
+      this.sound.pause(false);
+      this.frameCredits = 0;
       this.sliceStart = performance.now();
-      document.getElementById('stopped').hidden = true;
+      $('stopped').hidden = true;
+      this.phase = demoBytes ? 'watching' : 'playing';
       const run = this.module.ccall('krast_run', null, ['number'], [demoBytes ? 1 : 0], {async: true});
       this.run = Promise.resolve(run).then(() => this.ended(), (error) => this.ended(error));
+      this.showPhase();
       return {run: this.run};  // wrapped, so the queue of starts does not wait for the game's end
     }
 
     ended(error) {
       this.run = null;
-      this.fast = false;
+      this.speed = 1;
+      this.paused = false;
       this.sound.stop();
+      this.sound.pause(false);
       // The last picture as the game left it.
       this.pixelsAddress = this.module._krast_back_buffer();
       this.present();
+      const prompt = 'Press a key or Start again for a new game.';
       if (error) {
-        this.setStatus(`The game stopped on an error: ${error}`);
-        this.showStopped('The game has stopped.');
-      } else if (this.demoRunning && !this.quitRequested) {
-        this.setStatus(`The demo has ended after ${this.stateDump().keyReads} key reads.`);
-        this.showStopped('The demo has ended.');
+        this.showStopped('The game has stopped.', `The game stopped on an error: ${error}`);
+      } else if (this.quitRequested) {
+        // Replaced by another game, or quit: whoever stopped it tells what comes next.
+      } else if (this.demo) {
+        this.showStopped('The demo has ended.',
+          `${this.demo.name} has ended after ${this.stateDump().keyReads.toLocaleString('en')} key reads. ${prompt}`);
+      } else {
+        this.showStopped('The game has stopped.', `The game has stopped. ${prompt}`);
       }
     }
 
     // Checks a demo; when it is good, watches it and resolves when it has ended. When it is not, the
     // game running now goes on and the error is returned.
-    async playDemo(bytes, name, options) {
+    async playDemo(bytes, name, {speed = this.settings.get('demoSpeed')} = {}) {
+      if (!this.module) return {error: 'the game has not loaded yet'};
       const error = this.loadDemo(bytes);
       if (error) {
-        this.setStatus(`${name}: ${error}`);
+        $('status').textContent = `${name}: ${error}`;
         return {error: `${name}: ${error}`};
       }
-      this.setStatus(`Watching ${name}.`);
-      await this.startRun(bytes, options);
+      await this.startRun(bytes, {speed, name});
       return {error: null};
     }
 
@@ -446,48 +492,80 @@
     }
 
     watchDemoFile(file) {
-      file.arrayBuffer().then((buffer) => this.playDemo(new Uint8Array(buffer), file.name, {
-        fast: document.getElementById('fast-demo').checked,
-      }));
+      file.arrayBuffer().then((buffer) => this.playDemo(new Uint8Array(buffer), file.name));
     }
 
     stateDump() {
+      if (!this.module) return null;
       const text = this.module.UTF8ToString(this.module._krast_state_dump());
       return text ? JSON.parse(text) : null;
     }
 
-    recordedDemo() { return this.module.UTF8ToString(this.module._krast_recorded_demo()); }
+    recordedDemo() { return this.module ? this.module.UTF8ToString(this.module._krast_recorded_demo()) : ''; }
 
     saveDemo() {
+      const text = this.recordedDemo();
+      if (!text) return;
       const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
       const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([this.recordedDemo()], {type: 'text/plain'}));
+      link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
       link.download = `krast-${stamp}.kdemo`;
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     }
+
+    // Loads the program and starts the first game; a failure is shown on the picture and the status line.
+    async boot() {
+      this.showPhase();
+      if (typeof window.createKrastModule !== 'function') {
+        throw new LoadFailure("The game's program (krast.js) could not be loaded. Reload the page; if this " +
+          'stays, the site lacks krast.js.' + (location.protocol === 'file:'
+          ? ' This page was opened from a file: serve this folder over HTTP, for example by running this ' +
+            'command in the folder, then open http://localhost:8080/' : ''),
+        location.protocol === 'file:' ? 'python3 -m http.server 8080' : null);
+      }
+      let failure = null;
+      const loaded = window.createKrastModule({
+        krastPage: this,
+        instantiateWasm: (imports, receive) => {
+          instantiateProgram('krast.wasm', imports).then(
+            ({instance, module}) => receive(instance, module),
+            (error) => { failure = error; this.fail(error); });
+          return {};
+        },
+      });
+      this.module = await loaded.catch((error) => { throw failure || error; });
+      this.layout.update();
+      this.startRun(null);
+    }
   }
 
   const page = new KrastPage();
+  const ready = page.boot();
+  ready.catch((error) => page.fail(error));
 
   // What scripts (and the browser tests) may call.
   window.krast = {
-    ready: createKrastModule({krastPage: page}).then((module) => {
-      page.module = module;
-      page.startRun(null);
-    }),
+    ready,
     stateDump: () => page.stateDump(),
     recordedDemo: () => page.recordedDemo(),
-    playDemo: (text, options) => page.playDemo(new TextEncoder().encode(text), 'demo', options),
+    // Watches demo text at `speed` (1, 2, 4, 8 or 'end'; `fast` is 'end'), else at the page's speed.
+    playDemo: (text, {fast, speed} = {}) => page.playDemo(new TextEncoder().encode(text), 'demo',
+      speed !== undefined ? {speed} : fast !== undefined ? {speed: fast ? 'end' : 1} : {}),
     // Ends the game just before its next key read, as a headless run of its recording would.
     stopAtNextKeyRead: () => {
       page.stopAtKeyRead = true;
       return page.run || Promise.resolve();
     },
     isRunning: () => page.run !== null,
-    keysHeld: () => page.keys,
+    keysHeld: () => page.keys | page.touch.mask(),
     framesShown: () => page.screen.framesShown,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),
+    soundsFetched: () => page.sound.fetched.slice(),
+    pictureScale: () => page.layout.scale,
+    tickCount: () => page.tickCount,
+    setDemoPaused: (paused) => page.setPaused(paused),
+    phase: () => page.phase,
   };
 })();

@@ -37,6 +37,11 @@ EMSCRIPTEN_KEEPALIVE const char* krast_load_demo(const char* bytes, int length) 
     return Returned(loadedDemo ? "" : error);
 }
 
+// How many key reads the demo loaded last holds (0 when none is waiting for krast_run).
+EMSCRIPTEN_KEEPALIVE double krast_loaded_demo_reads() {
+    return loadedDemo ? static_cast<double>(krast::DemoReads(*loadedDemo)) : 0;
+}
+
 // Starts a new game from a fresh state and returns when it has stopped. `fromDemo` plays the demo
 // loaded last; otherwise the keys come from the page.
 EMSCRIPTEN_KEEPALIVE void krast_run(int fromDemo) {
@@ -55,6 +60,11 @@ EMSCRIPTEN_KEEPALIVE void krast_run(int fromDemo) {
 EMSCRIPTEN_KEEPALIVE const char* krast_state_dump() {
     if (!currentRun.game) return "";
     return Returned(krast::StateDump(currentRun.game->state, currentRun.game->log).dump());
+}
+
+// How many keys the current or last game has read so far.
+EMSCRIPTEN_KEEPALIVE double krast_key_reads() {
+    return currentRun.game ? static_cast<double>(currentRun.game->log.keyReads) : 0;
 }
 
 // Every key read of the current or last game so far, as demo text.

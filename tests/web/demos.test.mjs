@@ -3,8 +3,7 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {test} from 'node:test';
-import {canvasPixels, fixturesDir, gameFixture, pngPixels, runHeadless} from './support.mjs';
+import {canvasPixels, fixturesDir, gameFixture, pngPixels, runHeadless, test} from './support.mjs';
 
 const game = gameFixture();
 
@@ -76,7 +75,7 @@ test('a broken demo file is refused with its name and line, and the game goes on
 
 test('a demo file dropped on the page is watched to its end', async () => {
   const text = demoText('mash-2');
-  await game.page.locator('#fast-demo').check();
+  await game.page.locator('#demo-speed').selectOption('end');
   await game.page.evaluate((content) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([content], 'mash-2.kdemo', {type: 'text/plain'}));

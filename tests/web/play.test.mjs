@@ -2,8 +2,7 @@
 // and the recording of that play replaying on the desktop to the same state and the same picture.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {test} from 'node:test';
-import {canvasPixels, gameFixture, holdKey, pngPixels, runHeadless, saveScreenshot} from './support.mjs';
+import {canvasPixels, gameFixture, holdKey, pngPixels, runHeadless, saveScreenshot, test} from './support.mjs';
 
 const WIDTH = 320;
 const WHITE = 0xffffff;

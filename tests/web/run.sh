@@ -14,6 +14,6 @@ if ! command -v npm > /dev/null; then  # Node.js without its package manager (De
 fi
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-# A hang fails the run within ten minutes (Debian 12's Node.js 18 has no per-test timeout option).
-timeout --kill-after=10 600 node --test --test-concurrency=1 ./*.test.mjs ||
-  { status=$?; [ $status -ne 124 ] || echo "tests/web: the browser tests ran past ten minutes" >&2; exit $status; }
+# A hang fails the run within twenty minutes (each test also has its own limit, see support.mjs).
+timeout --kill-after=10 1200 node --test --test-concurrency=1 ./*.test.mjs ||
+  { status=$?; [ $status -ne 124 ] || echo "tests/web: the browser tests ran past twenty minutes" >&2; exit $status; }

@@ -1,8 +1,7 @@
 // Sounds in the browser: the fifteen files fetched into their slots (a missing one stays silent and moves
 // no other), silence until the first key, a sound played to its end holding the game, and the switch.
 import assert from 'node:assert/strict';
-import {test} from 'node:test';
-import {gameFixture, holdKey} from './support.mjs';
+import {gameFixture, holdKey, test} from './support.mjs';
 
 const SAMPLE_RATE = 8000;
 const BACKGROUND = 0;
@@ -29,9 +28,12 @@ function wavFile(seconds) {
 }
 
 // Every file but T001.wav; the new-game sound (slot 2) lasts long enough to see the game wait for it.
-const sounds = {'/SOUND/TEND.WAV': wavFile(0.2), '/SOUND/T001.wav': null};
+// No compressed copies: the page falls back to the WAVs.
+const sounds = {'/SOUND/TEND.WAV': wavFile(0.2), '/SOUND/TEND.opus': null, '/SOUND/T001.wav': null};
 for (let slot = 0; slot <= 13; ++slot) {
-  if (slot !== 1) sounds[`/SOUND/T${String(slot).padStart(3, '0')}.wav`] = wavFile(slot === 2 ? 2 : 0.1);
+  const name = `/SOUND/T${String(slot).padStart(3, '0')}`;
+  sounds[`${name}.opus`] = null;
+  if (slot !== 1) sounds[`${name}.wav`] = wavFile(slot === 2 ? 2 : 0.1);
 }
 
 const game = gameFixture(sounds);

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, existsSync} from 'node:fs';
 import {createServer} from 'node:http';
-import {after, before} from 'node:test';
+import {after, before, test as nodeTest} from 'node:test';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -17,6 +17,15 @@ export const krastBinary = process.env.KRAST_BINARY || path.join(repoRoot, 'buil
 export const fixturesDir = path.join(repoRoot, 'tests/fixtures');
 export const screenshotDir = path.join(repoRoot, 'build-web/screenshots');
 
+// Each test's limit: a browser test on a busy machine takes seconds, a hung one would never end.
+const TEST_TIMEOUT_MS = 180000;
+const HOOK_TIMEOUT_MS = 60000;
+
+// node:test's test, with the limit above.
+export function test(name, body) {
+  return nodeTest(name, {timeout: TEST_TIMEOUT_MS}, body);
+}
+
 const MIME = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -25,15 +34,19 @@ const MIME = {
   '.wav': 'audio/wav',
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
+  '.opus': 'audio/ogg',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves `root` on a free loopback port; `extra` maps URL paths to bytes served instead of files
-// (null: not found).
+// Serves `root` on a free loopback port; `extra` maps URL paths to what is served instead of files: bytes,
+// null (not found), or a function giving either (or a promise of either), called for each request.
 export async function serve(root, extra = {}) {
-  const server = createServer((request, response) => {
+  const server = createServer(async (request, response) => {
     let urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (urlPath.endsWith('/')) urlPath += 'index.html';
-    const body = urlPath in extra ? extra[urlPath] : readSafely(root, urlPath);
+    const replaced = extra[urlPath];
+    const body = urlPath in extra ? await (typeof replaced === 'function' ? replaced() : replaced)
+      : readSafely(root, urlPath);
     if (body === null) {
       response.writeHead(404).end();
       return;
@@ -60,16 +73,19 @@ function readSafely(root, urlPath) {
   }
 }
 
-// Debian's Chromium, headless, with a fresh profile that is removed on close.
-export async function launchBrowser() {
+const CHROMIUM = {
+  executablePath: process.env.KRAST_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+    '--disable-component-update', '--disable-quic', '--no-first-run', '--disable-sync',
+    '--autoplay-policy=user-gesture-required'],
+};
+
+// Debian's Chromium, headless, with a fresh profile that is removed on close. `contextOptions` as for
+// Playwright's browser contexts (viewport, deviceScaleFactor, hasTouch, isMobile...).
+export async function launchBrowser(contextOptions = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'krast-web-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.KRAST_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--disable-quic', '--no-first-run', '--disable-sync',
-      '--autoplay-policy=user-gesture-required'],
-  });
+  const context = await chromium.launchPersistentContext(profile, {...contextOptions, ...CHROMIUM});
   return {
     context,
     close: async () => {
@@ -77,6 +93,12 @@ export async function launchBrowser() {
       rmSync(profile, {recursive: true, force: true});
     },
   };
+}
+
+// Debian's Chromium, headless, for tests that open many browser contexts (window sizes, pixel ratios,
+// sites served differently), each with its own storage: one start of the browser for them all.
+export function launchChromium() {
+  return chromium.launch(CHROMIUM);
 }
 
 // Opens the page and waits until the game has shown its first picture.
@@ -99,12 +121,12 @@ export function gameFixture(extraFiles = {}) {
     server = await serve(siteDir, extraFiles);
     browser = await launchBrowser();
     Object.assign(game, await openGame(browser.context, server.url));
-  });
+  }, {timeout: HOOK_TIMEOUT_MS});
   after(async () => {
     await browser?.close();
     await server?.close();
     assert.deepEqual(game.errors, []);
-  });
+  }, {timeout: HOOK_TIMEOUT_MS});
   return game;
 }
 
@@ -158,6 +180,14 @@ export async function saveScreenshot(page, name) {
   return file;
 }
 
+// The whole visible page, as a player sees it.
+export async function savePageScreenshot(page, name) {
+  mkdirSync(screenshotDir, {recursive: true});
+  const file = path.join(screenshotDir, name);
+  await page.screenshot({path: file});
+  return file;
+}
+
 // Holds a game key until the game has read the keys at least once since the page saw it go down
 // (however slowly the machine ticks or the page takes its input), then lets it go.
 export async function holdKey(page, key) {
@@ -167,4 +197,37 @@ export async function holdKey(page, key) {
   const {reads} = await seenAt.jsonValue();
   await page.waitForFunction((n) => window.krast.stateDump().keyReads > n, reads, {polling: 10, timeout: 10000});
   await page.keyboard.up(key);
+}
+
+// Fingers on the page's touch screen (a context made with hasTouch), through the browser's own input
+// events: fingers go down one by one, held together, and are all lifted at once (the browser's
+// protocol lifts no single finger while others stay).
+export async function touchScreen(page) {
+  const session = await page.context().newCDPSession(page);
+  const fingers = new Map();  // id -> {x, y}
+  const send = (type) => session.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [...fingers].map(([id, {x, y}]) => ({id, x, y})),
+  });
+  return {
+    async down(x, y) {
+      fingers.set(fingers.size + 1, {x, y});
+      await send('touchStart');
+    },
+    async liftAll() {
+      fingers.clear();
+      await send('touchEnd');
+    },
+    async tap(x, y) {
+      await this.down(x, y);
+      await this.liftAll();
+    },
+  };
+}
+
+// A point of an element on the page at fractions (0 to 1) of its box; the centre by default.
+export async function pointIn(page, selector, fx = 0.5, fy = 0.5) {
+  const box = await page.locator(selector).boundingBox();
+  assert.ok(box, `${selector} is not on the page`);
+  return [box.x + fx * box.width, box.y + fy * box.height];
 }

@@ -1,0 +1,72 @@
+// Watching a demo: at 1×, 2×, 4× and 8× the game takes that many ticks for each of the page's, "to the end"
+// runs it out; a pause holds it; the progress bar shows the key reads done of all.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import path from 'node:path';
+import {fixturesDir, gameFixture, test} from './support.mjs';
+
+const game = gameFixture();
+const demo = readFileSync(path.join(fixturesDir, 'demos', 'guided-6.kdemo'), 'utf8');
+const DEMO_READS = 60000;
+const WINDOW_TICKS = 30;
+
+// Game frames per page tick over the next WINDOW_TICKS ticks of the page.
+async function framesPerTick() {
+  const sample = () => game.page.evaluate(() => ({ticks: window.krast.tickCount(),
+    frames: window.krast.stateDump().waitFrames}));
+  const from = await sample();
+  await game.page.waitForFunction((t) => window.krast.tickCount() >= t, from.ticks + WINDOW_TICKS, {timeout: 20000});
+  const to = await sample();
+  return (to.frames - from.frames) / (to.ticks - from.ticks);
+}
+
+async function watch(speed) {
+  await game.page.locator('#demo-speed').selectOption(String(speed));
+  await game.page.evaluate((text) => { window.watching = window.krast.playDemo(text); }, demo);
+  // Past the title screen, where a demo waits on key reads rather than frames.
+  await game.page.waitForFunction(() => window.krast.stateDump().floorNo >= 1, null, {timeout: 20000});
+}
+
+test('each speed runs the game that many ticks for each tick of the page', async () => {
+  const rates = [];
+  for (const speed of [1, 2, 4, 8]) {
+    await watch(speed);
+    const rate = await framesPerTick();
+    // Key reads that poll without a frame also take a tick's share, so a little below the speed.
+    assert.ok(rate > 0.6 * speed && rate <= speed + 0.01, `at ${speed}×: ${rate} frames a tick`);
+    rates.push(rate);
+  }
+  assert.deepEqual([...rates].sort((a, b) => a - b), rates, `the speeds are not in order: ${rates}`);
+});
+
+test('the speed may change while a demo plays, and "to the end" runs it out', async () => {
+  await watch(1);
+  assert.match(await game.page.locator('#status').textContent(), /at 1×/);
+  await game.page.locator('#demo-speed').selectOption('end');
+  await game.page.evaluate(() => window.watching);
+  assert.equal(await game.page.evaluate(() => window.krast.stateDump().keyReads), DEMO_READS);
+  assert.match(await game.page.locator('#status').textContent(), /has ended after 60,000 key reads/);
+});
+
+test('a paused demo reads no key until it goes on; the progress bar shows the reads done of all', async () => {
+  await watch(2);
+  await game.page.locator('#demo-pause').click();
+  assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'true');
+  assert.match(await game.page.locator('#status').textContent(), /paused/);
+  const held = await game.page.evaluate(() => window.krast.stateDump().keyReads);
+  const ticks = await game.page.evaluate(() => window.krast.tickCount());
+  await game.page.waitForFunction((t) => window.krast.tickCount() >= t + 10, ticks);
+  assert.equal(await game.page.evaluate(() => window.krast.stateDump().keyReads), held, 'the paused demo went on');
+
+  const progress = await game.page.evaluate(() => ({
+    value: document.getElementById('demo-progress').value,
+    max: document.getElementById('demo-progress').max,
+    text: document.getElementById('demo-reads').textContent,
+  }));
+  assert.deepEqual(progress, {value: held, max: DEMO_READS,
+    text: `${held.toLocaleString('en')} of ${DEMO_READS.toLocaleString('en')} key reads`});
+
+  await game.page.locator('#demo-pause').click();
+  assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'false');
+  await game.page.waitForFunction((n) => window.krast.stateDump().keyReads > n, held);
+});

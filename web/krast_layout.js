@@ -1,0 +1,89 @@
+// The picture's size on the page: the largest whole-number scale that fits (or all the room, stretched),
+// Shrink's and Enlarge's fixed sizes, fullscreen, and where the touch controls go, at any window size.
+'use strict';
+
+(() => {
+  const WIDTH = 320;
+  const HEIGHT = 200;
+  const SMALLEST_SCALE = 0.25;  // keeps the picture visible however little room there is
+  const FIXED_SCALES = {small: 1, large: 2};
+
+  // Page pixels per picture pixel for the room given. Sharp scales are whole numbers of the screen's own
+  // pixels (devicePixelRatio of them per page pixel); when not even one fits, the picture is stretched.
+  function pictureScale(roomWidth, roomHeight, {size, scaling, devicePixelRatio}) {
+    const fits = Math.max(SMALLEST_SCALE, Math.min(roomWidth / WIDTH, roomHeight / HEIGHT));
+    if (size in FIXED_SCALES) return Math.min(FIXED_SCALES[size], fits);
+    if (scaling === 'sharp') {
+      const whole = Math.floor(fits * devicePixelRatio + 1e-6);
+      if (whole >= 1) return whole / devicePixelRatio;
+    }
+    return fits;
+  }
+
+  const px = (value) => parseFloat(value) || 0;
+
+  // Border and padding of an element along one axis.
+  function edges(element, horizontal) {
+    const style = getComputedStyle(element);
+    const sides = horizontal ? ['Left', 'Right'] : ['Top', 'Bottom'];
+    return sides.reduce((sum, side) => sum + px(style[`border${side}Width`]) + px(style[`padding${side}`]), 0);
+  }
+
+  class PictureLayout {
+    // `parts`: main, gameWindow (the fullscreen element), caption, menubar, stage, client, canvas, dpad,
+    // buttons (the two touch control groups).
+    constructor(parts, settings) {
+      this.parts = parts;
+      this.settings = settings;
+      this.touchShown = false;
+      window.addEventListener('resize', () => this.update());
+      document.addEventListener('fullscreenchange', () => this.update());
+    }
+
+    isFullscreen() { return document.fullscreenElement === this.parts.gameWindow; }
+
+    showTouchControls(shown) {
+      this.touchShown = shown;
+      this.update();
+    }
+
+    update() {
+      const {main, gameWindow, caption, menubar, stage, client, canvas, dpad, buttons} = this.parts;
+      const fullscreen = this.isFullscreen();
+      const viewWidth = fullscreen ? gameWindow.clientWidth : document.documentElement.clientWidth;
+      const viewHeight = fullscreen ? gameWindow.clientHeight : window.innerHeight;
+      // Touch controls beside the picture when the room is wider than tall, below it otherwise.
+      const beside = this.touchShown && viewWidth > viewHeight;
+      dpad.hidden = !this.touchShown;
+      buttons.hidden = !this.touchShown;
+      stage.classList.toggle('touch-beside', beside);
+      stage.classList.toggle('touch-below', this.touchShown && !beside);
+
+      // Everything around the canvas, added up from the parts (not from their sizes now, which follow
+      // the canvas).
+      const stageStyle = getComputedStyle(stage);
+      let aroundWidth = edges(client, true) + edges(stage, true) + edges(gameWindow, true);
+      let aroundHeight = edges(client, false) + edges(stage, false) + edges(gameWindow, false) +
+        caption.offsetHeight + menubar.offsetHeight;
+      if (!fullscreen) {
+        aroundWidth += edges(main, true);
+        aroundHeight += edges(main, false);
+      }
+      if (beside) aroundWidth += dpad.offsetWidth + buttons.offsetWidth + 2 * px(stageStyle.columnGap);
+      if (this.touchShown && !beside) {
+        aroundHeight += Math.max(dpad.offsetHeight, buttons.offsetHeight) + px(stageStyle.rowGap);
+      }
+
+      const scale = pictureScale(viewWidth - aroundWidth, viewHeight - aroundHeight, {
+        size: fullscreen ? 'fit' : this.settings.get('size'),
+        scaling: this.settings.get('scaling'),
+        devicePixelRatio: window.devicePixelRatio || 1,
+      });
+      canvas.style.width = `${WIDTH * scale}px`;
+      canvas.style.height = `${HEIGHT * scale}px`;
+      this.scale = scale;
+    }
+  }
+
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {PictureLayout, pictureScale});
+})();

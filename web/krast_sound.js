@@ -1,0 +1,160 @@
+// The game's fifteen sound slots in the browser: fetched once the title is up (the ending's tune only when
+// it is first played), compressed copies where the browser can decode them, one sound at a time.
+'use strict';
+
+(() => {
+  const SLOT_COUNT = 15;
+  const SOUND_MODE_LOOP = 2;  // matches SoundMode: Background 0, ToEnd 1, Loop 2
+  // The ending's tune is most of the sounds' bytes and is heard only by the few who reach the ending.
+  const LOADED_WHEN_PLAYED = /TEND\.WAV$/i;
+
+  // The build puts an Ogg Opus copy beside each WAV; a browser that cannot decode it gets the WAV.
+  function compressedName(fileName) {
+    const audio = document.createElement('audio');
+    if (!audio.canPlayType || !audio.canPlayType('audio/ogg; codecs=opus')) return null;
+    return fileName.replace(/\.wav$/i, '.opus');
+  }
+
+  class SoundBank {
+    constructor() {
+      this.slots = [];          // slot -> {name, state: 'waiting'|'loading'|'ready'|'failed', buffer}
+      this.context = null;
+      this.started = false;     // fetching allowed (the title is up)
+      this.unlocked = false;    // a key or click has allowed audio
+      this.pausedByPage = false;
+      this.on = true;
+      this.playing = null;
+      this.wanted = null;       // a slot played before it was loaded, to start once it is
+      this.endWaiters = [];
+      this.heard = [];          // the sounds actually started, for the tests
+      this.fetched = [];        // the files fetched, for the tests
+    }
+
+    // Takes the next slot's file name, as the game loads its sounds in order.
+    load(fileName) {
+      if (this.slots.length >= SLOT_COUNT) return;
+      this.slots.push({name: fileName, state: 'waiting', buffer: null});
+      if (this.started && !LOADED_WHEN_PLAYED.test(fileName)) this.fetchSlot(this.slots.length - 1);
+    }
+
+    // Fetches every slot that is wanted from the start; called once the title is on the screen.
+    start() {
+      if (this.started) return;
+      this.started = true;
+      this.slots.forEach((slot, n) => { if (!LOADED_WHEN_PLAYED.test(slot.name)) this.fetchSlot(n); });
+    }
+
+    // Audio may start: browsers allow it only after a key or click.
+    unlock() {
+      this.unlocked = true;
+      const context = this.audioContext();
+      if (context && context.state === 'suspended' && !this.pausedByPage) context.resume().catch(() => {});
+    }
+
+    // Holds or lets go every sound (a paused demo).
+    pause(paused) {
+      this.pausedByPage = paused;
+      const context = this.context;
+      if (!context) return;
+      if (paused) context.suspend().catch(() => {});
+      else if (this.unlocked) context.resume().catch(() => {});
+    }
+
+    // Made early and left suspended until a key or click, so sounds are decoded before they are needed.
+    audioContext() {
+      if (!this.context) {
+        const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+        if (AudioContextClass) this.context = new AudioContextClass();
+      }
+      return this.context;
+    }
+
+    // A missing or broken file leaves its slot silent; later files keep their slot numbers.
+    async fetchSlot(n) {
+      const slot = this.slots[n];
+      if (slot.state !== 'waiting') return;
+      slot.state = 'loading';
+      const compressed = compressedName(slot.name);
+      slot.buffer = (compressed && await this.fetchAndDecode(compressed)) || await this.fetchAndDecode(slot.name);
+      slot.state = slot.buffer ? 'ready' : 'failed';
+      if (slot.buffer && this.wanted?.slot === n) {
+        const {mode} = this.wanted;
+        this.wanted = null;
+        this.play(n, mode);
+      }
+    }
+
+    async fetchAndDecode(fileName) {
+      const context = this.audioContext();
+      if (!context) return null;
+      try {
+        const response = await fetch(fileName);
+        this.fetched.push(fileName);
+        if (!response.ok) return null;
+        return await context.decodeAudioData(await response.arrayBuffer());
+      } catch {
+        return null;
+      }
+    }
+
+    // Starts a slot; returns whether it is heard now. A slot not yet loaded starts once it is, unless
+    // another sound or a stop comes first.
+    play(slot, mode) {
+      if (!this.on || !(slot >= 0 && slot < this.slots.length)) return false;
+      const entry = this.slots[slot];
+      if (!entry.buffer) {
+        this.stop();
+        if (entry.state === 'waiting' || entry.state === 'loading') {
+          this.wanted = {slot, mode};
+          this.fetchSlot(slot);
+        }
+        return false;
+      }
+      const context = this.context;
+      if (!context || context.state !== 'running') return false;
+      this.stop();
+      const source = context.createBufferSource();
+      source.buffer = entry.buffer;
+      source.loop = mode === SOUND_MODE_LOOP;
+      source.connect(context.destination);
+      source.onended = () => this.ended(source);
+      source.start();
+      this.playing = source;
+      this.heard.push({slot, mode});
+      return true;
+    }
+
+    stop() {
+      this.wanted = null;
+      const source = this.playing;
+      if (!source) return;
+      this.playing = null;
+      source.stop();
+      this.ended(source);
+    }
+
+    ended(source) {
+      if (this.playing === source) this.playing = null;
+      const waiting = this.endWaiters.filter((w) => w.source === source);
+      this.endWaiters = this.endWaiters.filter((w) => w.source !== source);
+      waiting.forEach((w) => w.resolve());
+    }
+
+    // Resolves when the sound playing now has ended or was cut off.
+    waitEnd() {
+      const source = this.playing;
+      if (!source) return Promise.resolve();
+      return new Promise((resolve) => {
+        this.endWaiters.push({source, resolve});
+        // An audio device that stalls must not hold the game for ever; a paused demo holds it longer.
+        const guard = () => {
+          if (this.pausedByPage) setTimeout(guard, 500);
+          else resolve();
+        };
+        setTimeout(guard, source.buffer.duration * 1000 + 500);
+      });
+    }
+  }
+
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {SoundBank});
+})();
