@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "demo/demo_file.h"
+#include "demo/demo_recording_host.h"
 #include "game/game.h"
 #include "game/game_thread.h"
-#include "demo/demo_file.h"
 #include "shell/fuzz_host.h"
-#include "demo/demo_recording_host.h"
 #include "shell/headless_host.h"
 
 namespace krast {

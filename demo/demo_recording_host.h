@@ -1,15 +1,15 @@
 // A host wrapper that records every key read the game takes from the host it wraps.
 #pragma once
 
-#include "game/platform.h"
 #include "demo/demo_recorder.h"
+#include "game/platform.h"
 
 namespace krast {
 
 // Passes every call on to `inner`; each mask that a key read returns is recorded. A read that
 // ends the game (GameStopped) returns nothing and so records nothing.
 class RecordingHost : public Platform {
-public:
+  public:
     RecordingHost(Platform& inner, DemoRecorder& recorder) : inner_(inner), recorder_(recorder) {}
 
     void WaitFrame(const BackBuffer& frame) override { inner_.WaitFrame(frame); }
@@ -22,7 +22,7 @@ public:
     void PlaySound(int32_t slot, SoundMode mode) override { inner_.PlaySound(slot, mode); }
     void StopSound() override { inner_.StopSound(); }
 
-private:
+  private:
     Platform& inner_;
     DemoRecorder& recorder_;
 };

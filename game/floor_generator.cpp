@@ -5,9 +5,13 @@ namespace krast {
 
 namespace {
 
-int16_t Draw(GameState& s, int n) { return static_cast<int16_t>(s.random.NextRandom() % n); }
+int16_t Draw(GameState& s, int n) {
+    return static_cast<int16_t>(s.random.NextRandom() % n);
+}
 
-bool IsFree(const GameState& s, int x, int y) { return s.objectMap[x][y] == Empty && s.terrainMap[x][y] == Ground; }
+bool IsFree(const GameState& s, int x, int y) {
+    return s.objectMap[x][y] == Empty && s.terrainMap[x][y] == Ground;
+}
 
 // Calls visit(col, row) for every room-grid slot in scan order, rows outer and columns inner.
 template <typename Visit>

@@ -13,9 +13,23 @@ namespace krast {
 
 // Message roles as the state dump names them.
 enum class MessageRole : uint8_t {
-    Pickup0, Pickup1, Pickup2, Pickup3, Pickup4, Pickup5, Pickup6, Pickup7,
-    Poison, Blast,
-    Trap0, Trap1, Trap2, Trap3, Trap4, Trap5, Trap6,
+    Pickup0,
+    Pickup1,
+    Pickup2,
+    Pickup3,
+    Pickup4,
+    Pickup5,
+    Pickup6,
+    Pickup7,
+    Poison,
+    Blast,
+    Trap0,
+    Trap1,
+    Trap2,
+    Trap3,
+    Trap4,
+    Trap5,
+    Trap6,
     UpStairway,
 };
 

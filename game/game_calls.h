@@ -21,7 +21,8 @@ enum KeyCodeValue : int16_t {
 };
 
 // keyDown index -> code, index 0 Left to 7 Shift.
-constexpr int16_t kKeyCodeOfFlag[8] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeySpace, KeyEnter, KeyTab, KeyShift};
+constexpr int16_t kKeyCodeOfFlag[8] = {KeyLeft,  KeyRight, KeyUp,  KeyDown,
+                                       KeySpace, KeyEnter, KeyTab, KeyShift};
 
 // The single read of the eight key-held flags.
 uint8_t ReadKeyMask(Game& game, bool polling = false);

@@ -58,7 +58,9 @@ enum TrapKind : int16_t {
 enum Direction : int16_t { Down = 0, Up = 1, Left = 2, Right = 3 };
 
 // The hero's object code when facing `direction`.
-constexpr int16_t HeroObject(int direction) { return static_cast<int16_t>(PlayerBase + direction); }
+constexpr int16_t HeroObject(int direction) {
+    return static_cast<int16_t>(PlayerBase + direction);
+}
 
 // The (X, Y) step of each direction.
 constexpr int kDirectionStep[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
@@ -74,12 +76,26 @@ constexpr std::array<int16_t, 8> monsterExp = {1, 1, 2, 4, 16, 20, 40, 0};
 // Row = floorNo (row 0 unused), entry = a random 0 to 2.
 constexpr std::array<std::array<int16_t, 3>, 17> floorMonsterTypes = {{
     {0, 0, 0},
-    {0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {1, 1, 2}, {1, 2, 2}, {2, 2, 3}, {2, 3, 3}, {3, 3, 3},
-    {2, 3, 4}, {3, 3, 4}, {5, 5, 5}, {4, 4, 5}, {4, 5, 6}, {5, 6, 6}, {6, 6, 6}, {6, 6, 6},
+    {0, 0, 0},
+    {0, 0, 1},
+    {0, 1, 1},
+    {1, 1, 2},
+    {1, 2, 2},
+    {2, 2, 3},
+    {2, 3, 3},
+    {3, 3, 3},
+    {2, 3, 4},
+    {3, 3, 4},
+    {5, 5, 5},
+    {4, 4, 5},
+    {4, 5, 6},
+    {5, 6, 6},
+    {6, 6, 6},
+    {6, 6, 6},
 }};
 
-constexpr std::array<int16_t, 7> itemTerrainCodes = {Ration, Sword, Shield, MissileWand, Herb, Antidote,
-                                                     RevealingPotion};
+constexpr std::array<int16_t, 7> itemTerrainCodes = {Ration, Sword,    Shield,         MissileWand,
+                                                     Herb,   Antidote, RevealingPotion};
 
 constexpr std::array<int16_t, 8> itemBarTiles = {7, 8, 4, 5, 9, 10, 27, 28};
 
@@ -147,6 +163,8 @@ struct GameState {
 // Writes MonsterBase + type at the cell of every live monster slot, in slot order.
 void StampMonsters(GameState& s);
 
-inline bool InsideMap(int x, int y) { return x >= 0 && x < kMapSize && y >= 0 && y < kMapSize; }
+inline bool InsideMap(int x, int y) {
+    return x >= 0 && x < kMapSize && y >= 0 && y < kMapSize;
+}
 
 }  // namespace krast

@@ -33,7 +33,8 @@ void TitleScreen(Game& game) {
     SelectTextColor(screen, 15);
     ClearScreen(screen);
     for (int y = 0; y < 12; ++y) {
-        for (int x = 0; x < 20; ++x) DrawTile(screen, Wall, static_cast<int16_t>(16 * x), static_cast<int16_t>(16 * y));
+        for (int x = 0; x < 20; ++x)
+            DrawTile(screen, Wall, static_cast<int16_t>(16 * x), static_cast<int16_t>(16 * y));
     }
     DrawLogo(screen, 62, 62);
     PrintAt(screen, 11, 4, "RANDOM DUNGEON RPG");
@@ -61,12 +62,9 @@ struct CreditLine {
 };
 
 constexpr CreditLine kCredits[] = {
-    {"            CONGRATURATION!!", 4, 6},
-    {"           YOU DESTROY MORVEX", 15, 6},
-    {"           THIS STORY IS OVER", 15, 6},
-    {"         THANK YOU FOR PLAYING!", 2, 11},
-    {"              PRESENTED BY", 14, 3},
-    {"           ZOPPERIN GAMES 1998", 14, 4},
+    {"            CONGRATURATION!!", 4, 6},      {"           YOU DESTROY MORVEX", 15, 6},
+    {"           THIS STORY IS OVER", 15, 6},    {"         THANK YOU FOR PLAYING!", 2, 11},
+    {"              PRESENTED BY", 14, 3},       {"           ZOPPERIN GAMES 1998", 14, 4},
     {"           SEE YOU NEXT GAME !!", 14, 12},
 };
 

@@ -47,11 +47,21 @@ void UseSelectedItem(Game& game) {
     if (count <= 0) return;
     --count;
     switch (s.selectedItem) {
-        case 0: UseRation(game); break;
-        case 1: FireMissile(game); break;
-        case 2: UseHerb(game); break;
-        case 3: UseAntidote(game); break;
-        case 4: UseRevealingPotion(game); break;
+        case 0:
+            UseRation(game);
+            break;
+        case 1:
+            FireMissile(game);
+            break;
+        case 2:
+            UseHerb(game);
+            break;
+        case 3:
+            UseAntidote(game);
+            break;
+        case 4:
+            UseRevealingPotion(game);
+            break;
     }
     WaitFrame(game);
     DrawPlayScreen(game);

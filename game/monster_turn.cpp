@@ -14,8 +14,12 @@ constexpr int kShotReach = 5;
 constexpr int16_t kPoisonerType = 2;
 constexpr int16_t kStillType = 5;
 
-bool IsHeroObject(int16_t object) { return object >= PlayerBase && object <= PlayerBase + 3; }
-bool IsShooter(int16_t type) { return type == 3 || type == 6; }
+bool IsHeroObject(int16_t object) {
+    return object >= PlayerBase && object <= PlayerBase + 3;
+}
+bool IsShooter(int16_t type) {
+    return type == 3 || type == 6;
+}
 
 void RandomStep(GameState& s) {
     s.stepDx = static_cast<int16_t>(s.random.NextRandom() % 3 - 1);

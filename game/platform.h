@@ -8,7 +8,16 @@ namespace krast {
 struct BackBuffer;
 
 // The eight key flags (the game's keyDown[0..7]), in the order of a key mask's bits.
-enum KeyFlag : uint8_t { kFlagLeft, kFlagRight, kFlagUp, kFlagDown, kFlagSpace, kFlagEnter, kFlagTab, kFlagShift };
+enum KeyFlag : uint8_t {
+    kFlagLeft,
+    kFlagRight,
+    kFlagUp,
+    kFlagDown,
+    kFlagSpace,
+    kFlagEnter,
+    kFlagTab,
+    kFlagShift
+};
 constexpr int kKeyFlagCount = 8;
 
 // A key mask's bit for each flag: bit i is keyDown[i].
@@ -26,14 +35,14 @@ enum class SoundMode : uint8_t { Background, ToEnd, Loop };
 
 // Everything the game core needs from its host. All calls come from the game thread.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Waits for the next tick, then has `frame` shown (the game's WaitFrame). Headless: returns at once.
     virtual void WaitFrame(const BackBuffer& frame) = 0;
 
-    // The one read of the eight key-held flags, as a mask of the kBit values. `polling` marks a read made in a
-    // loop without tick waits; a window host may block it until the keys change or a tick passes.
+    // The one read of the eight key-held flags, as a mask of the kBit values. `polling` marks a read made in
+    // a loop without tick waits; a window host may block it until the keys change or a tick passes.
     virtual uint8_t ReadKeys(bool polling) = 0;
 
     // Reads one sound file into the next free slot; called fifteen times before anything plays.

@@ -61,7 +61,8 @@ void DrawFloorFrame(Game& game) {
     FillBox(screen, 0, 0, kScreenWidth, kScreenHeight, 1);
     FrameBox(screen, kMinimapLeft, kMinimapTop, kMinimapLeft + kMapSize, kMinimapTop + kMapSize, 2);
     for (int i = 0; i < 8; ++i) {
-        DrawTile(screen, itemBarTiles[i], static_cast<int16_t>(kItemBarLeft + kItemBarPitch * i), kItemBarTop);
+        DrawTile(screen, itemBarTiles[i], static_cast<int16_t>(kItemBarLeft + kItemBarPitch * i),
+                 kItemBarTop);
     }
 }
 

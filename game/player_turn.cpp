@@ -25,7 +25,9 @@ void FaceStep(GameState& s) {
     s.playerDir = static_cast<int16_t>(2 * (s.stepDx == -1) + 3 * (s.stepDx == 1) + (s.stepDy == -1));
 }
 
-void PlaceHero(GameState& s) { s.objectMap[s.playerX][s.playerY] = HeroObject(s.playerDir); }
+void PlaceHero(GameState& s) {
+    s.objectMap[s.playerX][s.playerY] = HeroObject(s.playerDir);
+}
 
 // Shift: turn to the next arrow held, spending no turn.
 void TurnInPlace(Game& game) {
@@ -51,21 +53,29 @@ struct Pickup {
 };
 
 constexpr Pickup kPickups[] = {
-    {Key, MessageRole::Pickup7},     {Ration, MessageRole::Pickup0},  {Sword, MessageRole::Pickup5},
-    {Shield, MessageRole::Pickup6},  {MissileWand, MessageRole::Pickup1}, {Herb, MessageRole::Pickup2},
+    {Key, MessageRole::Pickup7},      {Ration, MessageRole::Pickup0},          {Sword, MessageRole::Pickup5},
+    {Shield, MessageRole::Pickup6},   {MissileWand, MessageRole::Pickup1},     {Herb, MessageRole::Pickup2},
     {Antidote, MessageRole::Pickup3}, {RevealingPotion, MessageRole::Pickup4},
 };
 
 int16_t& PickupCounter(GameState& s, int16_t terrain) {
     switch (terrain) {
-        case Key: return s.keys;
-        case Sword: return s.attack;
-        case Shield: return s.defense;
-        case Ration: return s.inventory[0];
-        case MissileWand: return s.inventory[1];
-        case Herb: return s.inventory[2];
-        case Antidote: return s.inventory[3];
-        default: return s.inventory[4];
+        case Key:
+            return s.keys;
+        case Sword:
+            return s.attack;
+        case Shield:
+            return s.defense;
+        case Ration:
+            return s.inventory[0];
+        case MissileWand:
+            return s.inventory[1];
+        case Herb:
+            return s.inventory[2];
+        case Antidote:
+            return s.inventory[3];
+        default:
+            return s.inventory[4];
     }
 }
 

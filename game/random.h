@@ -18,8 +18,12 @@ struct Random {
     }
 };
 
-inline int16_t Abs16(int16_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
+inline int16_t Abs16(int16_t v) {
+    return static_cast<int16_t>(v < 0 ? -v : v);
+}
 
-inline int16_t Sign16(int16_t v) { return static_cast<int16_t>((v > 0) - (v < 0)); }
+inline int16_t Sign16(int16_t v) {
+    return static_cast<int16_t>((v > 0) - (v < 0));
+}
 
 }  // namespace krast

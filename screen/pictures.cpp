@@ -21,9 +21,9 @@ Picture DecodePicture(const char* name, const unsigned char* png, std::size_t si
         throw std::logic_error(std::string("embedded picture ") + name + ": " + error);
     }
     if (picture.width != width || picture.height != height) {
-        throw std::logic_error(std::string("embedded picture ") + name + " is " + std::to_string(picture.width) +
-                               " by " + std::to_string(picture.height) + ", not " + std::to_string(width) + " by " +
-                               std::to_string(height));
+        throw std::logic_error(std::string("embedded picture ") + name + " is " +
+                               std::to_string(picture.width) + " by " + std::to_string(picture.height) +
+                               ", not " + std::to_string(width) + " by " + std::to_string(height));
     }
     return picture;
 }

@@ -57,7 +57,8 @@ bool WritePng(const Picture& picture, const std::string& path, std::string* erro
     return WriteRgbPng(picture.pixels.data(), picture.width, picture.height, path, error);
 }
 
-bool DecodePng(const unsigned char* png, std::size_t size, bool keepAlpha, Picture* picture, std::string* error) {
+bool DecodePng(const unsigned char* png, std::size_t size, bool keepAlpha, Picture* picture,
+               std::string* error) {
     const int channels = keepAlpha ? 4 : 3;
     int width = 0, height = 0, inFile = 0;
     stbi_uc* bytes = stbi_load_from_memory(png, static_cast<int>(size), &width, &height, &inFile, channels);

@@ -16,6 +16,7 @@ bool WritePng(const Picture& picture, const std::string& path, std::string* erro
 
 // Decodes PNG bytes into `picture` as 0xRRGGBB pixels, or 0xAARRGGBB with `keepAlpha`. Returns false
 // with `error` set (the decoder's reason) when the bytes are not a PNG it can read.
-bool DecodePng(const unsigned char* png, std::size_t size, bool keepAlpha, Picture* picture, std::string* error);
+bool DecodePng(const unsigned char* png, std::size_t size, bool keepAlpha, Picture* picture,
+               std::string* error);
 
 }  // namespace krast

@@ -15,7 +15,9 @@ constexpr uint16_t kUnreached = 0xFFFF;
 // stairway at the old place is not walked with the old map for long.
 constexpr uint32_t kPlansPerMapping = 64;
 
-bool IsMonster(int16_t object) { return object >= MonsterBase && object < MonsterBase + 8; }
+bool IsMonster(int16_t object) {
+    return object >= MonsterBase && object < MonsterBase + 8;
+}
 
 }  // namespace
 
@@ -135,7 +137,8 @@ void GameLikeInput::MapDistances(const GameState& s, int targetX, int targetY) {
         frontier.pop();
         for (const auto& step : kDirectionStep) {
             const int nx = x + step[0], ny = y + step[1];
-            if (!InsideMap(nx, ny) || distance_[nx][ny] != kUnreached || s.objectMap[nx][ny] == Wall) continue;
+            if (!InsideMap(nx, ny) || distance_[nx][ny] != kUnreached || s.objectMap[nx][ny] == Wall)
+                continue;
             distance_[nx][ny] = static_cast<uint16_t>(distance_[x][y] + 1);
             frontier.push({nx, ny});
         }

@@ -26,12 +26,12 @@ struct FuzzReport {
 // rarely a random mask. It looks at the game state only to choose keys, as a player looks at
 // the screen; its random numbers are its own (std::mt19937), never the game's generator.
 class GameLikeInput {
-public:
+  public:
     explicit GameLikeInput(uint32_t seed) : random_(seed) {}
 
     uint8_t Next(const GameState& s);
 
-private:
+  private:
     struct Press {
         uint8_t mask;
         uint32_t reads;
@@ -56,7 +56,7 @@ private:
 // Ends the game (GameStopped) after `reads` key reads. The sound calls are silent but counted:
 // slot 2 played to its end starts a game, slot 3 is "GAME OVER", slot 14 looped is the ending.
 class FuzzHost : public SilentHost {
-public:
+  public:
     FuzzHost(uint64_t reads, uint32_t seed) : limit_(reads), input_(seed) {}
 
     // The state the input looks at; must be set before the game starts.
@@ -66,7 +66,7 @@ public:
     uint8_t ReadKeys(bool polling) override;
     void PlaySound(int32_t slot, SoundMode mode) override;
 
-private:
+  private:
     uint64_t limit_;
     GameLikeInput input_;
     const GameState* state_ = nullptr;

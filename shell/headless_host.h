@@ -9,7 +9,7 @@ namespace krast {
 // WaitFrame returns at once and sounds are silent; ReadKeys takes the demo's masks in order and
 // ends the game (GameStopped) at the first read past the demo's end.
 class HeadlessHost : public SilentHost {
-public:
+  public:
     explicit HeadlessHost(Demo demo) : player_(std::move(demo)) {}
 
     uint8_t ReadKeys(bool) override {
@@ -17,7 +17,7 @@ public:
         throw GameStopped{};
     }
 
-private:
+  private:
     DemoPlayer player_;
 };
 

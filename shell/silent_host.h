@@ -8,7 +8,7 @@ namespace krast {
 // The base of the hosts that run the game as fast as the machine allows (headless, fuzzing, the
 // solver, tests); each adds its own key reads.
 class SilentHost : public Platform {
-public:
+  public:
     void WaitFrame(const BackBuffer&) override {}
     void LoadSound(const char*) override {}
     void PlaySound(int32_t, SoundMode) override {}

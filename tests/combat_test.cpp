@@ -1,14 +1,13 @@
 // Combat and levelling: the attack, kills, the boss's key, the bomb monster's blast, harm to the hero.
 #include "game/combat.h"
+
 #include "rules_fixture.h"
 
 namespace krast {
 namespace {
 
-
-
 class CombatTest : public test::RulesTest {
-protected:
+  protected:
     // The hero at (30, 30) facing right attacks (31, 30).
     void Attack() {
         Run([](Game& game) { PlayerAttack(game); });
@@ -73,8 +72,8 @@ TEST_F(CombatTest, TheHiddenBossCanBeStruckAndLeavesAKey) {
 TEST_F(CombatTest, ABombMonsterBlastsHalfTheTime) {
     struct Case {
         const char* name;
-        int16_t hp;        // before the hit of attack 10 (damage 10 - 5 = 5)
-        int remainder;     // of the blast draw
+        int16_t hp;     // before the hit of attack 10 (damage 10 - 5 = 5)
+        int remainder;  // of the blast draw
         bool blasts;
         int16_t expAfter;
         std::vector<std::string> sounds;

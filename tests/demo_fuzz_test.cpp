@@ -1,9 +1,8 @@
 // The fuzz host's game-like input: reproducible from its seed, exactly as many reads as asked, and
 // good enough a player to reach deeper floors and lose games (or the soak would test little).
-#include "shell/fuzz_host.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/fuzz_host.h"
 #include "test_support.h"
 
 namespace krast {

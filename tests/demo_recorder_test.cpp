@@ -1,4 +1,5 @@
-// The demo recorder: minimal runs, a valid file at every moment, refusal to overwrite, and what a kill leaves.
+// The demo recorder: minimal runs, a valid file at every moment, refusal to overwrite, and what a kill
+// leaves.
 #include "demo/demo_recorder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class DemoRecorderTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("krast-recorder-" + std::to_string(::getpid()) + "-" +

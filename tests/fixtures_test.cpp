@@ -16,8 +16,8 @@ class ReferenceFloor : public testing::TestWithParam<FloorCase> {};
 
 TEST_P(ReferenceFloor, MatchesTheFloorDumpByteForByte) {
     const FloorCase c = GetParam();
-    const std::string expected = test::ReadFile(
-        test::FixturePath("floors/state-" + std::to_string(c.rngState) + "-floor-" + std::to_string(c.floor) + ".txt"));
+    const std::string expected = test::ReadFile(test::FixturePath(
+        "floors/state-" + std::to_string(c.rngState) + "-floor-" + std::to_string(c.floor) + ".txt"));
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(FloorText(BuildDumpFloor(c.floor, c.rngState)), expected);
 }

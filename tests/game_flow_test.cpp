@@ -8,10 +8,8 @@
 namespace krast {
 namespace {
 
-
-
 class GameFlowTest : public test::RulesTest {
-protected:
+  protected:
     void PlayFromStart() {
         Run([](Game& game) { GameThread(game); });
     }

@@ -1,12 +1,13 @@
 // Using items: the four potions and foods, and the missile wand's flight.
 #include "game/items.h"
+
 #include "rules_fixture.h"
 
 namespace krast {
 namespace {
 
 class ItemsTest : public test::RulesTest {
-protected:
+  protected:
     void Use(int item, int16_t count = 1) {
         S().selectedItem = static_cast<int16_t>(item);
         S().inventory[item] = count;
@@ -75,7 +76,7 @@ TEST_F(ItemsTest, RevealingPotionShowsTrapsTheBossAndMarksBesideTheUpStairway) {
 }
 
 class MissileTest : public ItemsTest {
-protected:
+  protected:
     void Fire(Direction facing = Right) {
         PlaceHero(30, 30, facing);
         Use(1);
@@ -93,7 +94,8 @@ TEST_F(MissileTest, ReachesFourCellsAndVanishes) {
     EXPECT_EQ(S().objectMap[30][30], HeroObject(Right));
     EXPECT_EQ(S().terrainMap[32][30], Herb);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"play 4"});
-    EXPECT_EQ(G().log.waitFrames, 4u * 2u + 2u) << "each pass a redraw and a wait, then the use's wait and redraw";
+    EXPECT_EQ(G().log.waitFrames, 4u * 2u + 2u)
+        << "each pass a redraw and a wait, then the use's wait and redraw";
 }
 
 TEST_F(MissileTest, AnAdjacentWallStopsItUndrawn) {

@@ -1,14 +1,13 @@
 // The monsters' turn: wandering, chasing, sliding, striking, poison, shooting and the boss.
 #include "game/monster_turn.h"
+
 #include "rules_fixture.h"
 
 namespace krast {
 namespace {
 
-
-
 class MonsterTurnTest : public test::RulesTest {
-protected:
+  protected:
     void MonstersAct() {
         Run([](Game& game) { MonstersTurn(game); });
     }
@@ -169,7 +168,8 @@ TEST_F(MonsterTurnTest, WanderersStepAtRandomXThenY) {
         SCOPED_TRACE(c.name);
         Start({});
         // Draws 0 then 2: a step of (-1, +1), diagonal, so no strike even beside the hero.
-        S().random.state = test::StateWhereNextDraws([](Random r) { return r.NextRandom() % 3 == 0 && r.NextRandom() % 3 == 2; });
+        S().random.state = test::StateWhereNextDraws(
+            [](Random r) { return r.NextRandom() % 3 == 0 && r.NextRandom() % 3 == 2; });
         S().revealed = c.revealed;
         const int slot = AddMonster(c.x, c.y, c.type);
         MonstersAct();

@@ -1,5 +1,6 @@
 // The play screen: the view, the minimap's colours, the hidden boss, status colours and wide numbers.
 #include "game/play_screen.h"
+
 #include "rules_fixture.h"
 #include "screen/primitives.h"
 
@@ -7,7 +8,7 @@ namespace krast {
 namespace {
 
 class PlayScreenTest : public test::RulesTest {
-protected:
+  protected:
     void Draw() {
         DrawFloorFrame(G());
         DrawPlayScreenPicture(G());
@@ -30,7 +31,8 @@ protected:
     bool TextCellIsBackground(int column, int row) {
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
-                if (G().screen.buffer.At((column - 1) * 8 + x, (row - 1) * 8 + y) != colorTable[1]) return false;
+                if (G().screen.buffer.At((column - 1) * 8 + x, (row - 1) * 8 + y) != colorTable[1])
+                    return false;
             }
         }
         return true;
@@ -93,8 +95,8 @@ TEST_F(PlayScreenTest, StatusColourPrecedence) {
     struct Case {
         int16_t poisoned, food, life, colour;
     };
-    for (Case c : {Case{0, 50, 5, 15}, Case{1, 50, 5, 5}, Case{1, 0, 5, 2}, Case{0, 0, 5, 2}, Case{1, 0, 1, 4},
-                   Case{0, 50, 1, 4}, Case{0, 50, 0, 4}}) {
+    for (Case c : {Case{0, 50, 5, 15}, Case{1, 50, 5, 5}, Case{1, 0, 5, 2}, Case{0, 0, 5, 2},
+                   Case{1, 0, 1, 4}, Case{0, 50, 1, 4}, Case{0, 50, 0, 4}}) {
         Start({});
         S().poisoned = c.poisoned;
         S().food = c.food;

@@ -1,18 +1,12 @@
 // The player's turn: what spends a turn, steps, pickups, stairways, spikes, hunger and key edges.
+#include "game/player_turn.h"
+
 #include <functional>
 
-#include "game/player_turn.h"
 #include "rules_fixture.h"
 
 namespace krast {
 namespace {
-
-
-
-
-
-
-
 
 class PlayerTurnTest : public test::RulesTest {};
 
@@ -23,23 +17,24 @@ struct TurnCase {
     const char* name;
     std::function<void(GameState&)> setUp;
     Demo script;
-    bool spendsTurn;     // spikes toggle and monsters act
-    bool countsMove;     // traps are tested and hunger counts
+    bool spendsTurn;  // spikes toggle and monsters act
+    bool countsMove;  // traps are tested and hunger counts
     bool endsFloor;
 };
 
 TEST_F(PlayerTurnTest, WhatMakesATurn) {
     const TurnCase cases[] = {
         {"no key", nullptr, test::Script({{0, 2}}), false, false, false},
-        {"arrow inside its repeat pause", [](GameState& s) { s.repeatCode = KeyRight; }, test::Script({{kBitRight, 2}}),
-         false, false, false},
+        {"arrow inside its repeat pause", [](GameState& s) { s.repeatCode = KeyRight; },
+         test::Script({{kBitRight, 2}}), false, false, false},
         {"tab", nullptr, test::Script({{kBitTab, 2}}), false, false, false},
-        {"shift and an arrow", nullptr, test::Script({{kBitShift, 1}, {kBitRight, 1}, {0, 1}}), false, false, false},
+        {"shift and an arrow", nullptr, test::Script({{kBitShift, 1}, {kBitRight, 1}, {0, 1}}), false, false,
+         false},
         {"enter with nothing carried", nullptr, test::Script({{kBitEnter, 1}}), true, true, false},
         {"space", nullptr, test::Script({{kBitSpace, 1}}), true, true, false},
         {"a step that succeeds", nullptr, test::Script({{kBitRight, 2}}), true, true, false},
-        {"a step into a wall", [](GameState& s) { s.objectMap[31][30] = Wall; }, test::Script({{kBitRight, 2}}), true,
-         false, false},
+        {"a step into a wall", [](GameState& s) { s.objectMap[31][30] = Wall; },
+         test::Script({{kBitRight, 2}}), true, false, false},
         {"a step onto an item", [](GameState& s) { s.terrainMap[31][30] = Herb; },
          test::Script({{kBitRight, 2}, kUp0, kAnswer, kUp0}), true, false, false},
         {"a locked stairway with a key",
@@ -69,8 +64,8 @@ TEST_F(PlayerTurnTest, WhatMakesATurn) {
         EXPECT_EQ(ended, c.endsFloor);
         EXPECT_EQ(S().terrainMap[25][25] == SpikesDown, c.spendsTurn);
         EXPECT_EQ(S().stepCounter, c.countsMove ? 1 : 0);
-        const bool monsterMoved = S().monsterX[monster] != 22 || S().monsterY[monster] != 38 ||
-                                  S().random.draws > 0;
+        const bool monsterMoved =
+            S().monsterX[monster] != 22 || S().monsterY[monster] != 38 || S().random.draws > 0;
         EXPECT_EQ(monsterMoved, c.spendsTurn);
         EXPECT_EQ(G().log.keyReads, [&] {
             uint64_t n = 0;

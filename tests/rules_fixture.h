@@ -21,7 +21,7 @@ inline Demo Script(std::initializer_list<std::pair<uint8_t, uint32_t>> runs) {
 // A game on an open 20 by 20 room (X and Y 20 to 39) with the hero at (30, 30) facing down, no monsters,
 // no traps and no spikes in reach. Key reads come from the script; the run stops when it is used up.
 class RulesTest : public testing::Test {
-protected:
+  protected:
     void Start(Demo script) {
         host_ = std::make_unique<HeadlessHost>(std::move(script));
         game_ = std::make_unique<Game>(*host_, GamePictures());

@@ -1,5 +1,7 @@
 // Writing an output file safely: regular files replaced whole, links followed, devices written in place,
 // every failure reported with the old file intact.
+#include "base/safe_file_write.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "base/safe_file_write.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SafeFileWriteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("krast-safe-write-" + std::to_string(getpid()));
         fs::remove_all(dir_);
@@ -40,7 +41,8 @@ TEST_F(SafeFileWriteTest, ReplacesARegularFileWholeAndKeepsItsPermissions) {
     std::string error;
     ASSERT_TRUE(WriteFileSafely(path, "new", &error)) << error;
     EXPECT_EQ(test::ReadFile(path), "new");
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(test::ReadFile(path + ".part"), "someone else's");
     EXPECT_EQ(Entries(), 2u);  // no temporary left behind
 }
@@ -90,7 +92,8 @@ TEST_F(SafeFileWriteTest, EveryFailureIsReportedAndLeavesWhatWasThere) {
     fs::create_directories(In("a folder"));
     std::ofstream(In("a file")) << "x";
     const Case cases[] = {
-        {"missing folder", In("nowhere/out.json"), In("nowhere/out.json") + ": cannot write: No such file or directory"},
+        {"missing folder", In("nowhere/out.json"),
+         In("nowhere/out.json") + ": cannot write: No such file or directory"},
         {"a folder in the way", In("a folder"), In("a folder") + ": cannot write: Is a directory"},
         {"a file where the folder should be", In("a file/out.json"),
          In("a file/out.json") + ": cannot write: Not a directory"},
@@ -112,10 +115,11 @@ TEST_F(SafeFileWriteTest, ADiskThatFillsUpMidWriteKeepsTheOldFile) {
     const std::string path = In("out.png");
     std::ofstream(path) << "the old picture";
     const std::string large(10000, 'x');
-    EXPECT_EQ(test::RunWithFileSizeLimit(4096, [&] {
-                  std::string error;
-                  return WriteFileSafely(path, large, &error);
-              }),
+    EXPECT_EQ(test::RunWithFileSizeLimit(4096,
+                                         [&] {
+                                             std::string error;
+                                             return WriteFileSafely(path, large, &error);
+                                         }),
               1);
     EXPECT_EQ(test::ReadFile(path), "the old picture");
     EXPECT_EQ(Entries(), 1u);

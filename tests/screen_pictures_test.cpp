@@ -175,10 +175,11 @@ TEST_F(WritePngTest, AFailedWriteKeepsTheOldFile) {
     const fs::path path = directory / "keep.png";
     std::ofstream(path) << "old";
     // The disk fills up after 100 bytes of the new picture.
-    EXPECT_EQ(test::RunWithFileSizeLimit(100, [&] {
-                  std::string error;
-                  return WritePng(BackBuffer{}, path.string(), &error);
-              }),
+    EXPECT_EQ(test::RunWithFileSizeLimit(100,
+                                         [&] {
+                                             std::string error;
+                                             return WritePng(BackBuffer{}, path.string(), &error);
+                                         }),
               1);
     std::ifstream in(path);
     std::string content;

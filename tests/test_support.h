@@ -26,7 +26,9 @@ inline std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
-inline std::string FixturePath(const std::string& name) { return std::string(KRAST_FIXTURES_DIR) + "/" + name; }
+inline std::string FixturePath(const std::string& name) {
+    return std::string(KRAST_FIXTURES_DIR) + "/" + name;
+}
 
 // Runs `write` in a child process whose files may not grow past `limitBytes`: a disk that fills up in
 // the middle of a write, without root. Returns the child's exit status (0 when `write` returned true).

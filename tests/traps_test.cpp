@@ -1,15 +1,12 @@
 // Hidden traps: each kind's sound, message and result, and when traps spring.
-#include "game/player_turn.h"
 #include "game/traps.h"
+
+#include "game/player_turn.h"
 #include "rules_fixture.h"
 #include "screen/primitives.h"
 
 namespace krast {
 namespace {
-
-
-
-
 
 class TrapsTest : public test::RulesTest {};
 
@@ -119,9 +116,10 @@ TEST_F(TrapsTest, WhenTheTurnSpringsTheTrapUnderTheHero) {
         bool springs;
     };
     const Case cases[] = {
-        {"attacking while standing on it", test::Script({{kBitSpace, 1}, {0, 1}, {kBitSpace, 1}, {0, 1}}), Ground, true},
-        {"using an item while standing on it", test::Script({{kBitEnter, 1}, {0, 1}, {kBitSpace, 1}, {0, 1}}), Ground,
-         true},
+        {"attacking while standing on it", test::Script({{kBitSpace, 1}, {0, 1}, {kBitSpace, 1}, {0, 1}}),
+         Ground, true},
+        {"using an item while standing on it", test::Script({{kBitEnter, 1}, {0, 1}, {kBitSpace, 1}, {0, 1}}),
+         Ground, true},
         {"a step into a wall", test::Script({{kBitRight, 2}}), -1, false},
         {"a pickup", test::Script({{kBitRight, 2}, {0, 1}, {kBitSpace, 1}, {0, 1}}), Herb, false},
     };

@@ -3,9 +3,9 @@
 
 #include <optional>
 
-#include "game/platform.h"
 #include "demo/demo_file.h"
 #include "demo/key_mask_runs.h"
+#include "game/platform.h"
 
 namespace krast {
 

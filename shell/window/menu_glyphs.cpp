@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-
 #include <string>
 
 #include "screen/png_file.h"

@@ -1,9 +1,9 @@
 // Game pads through SDL's game-controller interface, turned into the game's key flags.
 #include "shell/window/sdl_gamepad.h"
 
-#include "game/platform.h"
-
 #include <cstdlib>
+
+#include "game/platform.h"
 
 namespace krast {
 

@@ -140,8 +140,9 @@ TEST(CliOutputs, AForcedRecordingKeepsTheOldFileWhenTheWindowCannotOpen) {
     auto result = RunKrast({"--record", "p.kdemo", "--force"}, dir, noDisplay);
     EXPECT_EQ(result.status, 1);
     // Libraries under SDL may say something of their own first (XDG_RUNTIME_DIR); ours is the last line.
-    EXPECT_TRUE(result.err.ends_with("\nkrast: cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set\n") ||
-                result.err == "krast: cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set\n")
+    EXPECT_TRUE(
+        result.err.ends_with("\nkrast: cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set\n") ||
+        result.err == "krast: cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set\n")
         << result.err;
     EXPECT_EQ(ReadFile(dir / "p.kdemo"), demo);
 

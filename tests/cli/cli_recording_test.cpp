@@ -2,15 +2,17 @@
 // killed recording is still a valid, minimal demo.
 #include <gtest/gtest.h>
 
-#include "krast_process.h"
 #include "demo/demo_file.h"
+#include "krast_process.h"
 
 namespace krast::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-nlohmann::json ParseJsonFile(const std::string& path) { return nlohmann::json::parse(ReadFile(path)); }
+nlohmann::json ParseJsonFile(const std::string& path) {
+    return nlohmann::json::parse(ReadFile(path));
+}
 
 void ExpectMinimal(const Demo& demo) {
     for (size_t i = 1; i < demo.runs.size(); ++i) {
@@ -21,9 +23,9 @@ void ExpectMinimal(const Demo& demo) {
 TEST(CliRecording, CopyingADemoGivesTheMinimalDemoAndTheSameState) {
     ScratchDir dir;
     const std::string fixture = FixturePath("demos/play-5");
-    auto result = RunKrast({"--headless", "--play", fixture + ".kdemo", "--record", "copy.kdemo", "--dump-state",
-                            "copy.json"},
-                           dir);
+    auto result = RunKrast(
+        {"--headless", "--play", fixture + ".kdemo", "--record", "copy.kdemo", "--dump-state", "copy.json"},
+        dir);
     ASSERT_EQ(result.status, 0) << result.err;
     std::string error;
     auto copy = LoadDemo(dir / "copy.kdemo", &error);
@@ -41,8 +43,8 @@ TEST(CliRecording, CopyingADemoGivesTheMinimalDemoAndTheSameState) {
 
 TEST(CliRecording, AFuzzRunReplaysFromItsRecording) {
     ScratchDir dir;
-    auto result = RunKrast({"--headless", "--fuzz-reads", "30000", "--fuzz-seed", "11", "--record", "fuzz.kdemo",
-                            "--dump-state", "fuzz.json"},
+    auto result = RunKrast({"--headless", "--fuzz-reads", "30000", "--fuzz-seed", "11", "--record",
+                            "fuzz.kdemo", "--dump-state", "fuzz.json"},
                            dir);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("reads 30000\n"), std::string::npos) << result.out;
@@ -57,7 +59,8 @@ TEST(CliRecording, AFuzzRunReplaysFromItsRecording) {
 TEST(CliRecording, AKilledRecordingIsAValidMinimalDemo) {
     ScratchDir dir;
     // Far more reads than the run gets to play before it is killed.
-    const pid_t pid = StartKrast({"--headless", "--fuzz-reads", "100000000000", "--record", "killed.kdemo"}, dir);
+    const pid_t pid =
+        StartKrast({"--headless", "--fuzz-reads", "100000000000", "--record", "killed.kdemo"}, dir);
     ASSERT_GT(pid, 0);
     std::string error;
     std::optional<Demo> demo;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/player_turn.h"
 #include "demo/demo_file.h"
+#include "game/player_turn.h"
 #include "tests/rules_fixture.h"
 #include "tests/test_support.h"
 #include "tools/solver/bot_host.h"

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "sdl_events.h"
 #include "game/game.h"
 #include "game/game_thread.h"
+#include "sdl_events.h"
 #include "shell/window/sdl_window_host.h"
 
 namespace krast {

@@ -1,8 +1,8 @@
 // Figures of a finished line of play, gathered by replaying it.
 #include "tools/solver/run_summary.h"
 
-#include "tools/solver/play_through.h"
 #include "shell/silent_host.h"
+#include "tools/solver/play_through.h"
 
 namespace krast::solver {
 
