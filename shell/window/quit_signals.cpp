@@ -18,12 +18,14 @@ void OnQuitSignal(int) {
 }  // namespace
 
 void CatchQuitSignals() {
+#ifndef _WIN32  // Windows has neither signal
     struct sigaction action {};
     action.sa_handler = &OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGHUP, &action, nullptr);
     sigaction(SIGQUIT, &action, nullptr);
+#endif
 }
 
 bool QuitSignalCaught() {
