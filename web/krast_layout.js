@@ -9,13 +9,14 @@
   const FIXED_SCALES = {small: 1, large: 2};
 
   // Page pixels per picture pixel for the room given. Sharp scales are whole numbers of the screen's own
-  // pixels (devicePixelRatio of them per page pixel); when not even one fits, the picture is stretched.
+  // pixels (devicePixelRatio of them per page pixel); when that would show the picture smaller than 1:1
+  // on the page, it is stretched instead (a phone's 1 screen pixel per picture pixel is too small to play).
   function pictureScale(roomWidth, roomHeight, {size, scaling, devicePixelRatio}) {
     const fits = Math.max(SMALLEST_SCALE, Math.min(roomWidth / WIDTH, roomHeight / HEIGHT));
     if (size in FIXED_SCALES) return Math.min(FIXED_SCALES[size], fits);
     if (scaling === 'sharp') {
       const whole = Math.floor(fits * devicePixelRatio + 1e-6);
-      if (whole >= 1) return whole / devicePixelRatio;
+      if (whole >= devicePixelRatio) return whole / devicePixelRatio;
     }
     return fits;
   }

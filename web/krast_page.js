@@ -14,6 +14,9 @@
   const speedName = (speed) => (speed === 'end' ? 'to the end' : `${speed}×`);
   const speedValue = (text) => (text === 'end' ? 'end' : Number(text));
 
+  const SERVE_COMMAND = 'python3 -m http.server 8080';
+  const SERVE_ADVICE = 'Serve this folder over HTTP: run the command below in it, then open http://localhost:8080/';
+
   // What failed while loading the program, and what the player can do about it.
   class LoadFailure extends Error {
     constructor(message, command = null) {
@@ -34,9 +37,7 @@
     } catch (error) {
       if (location.protocol === 'file:') {
         throw new LoadFailure(`The game's program (${url}) could not be loaded: this page was opened from a ` +
-          'file, and browsers load programs only from a web server. Serve this folder over HTTP, for ' +
-          'example by running this command in the folder, then open http://localhost:8080/',
-          'python3 -m http.server 8080');
+          `file, and browsers load programs only from a web server. ${SERVE_ADVICE}`, SERVE_COMMAND);
       }
       throw new LoadFailure(`The game's program (${url}) could not be loaded: the connection failed ` +
         `(${error.message}). Check the connection and reload the page.`);
@@ -518,11 +519,10 @@
     async boot() {
       this.showPhase();
       if (typeof window.createKrastModule !== 'function') {
-        throw new LoadFailure("The game's program (krast.js) could not be loaded. Reload the page; if this " +
-          'stays, the site lacks krast.js.' + (location.protocol === 'file:'
-          ? ' This page was opened from a file: serve this folder over HTTP, for example by running this ' +
-            'command in the folder, then open http://localhost:8080/' : ''),
-        location.protocol === 'file:' ? 'python3 -m http.server 8080' : null);
+        const fromFile = location.protocol === 'file:';
+        throw new LoadFailure("The game's program (krast.js) could not be loaded. " + (fromFile
+          ? `This page was opened from a file. ${SERVE_ADVICE}`
+          : 'Reload the page; if this stays, the site lacks krast.js.'), fromFile ? SERVE_COMMAND : null);
       }
       let failure = null;
       const loaded = window.createKrastModule({

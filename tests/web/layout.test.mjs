@@ -105,6 +105,28 @@ test('the picture takes the largest whole-number scale that fits, in the screen\
   }
 });
 
+test('the scale for the room: whole screen pixels when sharp and at least 1:1, else all the room', async () => {
+  const cases = [
+    // [room width, height, size, scaling, device pixels per page pixel, page pixels per picture pixel]
+    [1900, 970, 'fit', 'sharp', 1, 4],
+    [1900, 970, 'fit', 'stretched', 1, 4.85],
+    [700, 440, 'fit', 'sharp', 1.5, 2],
+    [376, 800, 'fit', 'sharp', 3, 1],
+    [376, 800, 'fit', 'stretched', 3, 1.175],
+    [244, 300, 'fit', 'sharp', 2, 0.7625],      // 1 screen pixel each would be half size: stretched
+    [300, 180, 'fit', 'sharp', 1, 0.9],
+    [1900, 970, 'large', 'sharp', 1, 2],
+    [500, 970, 'large', 'sharp', 1, 1.5625],    // Enlarge where it does not fit: as large as fits
+    [1900, 970, 'small', 'stretched', 1, 1],
+    [10, 10, 'fit', 'sharp', 1, 0.25],          // never smaller than a quarter
+  ];
+  await withGame({viewport: {width: 800, height: 600}}, async (page) => {
+    const scales = await page.evaluate((table) => table.map(([w, h, size, scaling, devicePixelRatio]) =>
+      window.KrastWeb.pictureScale(w, h, {size, scaling, devicePixelRatio})), cases);
+    cases.forEach((row, i) => assert.ok(Math.abs(scales[i] - row[5]) < 1e-9, `${row.join(', ')}: got ${scales[i]}`));
+  });
+});
+
 test('stretched, the picture fills the room; Enlarge and Shrink are fixed sizes; all is kept for next time', async () => {
   const viewport = {width: 1920, height: 1080};
   await withGame({viewport}, async (page) => {

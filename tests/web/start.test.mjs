@@ -1,14 +1,33 @@
 // A light start: the title once the program, the page and its pictures are in; the sounds after it, in
 // their compressed copies, the ending's tune only when the ending comes. Prints the bytes fetched before
-// the title and in all, and the time to the title.
+// the title and in all, and the time to the title (and, apart, what the service worker fetches for its
+// offline copy).
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import {gzipSync} from 'node:zlib';
-import {gameFixture, holdKey, repoRoot, siteDir, test} from './support.mjs';
+import {holdKey, launchBrowser, openGame, repoRoot, serve, siteDir, test} from './support.mjs';
 
-const game = gameFixture();
 const TO_END = 1;
+const game = {page: null};
+const workerFetches = [];  // bytes of each response the service worker fetched for itself
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(siteDir);
+  browser = await launchBrowser();
+  browser.context.on('requestfinished', (request) => {
+    if (request.serviceWorker()) request.sizes().then((sizes) => workerFetches.push(sizes.responseBodySize));
+  });
+  ({page: game.page} = await openGame(browser.context, server.url));
+}, {timeout: 60000});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+}, {timeout: 60000});
 
 // What the page has fetched so far: [{file, bytes, gzip, start}], `start` (when it was asked for) in the
 // page's milliseconds.
@@ -66,5 +85,7 @@ test('a light start: the sounds after the title, compressed, the ending\'s tune 
     const all = await fetched();
     t.diagnostic(`fetched in all, the ending's tune included: ${figure(all)}`);
     t.diagnostic(`of which the sounds: ${figure(all.filter((e) => e.file.startsWith('SOUND/')))}`);
+    t.diagnostic(`fetched by the service worker for its offline copy: ` +
+      `${kib(workerFetches.reduce((sum, bytes) => sum + bytes, 0))} in ${workerFetches.length} files`);
   });
 });
