@@ -250,6 +250,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 heldKeys_.ReleaseAll();  // key-ups that go to another window would leave keys held
+                fastForward_ = false;    // and F5's would leave a demo fast-forwarding
                 pads_.ReleaseAll();
                 menu_.Close();
             }

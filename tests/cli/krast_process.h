@@ -60,10 +60,11 @@ struct ProcessResult {
 
 // How a test starts the program, beyond its arguments.
 struct Launch {
-    std::vector<std::string> unsetEnv;  // names taken out of the environment
-    std::vector<std::string> setEnv;    // "NAME=VALUE"
-    std::string stdinPath;              // standard input read from this file ("": the test's own)
-    std::vector<std::string> wrapper;   // a program that runs krast, with its arguments ("prlimit", ...)
+    std::vector<std::string> unsetEnv;   // names taken out of the environment
+    std::vector<std::string> setEnv;     // "NAME=VALUE"
+    std::string stdinPath;               // standard input read from this file ("": the test's own)
+    std::vector<std::string> wrapper;    // a program that runs krast, with its arguments ("prlimit", ...)
+    std::string program = KRAST_BINARY;  // another copy of the program
 };
 
 // Starts krast with `args` in the folder `dir`; standard output and error go to files there
@@ -71,7 +72,7 @@ struct Launch {
 inline pid_t StartKrast(const std::vector<std::string>& args, const ScratchDir& dir,
                         const Launch& launch = {}) {
     std::vector<std::string> argv = launch.wrapper;
-    argv.push_back(KRAST_BINARY);
+    argv.push_back(launch.program);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());

@@ -2,9 +2,11 @@
 // crisp in both scalings; F11 and Alt+Enter toggle fullscreen; pad events hold and release the game's
 // keys alongside the keyboard; F12 writes the picture as a PNG; losing focus lets every key go.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -409,6 +411,39 @@ TEST_F(WindowComfortsTest, F12WritesThePictureToThePicturesFolderAndSaysSoForAMo
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_NE(titles[0].find("screenshot saved to " + (home / "Pictures").string()), std::string::npos)
         << titles[0];
+    fs::remove_all(home);
+}
+
+// A screenshot that cannot be written whole (the disk fills up: files may not grow past 1 KiB) says
+// so in the title and leaves no file; once a truncated PNG was left and the title said it was saved.
+TEST_F(WindowComfortsTest, F12SaysSoInTheTitleWhenTheScreenshotCannotBeWritten) {
+    const fs::path home = fs::temp_directory_path() / ("krast-shots-full-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "Pictures");
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    std::string title;
+    WindowHost& host = *host_;
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    host.Run([&](Platform& platform) {
+        WaitFramesUntil(platform, [&] { return host.FramesPresented() > 0; });
+        const rlimit small{1024, before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+        work_.TapKey(SDLK_F12);
+        for (int n = 0; n < 100 && title.find("screenshot") == std::string::npos; ++n) {
+            OnWindowThread(platform, [&] { title = SDL_GetWindowTitle(host_->SdlWindow()); });
+        }
+        setrlimit(RLIMIT_FSIZE, &before);
+        host.RequestQuit();
+        for (;;) platform.ReadKeys(true);
+    });
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(title.find("no screenshot: " + (home / "Pictures").string()), std::string::npos) << title;
+    EXPECT_NE(title.find("File too large"), std::string::npos) << title;
+    EXPECT_TRUE(fs::is_empty(home / "Pictures")) << "nothing left behind";
     fs::remove_all(home);
 }
 
