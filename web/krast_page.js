@@ -133,6 +133,7 @@
         await new Promise((resolve) => setTimeout(resolve, 0));
         this.sliceStart = performance.now();
       } else {
+        if (this.screen.framesShown === 0) this.present();  // the title at once, not a tick later
         await new Promise((resolve) => this.tickWaiters.push(resolve));
         this.frameCredits = this.speed - 1;
         this.presentPending = true;
