@@ -11,7 +11,7 @@ namespace krast {
 // Adds key reads one at a time. A run never passes the largest count a demo line may hold; a longer
 // run goes on in a second line with the same mask.
 class KeyMaskRuns {
-public:
+  public:
     void Add(uint8_t mask) {
         ++reads_;
         if (!demo_.runs.empty()) {
@@ -27,7 +27,7 @@ public:
     const Demo& Runs() const { return demo_; }
     uint64_t Reads() const { return reads_; }
 
-private:
+  private:
     Demo demo_;
     uint64_t reads_ = 0;
 };

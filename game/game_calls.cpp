@@ -63,18 +63,36 @@ int16_t ReadMoveCode(Game& game) {
 static void CallSound(Game& game, SoundCall::Kind kind, int32_t slot) {
     game.log.sounds.push_back({kind, static_cast<int8_t>(slot < -128 || slot > 127 ? -1 : slot)});
     switch (kind) {
-        case SoundCall::Play: game.platform.PlaySound(slot, SoundMode::Background); break;
-        case SoundCall::Wait: game.platform.PlaySound(slot, SoundMode::ToEnd); break;
-        case SoundCall::Loop: game.platform.PlaySound(slot, SoundMode::Loop); break;
-        case SoundCall::Stop: game.platform.StopSound(); break;
+        case SoundCall::Play:
+            game.platform.PlaySound(slot, SoundMode::Background);
+            break;
+        case SoundCall::Wait:
+            game.platform.PlaySound(slot, SoundMode::ToEnd);
+            break;
+        case SoundCall::Loop:
+            game.platform.PlaySound(slot, SoundMode::Loop);
+            break;
+        case SoundCall::Stop:
+            game.platform.StopSound();
+            break;
     }
 }
 
-void LoadSound(Game& game, const char* fileName) { game.platform.LoadSound(fileName); }
-void PlaySound(Game& game, int32_t slot) { CallSound(game, SoundCall::Play, slot); }
-void PlaySoundWait(Game& game, int32_t slot) { CallSound(game, SoundCall::Wait, slot); }
-void PlaySoundLoop(Game& game, int32_t slot) { CallSound(game, SoundCall::Loop, slot); }
-void StopSound(Game& game) { CallSound(game, SoundCall::Stop, 0); }
+void LoadSound(Game& game, const char* fileName) {
+    game.platform.LoadSound(fileName);
+}
+void PlaySound(Game& game, int32_t slot) {
+    CallSound(game, SoundCall::Play, slot);
+}
+void PlaySoundWait(Game& game, int32_t slot) {
+    CallSound(game, SoundCall::Wait, slot);
+}
+void PlaySoundLoop(Game& game, int32_t slot) {
+    CallSound(game, SoundCall::Loop, slot);
+}
+void StopSound(Game& game) {
+    CallSound(game, SoundCall::Stop, 0);
+}
 
 static const char* MessageText(MessageRole role) {
     int r = static_cast<int>(role);
@@ -91,10 +109,14 @@ void ShowKanaMessage(Game& game, MessageRole role) {
 
 std::string SoundCallName(const SoundCall& call) {
     switch (call.kind) {
-        case SoundCall::Play: return "play " + std::to_string(call.slot);
-        case SoundCall::Wait: return "wait " + std::to_string(call.slot);
-        case SoundCall::Loop: return "loop " + std::to_string(call.slot);
-        case SoundCall::Stop: return "stop";
+        case SoundCall::Play:
+            return "play " + std::to_string(call.slot);
+        case SoundCall::Wait:
+            return "wait " + std::to_string(call.slot);
+        case SoundCall::Loop:
+            return "loop " + std::to_string(call.slot);
+        case SoundCall::Stop:
+            return "stop";
     }
     return "";
 }

@@ -5,12 +5,12 @@
 #include <memory>
 #include <optional>
 
+#include "demo/demo_recording_host.h"
 #include "game/game.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "screen/png_file.h"
 #include "shell/fuzz_host.h"
-#include "demo/demo_recording_host.h"
 #include "shell/headless_host.h"
 
 namespace krast {
@@ -25,11 +25,12 @@ int Fail(int status, const std::string& error) {
 void PrintFuzzReport(const FuzzReport& report, uint32_t seed) {
     auto count = [](uint64_t n) { return static_cast<unsigned long long>(n); };
     std::printf("seed %u\nreads %llu\ngames %llu\ngame overs %llu\nendings %llu\ndeepest floor %d\n", seed,
-                count(report.reads), count(report.gamesStarted), count(report.gameOvers), count(report.endings),
-                report.deepestFloor);
+                count(report.reads), count(report.gamesStarted), count(report.gameOvers),
+                count(report.endings), report.deepestFloor);
     std::printf("games by deepest floor");
     for (int floor = 1; floor <= 16; ++floor) {
-        if (report.gamesByDeepestFloor[floor] > 0) std::printf(" %d:%llu", floor, count(report.gamesByDeepestFloor[floor]));
+        if (report.gamesByDeepestFloor[floor] > 0)
+            std::printf(" %d:%llu", floor, count(report.gamesByDeepestFloor[floor]));
     }
     std::printf("\n");
 }
@@ -65,7 +66,8 @@ int RunHeadless(const LaunchOptions& options) {
     }
 
     if (recorder && !recorder->Finish(&error)) return Fail(1, error);
-    if (!options.dumpStatePath.empty() && !WriteStateDump(game.state, game.log, options.dumpStatePath, &error)) {
+    if (!options.dumpStatePath.empty() &&
+        !WriteStateDump(game.state, game.log, options.dumpStatePath, &error)) {
         return Fail(1, error);
     }
     if (!options.screenshotPath.empty() && !WritePng(game.screen.buffer, options.screenshotPath, &error)) {

@@ -8,16 +8,16 @@
 namespace krast {
 
 struct LaunchOptions {
-    std::optional<int> floor;          // --floor: print one floor and quit
-    uint32_t rngState = 1;             // --rng-state, with --floor
-    std::string dumpStatePath;         // --dump-state
-    bool headless = false;             // --headless
-    std::string playPath;              // --play
-    std::string screenshotPath;        // --screenshot, with --headless
-    std::string recordPath;            // --record
-    bool force = false;                // --force: overwrite an existing recording
-    std::optional<uint64_t> fuzzReads; // --fuzz-reads, with --headless: random game-like input
-    uint32_t fuzzSeed = 1;             // --fuzz-seed, with --fuzz-reads
+    std::optional<int> floor;           // --floor: print one floor and quit
+    uint32_t rngState = 1;              // --rng-state, with --floor
+    std::string dumpStatePath;          // --dump-state
+    bool headless = false;              // --headless
+    std::string playPath;               // --play
+    std::string screenshotPath;         // --screenshot, with --headless
+    std::string recordPath;             // --record
+    bool force = false;                 // --force: overwrite an existing recording
+    std::optional<uint64_t> fuzzReads;  // --fuzz-reads, with --headless: random game-like input
+    uint32_t fuzzSeed = 1;              // --fuzz-seed, with --fuzz-reads
 };
 
 }  // namespace krast

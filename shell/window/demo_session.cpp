@@ -22,7 +22,8 @@ DemoSessionHost::DemoSessionHost(Platform& window, std::optional<Demo> watched, 
     if (watched) {
         watched_.emplace(std::move(*watched));
         watching_ = true;
-        if (controls_.setTitleNote) controls_.setTitleNote(" - watching " + watchedName + " (hold F5 to speed up)");
+        if (controls_.setTitleNote)
+            controls_.setTitleNote(" - watching " + watchedName + " (hold F5 to speed up)");
     }
 }
 
@@ -86,8 +87,9 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options, 
 
 void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
     if (controls.setTitleNote && recorder_) controls.setTitleNote(" - recording " + options_.recordPath);
-    host_ = std::make_unique<DemoSessionHost>(window, std::move(watched_), recorder_.get(), std::move(controls),
-                                              std::filesystem::path(options_.playPath).filename().string());
+    host_ =
+        std::make_unique<DemoSessionHost>(window, std::move(watched_), recorder_.get(), std::move(controls),
+                                          std::filesystem::path(options_.playPath).filename().string());
     game_ = std::make_unique<Game>(*host_, GamePictures());
     GameThread(*game_);
 }

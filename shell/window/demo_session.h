@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "game/game.h"
-#include "game/platform.h"
 #include "demo/demo_file.h"
 #include "demo/demo_recorder.h"
+#include "game/game.h"
+#include "game/platform.h"
 #include "shell/launch_options.h"
 
 namespace krast {
@@ -26,7 +26,7 @@ struct WindowDemoControls {
 // next key read and stops there, as a headless run of the recording stops at the same read, so the
 // two state dumps agree.
 class DemoSessionHost : public Platform {
-public:
+  public:
     DemoSessionHost(Platform& window, std::optional<Demo> watched, DemoRecorder* recorder,
                     WindowDemoControls controls, std::string watchedName);
 
@@ -36,8 +36,10 @@ public:
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
 
-private:
-    bool FastForwarding() const { return watching_ && controls_.fastForwardHeld && controls_.fastForwardHeld(); }
+  private:
+    bool FastForwarding() const {
+        return watching_ && controls_.fastForwardHeld && controls_.fastForwardHeld();
+    }
     template <typename Call>
     void UnlessStopping(Call call);
 
@@ -53,7 +55,7 @@ private:
 // A session of the windowed game: prepared before the window opens, so that a bad demo or a
 // recording that may not be written is refused first; played on the game thread; finished after.
 class DemoSession {
-public:
+  public:
     // Loads the demo to watch and creates the recording. Nothing, with `error` set, on refusal.
     static std::unique_ptr<DemoSession> Prepare(const LaunchOptions& options, std::string* error);
 
@@ -67,7 +69,7 @@ public:
     // The window never opened: a recording file it created is removed; a file it was to overwrite stays.
     void Abandon();
 
-private:
+  private:
     explicit DemoSession(const LaunchOptions& options) : options_(options) {}
 
     LaunchOptions options_;

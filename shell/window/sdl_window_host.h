@@ -14,11 +14,11 @@
 
 #include "shell/window/canvas.h"
 #include "shell/window/frame_exchange.h"
-#include "shell/window/sdl_gamepad.h"
 #include "shell/window/held_keys.h"
 #include "shell/window/host_signals.h"
 #include "shell/window/menu_bar.h"
 #include "shell/window/screenshot_file.h"
+#include "shell/window/sdl_gamepad.h"
 #include "shell/window/sound_bank.h"
 #include "shell/window/window_layout.h"
 #include "shell/window/window_platform.h"

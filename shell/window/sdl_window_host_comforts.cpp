@@ -1,4 +1,5 @@
-// The WindowHost methods for the window's comforts: any size with crisp pixels, fullscreen, game pads, screenshots.
+// The WindowHost methods for the window's comforts: any size with crisp pixels, fullscreen, game pads,
+// screenshots.
 #include <cstdio>
 #include <ctime>
 

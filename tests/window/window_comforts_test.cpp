@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/window/sdl_gamepad.h"
 #include "shell/window/held_keys.h"
 #include "shell/window/screenshot_file.h"
+#include "shell/window/sdl_gamepad.h"
 #include "shell/window/window_layout.h"
 
 namespace krast {
