@@ -2,6 +2,7 @@
 #include "screen/primitives.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace krast {
 
@@ -24,9 +25,15 @@ void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int
     const int right = std::min({w, picture.width - sx, kScreenWidth - x});
     const int bottom = std::min({h, picture.height - sy, kScreenHeight - y});
     if (right <= left) return;
+    const int width = right - left;
     for (int row = top; row < bottom; ++row) {
         const Pixel* from = &picture.pixels[static_cast<size_t>(sy + row) * picture.width + sx + left];
-        std::copy_n(from, right - left, &screen.buffer.At(x + left, y + row));
+        Pixel* to = &screen.buffer.At(x + left, y + row);
+        if (width == 16) {  // a whole tile's row, copied inline: drawing the view is most of a replay's time
+            std::memcpy(to, from, 16 * sizeof(Pixel));
+        } else {
+            std::copy_n(from, width, to);
+        }
     }
 }
 
