@@ -1,6 +1,7 @@
 // The game thread's timing, input and sound calls, written over the host seam.
 #include "game/game_calls.h"
 
+#include "screen/english_message.h"
 #include "screen/kana_message.h"
 
 namespace krast {
@@ -101,9 +102,21 @@ static const char* MessageText(MessageRole role) {
     return kUpStairwayMessage;
 }
 
+static const char* EnglishMessageText(MessageRole role) {
+    int r = static_cast<int>(role);
+    if (role <= MessageRole::Blast) return kEnglishMessageTable[r];
+    if (role <= MessageRole::Trap6) return kEnglishTrapMessages[r - static_cast<int>(MessageRole::Trap0)];
+    return kEnglishUpStairwayMessage;
+}
+
+// The language is the player's presentation choice: the box, the role, the wait are the same in both.
 void ShowKanaMessage(Game& game, MessageRole role) {
     game.log.messages.push_back(role);
-    DrawKanaMessage(game.screen, MessageText(role));
+    if (game.screen.messageLanguage == MessageLanguage::English) {
+        DrawEnglishMessage(game.screen, EnglishMessageText(role));
+    } else {
+        DrawKanaMessage(game.screen, MessageText(role));
+    }
     WaitKeyPress(game);
 }
 

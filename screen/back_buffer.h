@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "screen/message_language.h"
+
 namespace krast {
 
 constexpr int kScreenWidth = 320;
@@ -47,6 +49,8 @@ struct Screen {
     int16_t textRow = 0;
     int16_t textColor = 15;
     int16_t kanaRow = 0;  // the kana sheet row last selected by a message
+    // How messages are shown: a choice of the player's, never part of the game's state or its dump.
+    MessageLanguage messageLanguage = MessageLanguage::Japanese;
 };
 
 }  // namespace krast
