@@ -56,8 +56,19 @@ void DemoRecorder::Record(uint8_t mask) {
     std::lock_guard lock(mutex_);
     if (finished_) return;
     runs_.Add(mask);
+    KeepCompletedTextLocked();
+}
+
+void DemoRecorder::RecordRuns(const Demo& reads) {
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
+    for (const DemoRun& run : reads.runs) runs_.AddRun(run.mask, run.count);
+    KeepCompletedTextLocked();
+}
+
+// Every run before the last is final: its text is kept so that a flush only formats the last one.
+void DemoRecorder::KeepCompletedTextLocked() {
     dirty_ = true;
-    // Every run before the last is final: keep its text so a flush only formats the last one.
     const auto& runs = runs_.Runs().runs;
     while (completedRuns_ + 1 < runs.size()) completedText_ += FormatDemoRun(runs[completedRuns_++]);
 }

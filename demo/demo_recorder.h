@@ -33,6 +33,8 @@ class DemoRecorder {
 
     // Adds one key read. Safe from any thread; ignored once finished.
     void Record(uint8_t mask);
+    // Adds every read of `reads` (a game already played), as Record would one by one.
+    void RecordRuns(const Demo& reads);
 
     // Writes every read so far and stops recording. Returns false and sets `error` when the file
     // cannot be written (also when an earlier flush failed and this one fails again).
@@ -49,6 +51,7 @@ class DemoRecorder {
   private:
     DemoRecorder(std::string path, std::chrono::milliseconds flushInterval);
     std::string TextLocked() const;
+    void KeepCompletedTextLocked();
     void FlushLoop();
     void StopFlusher();
 

@@ -24,6 +24,26 @@ class KeyMaskRuns {
         demo_.runs.push_back({mask, 1});
     }
 
+    // Adds `count` reads of `mask` at once, as that many calls of Add would.
+    void AddRun(uint8_t mask, uint64_t count) {
+        if (count == 0) return;
+        Add(mask);
+        --count;
+        DemoRun* current = &demo_.runs.back();
+        while (count > 0) {
+            const uint64_t room = kMaxDemoRunCount - current->count;
+            const uint64_t taken = count < room ? count : room;
+            current->count += static_cast<uint32_t>(taken);
+            reads_ += taken;
+            count -= taken;
+            if (count > 0) {
+                Add(mask);  // a full run goes on in a new line
+                --count;
+                current = &demo_.runs.back();
+            }
+        }
+    }
+
     const Demo& Runs() const { return demo_; }
     uint64_t Reads() const { return reads_; }
 
