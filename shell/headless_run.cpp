@@ -59,6 +59,7 @@ int RunHeadless(const LaunchOptions& options) {
     }
 
     Game game(recordingHost ? static_cast<Platform&>(*recordingHost) : source, GamePictures());
+    if (options.language) game.screen.messageLanguage = *options.language;
     if (fuzzHost) fuzzHost->Watch(game.state);
     try {
         GameThread(game);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "screen/message_language.h"
+
 namespace krast {
 
 struct LaunchOptions {
@@ -18,6 +20,8 @@ struct LaunchOptions {
     bool force = false;                 // --force: overwrite an existing recording
     std::optional<uint64_t> fuzzReads;  // --fuzz-reads, with --headless: random game-like input
     uint32_t fuzzSeed = 1;              // --fuzz-seed, with --fuzz-reads
+    bool continueSession = false;             // --continue: replay the saved session, then play on
+    std::optional<MessageLanguage> language;  // --language, for this run only
 };
 
 }  // namespace krast

@@ -91,6 +91,16 @@ int main(int argc, char** argv) {
             ->transform(kDecimal)
             ->check(CLI::Range(int64_t{0}, int64_t{4294967295}))
             ->needs(fuzzReadsOption);
+    auto* continueOption = app.add_flag("--continue", options.continueSession,
+                                        "Continue the last game played in the window where it was left")
+                               ->disable_flag_override();
+    std::string language;
+    auto* languageOption = app.add_option("--language", language,
+                                          "Menus and messages in English (en) or Japanese (ja) for this run")
+                               ->check(CLI::IsMember({"en", "ja"}));
+    continueOption->excludes(headlessOption)->excludes(playOption)->excludes(recordOption);
+    continueOption->excludes(floorOption)->excludes(fuzzReadsOption);
+    languageOption->excludes(floorOption);
     (void)rngOption;
     (void)fuzzSeedOption;
     floorOption->excludes(headlessOption)
@@ -125,9 +135,11 @@ int main(int argc, char** argv) {
     if (recordOption->count() && playOption->count() && !headless) {
         return UsageError("--record and --play go together only with --headless (to copy a demo)");
     }
-    if (dumpOption->count() && !headless && !floorOption->count() && !recordOption->count()) {
-        return UsageError("--dump-state needs --headless, --floor or --record");
+    if (dumpOption->count() && !headless && !floorOption->count() && !recordOption->count() &&
+        !continueOption->count()) {
+        return UsageError("--dump-state needs --headless, --floor, --record or --continue");
     }
+    options.language = krast::LanguageNamed(language);
     if (auto refusal = krast::CheckLaunchFiles(options)) return Refuse(*refusal);
     if (fuzzReadsOption->count()) options.fuzzReads = static_cast<uint64_t>(fuzzReads);
     options.fuzzSeed = static_cast<uint32_t>(fuzzSeed);

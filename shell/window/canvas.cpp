@@ -8,6 +8,7 @@ namespace krast {
 void Canvas::FillRect(int x, int y, int w, int h, Pixel colour) {
     const int left = std::max(x, 0), top = std::max(y, 0);
     const int right = std::min(x + w, width), bottom = std::min(y + h, height);
+    if (right <= left) return;
     for (int row = top; row < bottom; ++row) {
         std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(row) * width + left,
                   pixels.begin() + static_cast<std::ptrdiff_t>(row) * width + right, colour);

@@ -1,6 +1,8 @@
-// The windowed game's demos: watching one, recording one, and the state dump when the game quits.
+// The windowed game's demos: watching one, recording one, the session to continue, and the state dump.
 #pragma once
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,7 +12,9 @@
 #include "demo/demo_recorder.h"
 #include "game/game.h"
 #include "game/platform.h"
+#include "screen/message_language.h"
 #include "shell/launch_options.h"
+#include "shell/window/session_recording.h"
 
 namespace krast {
 
@@ -18,17 +22,39 @@ namespace krast {
 struct WindowDemoControls {
     std::function<bool()> fastForwardHeld;                 // the fast-forward key is held
     std::function<void(const std::string&)> setTitleNote;  // shown after the window's title; "" for none
+    std::function<MessageLanguage()> language;             // the messages' language, a setting of the window
+    std::function<bool()> quitting;                        // the program quits (a quick replay looks)
+};
+
+// A demo to watch before the keyboard takes over.
+struct WatchedDemo {
+    Demo demo;
+    std::string name;    // said in the title
+    bool quick = false;  // no waits and no sound (continuing a session), else in real time with fast-forward
 };
 
 // Stands between the window's Platform and the game. While a demo is watched its masks replace the
-// keyboard's, read by read; at the first read past its end the keyboard takes over. Every mask the
-// game gets can be recorded. When the program quits, the game runs on without waits or sound to its
-// next key read and stops there, as a headless run of the recording stops at the same read, so the
-// two state dumps agree.
+// keyboard's, read by read; at the first read past its end the keyboard takes over (a quick replay
+// then shows its last picture and the sound that was repeating). Every mask the game gets can be
+// recorded, and goes to the session. When the program quits, the game runs on without waits or sound
+// to its next key read and stops there, as a headless run of the recording stops at the same read, so
+// the two state dumps agree. A restart request (Continue) ends the game at its next call.
 class DemoSessionHost : public Platform {
   public:
-    DemoSessionHost(Platform& window, std::optional<Demo> watched, DemoRecorder* recorder,
-                    WindowDemoControls controls, std::string watchedName);
+    struct Hooks {
+        DemoRecorder* recorder = nullptr;        // --record
+        SessionRecording* session = nullptr;     // the session to continue
+        std::function<bool()> inGame;            // a game has started in this run (for the session)
+        std::function<void()> handedOver;        // the keyboard takes over, before its first read
+        std::function<bool()> restartRequested;  // true once: end this game for a new one
+    };
+
+    DemoSessionHost(Platform& window, std::optional<WatchedDemo> watched, Hooks hooks,
+                    WindowDemoControls controls);
+
+    // The screen whose messages follow the window's language setting.
+    void ShowOn(Screen& screen) { screen_ = &screen; }
+    bool Restarting() const { return restarting_; }
 
     void WaitFrame(const BackBuffer& frame) override;
     uint8_t ReadKeys(bool polling) override;
@@ -37,32 +63,48 @@ class DemoSessionHost : public Platform {
     void StopSound() override;
 
   private:
+    bool Quick() const { return watching_ && quick_; }
     bool FastForwarding() const {
         return watching_ && controls_.fastForwardHeld && controls_.fastForwardHeld();
     }
+    void BeforeEachCall();
+    void HandOver();
     template <typename Call>
     void UnlessStopping(Call call);
 
     Platform& window_;
     std::optional<DemoPlayer> watched_;
     bool watching_ = false;
-    DemoRecorder* recorder_;
+    bool quick_ = false;
+    Hooks hooks_;
     WindowDemoControls controls_;
-    bool stopping_ = false;  // the program quits: run on to the next key read
+    Screen* screen_ = nullptr;
+    bool stopping_ = false;    // the program quits: run on to the next key read
+    bool restarting_ = false;  // Continue: this game ends for a new one
     uint32_t skippedFrames_ = 0;
+    const BackBuffer* lastFrame_ = nullptr;  // a quick replay's last picture, shown at the hand-over
+    std::optional<int32_t> repeatingSlot_;   // a quick replay's repeating sound, started at the hand-over
 };
+
+// What choosing Continue does.
+enum class ContinueResult { Restarting, NothingSaved, AlreadyThere, NotWithDemos };
 
 // A session of the windowed game: prepared before the window opens, so that a bad demo or a
 // recording that may not be written is refused first; played on the game thread; finished after.
 class DemoSession {
   public:
-    // Loads the demo to watch and creates the recording. Nothing, with `error` set, on refusal.
-    static std::unique_ptr<DemoSession> Prepare(const LaunchOptions& options, std::string* error);
+    // Loads the demo to watch, the saved session and creates the recording. Nothing, with `error`
+    // set, on refusal. A saved session that cannot be read is said on stderr and not continued.
+    static std::unique_ptr<DemoSession> Prepare(const LaunchOptions& options,
+                                                const std::filesystem::path& sessionPath, std::string* error);
 
-    // The game thread's body: the whole game over `window`, until the program quits.
+    // The game thread's body: the whole game over `window`, until the program quits (GameStopped).
     void PlayGame(Platform& window, WindowDemoControls controls);
 
-    // After the game thread has ended: completes the recording and writes the state dump.
+    // Window thread: replay the saved session and play on from where it ends.
+    ContinueResult RequestContinue();
+
+    // After the game thread has ended: completes the recordings and writes the state dump.
     // Returns the exit status: `status`, or 1 when an output cannot be written.
     int Finish(int status);
 
@@ -70,11 +112,19 @@ class DemoSession {
     void Abandon();
 
   private:
-    explicit DemoSession(const LaunchOptions& options) : options_(options) {}
+    DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath);
+    bool WithDemos() const { return !options_.playPath.empty() || !options_.recordPath.empty(); }
+    void PlayOneGame(Platform& window, const WindowDemoControls& controls,
+                     std::optional<WatchedDemo> watched);
+    void WriteHandOverDump();
 
     LaunchOptions options_;
     std::optional<Demo> watched_;
+    std::optional<Demo> saved_;  // the session to continue
     std::unique_ptr<DemoRecorder> recorder_;
+    SessionRecording session_;
+    std::atomic<bool> continueRequested_{false};
+    bool dumpFailed_ = false;
     std::unique_ptr<DemoSessionHost> host_;
     std::unique_ptr<Game> game_;
 };

@@ -1,57 +1,101 @@
-// The menu bar drawn inside the window: File/Quit, View/Enlarge and Shrink, Sound/Play with its check.
+// The menu bar drawn inside the window: File, View and Sound, in Japanese or English, with check marks.
 #include "shell/window/menu_bar.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "shell/window/desktop_style.h"
 #include "shell/window/menu_glyphs.h"
 
 namespace krast {
 
 namespace {
 
-// The desktop colours of the time.
-constexpr Pixel kFace = 0xC0C0C0;
-constexpr Pixel kLight = 0xFFFFFF;
-constexpr Pixel kShadow = 0x808080;
-constexpr Pixel kDark = 0x000000;
-constexpr Pixel kText = 0x000000;
-constexpr Pixel kHighlight = 0x000080;
-constexpr Pixel kHighlightText = 0xFFFFFF;
+using namespace desktop;
 
 constexpr int kBarLeft = 2;
 constexpr int kTitlePad = 3;
 constexpr int kTextTop = 1;
 constexpr int kBorder = 3;  // bevel of the drop-down box
 constexpr int kItemHeight = 11;
+constexpr int kSeparatorHeight = 7;
 constexpr int kCheckColumn = 12;  // room for the check mark left of an item's text
 constexpr int kItemRightPad = 12;
+constexpr int kShortcutGap = 12;  // between an item's text and its shortcut key
+constexpr int kShortcutRightPad = 6;
 
+struct ItemText {
+    std::string_view text;  // "" for a separator
+    std::optional<MenuCommand> command;
+    std::string_view shortcut = "";
+};
 struct MenuText {
     std::string_view title;
-    std::vector<std::pair<std::string_view, MenuCommand>> items;
+    std::vector<ItemText> items;
 };
 
-const std::vector<MenuText>& MenuTexts() {
-    static const std::vector<MenuText> texts = {
-        {"ファイル(&F)", {{"終了(&Q)", MenuCommand::Quit}}},
-        {"表示(&V)", {{"拡大(&B)", MenuCommand::Enlarge}, {"縮小(&S)", MenuCommand::Shrink}}},
-        {"サウンド(&S)", {{"再生する(&S)", MenuCommand::Sound}}},
+const std::vector<MenuText>& MenuTexts(MessageLanguage language) {
+    static const std::vector<MenuText> japanese = {
+        {"ファイル(&F)",
+         {{"続きから(&C)", MenuCommand::Continue}, {"", {}}, {"終了(&Q)", MenuCommand::Quit, "Ctrl+Q"}}},
+        {"表示(&V)",
+         {{"拡大(&B)", MenuCommand::Enlarge},
+          {"縮小(&S)", MenuCommand::Shrink},
+          {"シャープ表示(&P)", MenuCommand::Sharp, "F10"},
+          {"", {}},
+          {"キー設定(&K)...", MenuCommand::KeyBindings},
+          {"操作キー一覧(&H)", MenuCommand::Help, "F1"},
+          {"", {}},
+          {"English(&E)", MenuCommand::English}}},
+        {"サウンド(&S)",
+         {{"再生する(&S)", MenuCommand::Sound},
+          {"", {}},
+          {"音量 25%(&2)", MenuCommand::Volume25},
+          {"音量 50%(&5)", MenuCommand::Volume50},
+          {"音量 75%(&7)", MenuCommand::Volume75},
+          {"音量 100%(&1)", MenuCommand::Volume100}}},
     };
-    return texts;
+    static const std::vector<MenuText> english = {
+        {"&File", {{"&Continue", MenuCommand::Continue}, {"", {}}, {"&Quit", MenuCommand::Quit, "Ctrl+Q"}}},
+        {"&View",
+         {{"&Enlarge", MenuCommand::Enlarge},
+          {"&Shrink", MenuCommand::Shrink},
+          {"Sharp &pixels", MenuCommand::Sharp, "F10"},
+          {"", {}},
+          {"&Keys...", MenuCommand::KeyBindings},
+          {"&Help on keys", MenuCommand::Help, "F1"},
+          {"", {}},
+          {"E&nglish", MenuCommand::English}}},
+        {"&Sound",
+         {{"&Play", MenuCommand::Sound},
+          {"", {}},
+          {"Volume &25%", MenuCommand::Volume25},
+          {"Volume &50%", MenuCommand::Volume50},
+          {"Volume &75%", MenuCommand::Volume75},
+          {"Volume &100%", MenuCommand::Volume100}}},
+    };
+    return language == MessageLanguage::English ? english : japanese;
 }
 
-// Raised (or, swapped, sunken) box edges: outer and inner line on each side.
-void Bevel(const ScaledPainter& p, int x, int y, int w, int h, Pixel outerLight, Pixel innerLight,
-           Pixel innerDark, Pixel outerDark) {
-    p.Fill(x, y, w, 1, outerLight);
-    p.Fill(x, y, 1, h, outerLight);
-    p.Fill(x + 1, y + 1, w - 2, 1, innerLight);
-    p.Fill(x + 1, y + 1, 1, h - 2, innerLight);
-    p.Fill(x + 1, y + h - 2, w - 2, 1, innerDark);
-    p.Fill(x + w - 2, y + 1, 1, h - 2, innerDark);
-    p.Fill(x, y + h - 1, w, 1, outerDark);
-    p.Fill(x + w - 1, y, 1, h, outerDark);
+bool Checked(MenuCommand command, const MenuChecks& checks) {
+    switch (command) {
+        case MenuCommand::Sound:
+            return checks.soundOn;
+        case MenuCommand::Sharp:
+            return checks.sharp;
+        case MenuCommand::English:
+            return checks.english;
+        case MenuCommand::Volume25:
+            return checks.volumePercent == 25;
+        case MenuCommand::Volume50:
+            return checks.volumePercent == 50;
+        case MenuCommand::Volume75:
+            return checks.volumePercent == 75;
+        case MenuCommand::Volume100:
+            return checks.volumePercent == 100;
+        default:
+            return false;
+    }
 }
 
 void CheckMark(const ScaledPainter& p, int x, int y, Pixel colour) {
@@ -67,19 +111,27 @@ char MnemonicOf(std::string_view menuText) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(menuText[amp + 1])));
 }
 
-MenuBar::MenuBar() {
+MenuBar::MenuBar(MessageLanguage language) {
+    SetLanguage(language);
+}
+
+void MenuBar::SetLanguage(MessageLanguage language) {
+    Close();
+    menus_.clear();
     const MenuGlyphs& glyphs = MenuGlyphs::Get();
     int x = kBarLeft;
-    for (const MenuText& text : MenuTexts()) {
+    for (const MenuText& text : MenuTexts(language)) {
         Menu menu{text.title, MnemonicOf(text.title), {}};
         menu.x = x;
         menu.width = glyphs.TextWidth(text.title) + 2 * kTitlePad;
-        int widest = 0;
-        for (const auto& [itemText, command] : text.items) {
-            menu.items.push_back({itemText, command, MnemonicOf(itemText)});
-            widest = std::max(widest, glyphs.TextWidth(itemText));
+        int widest = 0, widestShortcut = 0;
+        for (const ItemText& item : text.items) {
+            menu.items.push_back({item.text, item.command, MnemonicOf(item.text), item.shortcut});
+            widest = std::max(widest, glyphs.TextWidth(item.text));
+            widestShortcut = std::max(widestShortcut, glyphs.TextWidth(item.shortcut));
         }
-        menu.boxWidth = 2 * kBorder + kCheckColumn + widest + kItemRightPad;
+        const int shortcuts = widestShortcut > 0 ? kShortcutGap + widestShortcut : 0;
+        menu.boxWidth = 2 * kBorder + kCheckColumn + widest + shortcuts + kItemRightPad;
         x += menu.width;
         menus_.push_back(std::move(menu));
     }
@@ -90,13 +142,17 @@ MenuBar::Rect MenuBar::TitleRect(int menu) const {
 }
 
 MenuBar::Rect MenuBar::BoxRect(int menu) const {
-    const int items = static_cast<int>(menus_[menu].items.size());
-    return {menus_[menu].x, kHeight, menus_[menu].boxWidth, 2 * kBorder + items * kItemHeight};
+    int height = 2 * kBorder;
+    for (const Item& item : menus_[menu].items) height += item.command ? kItemHeight : kSeparatorHeight;
+    return {menus_[menu].x, kHeight, menus_[menu].boxWidth, height};
 }
 
 MenuBar::Rect MenuBar::ItemRect(int menu, int item) const {
     const Rect box = BoxRect(menu);
-    return {box.x + kBorder, box.y + kBorder + item * kItemHeight, box.w - 2 * kBorder, kItemHeight};
+    int y = box.y + kBorder;
+    for (int i = 0; i < item; ++i) y += menus_[menu].items[i].command ? kItemHeight : kSeparatorHeight;
+    const int height = menus_[menu].items[item].command ? kItemHeight : kSeparatorHeight;
+    return {box.x + kBorder, y, box.w - 2 * kBorder, height};
 }
 
 MenuBar::Point MenuBar::TitleCentre(int menu) const {
@@ -109,6 +165,15 @@ MenuBar::Point MenuBar::ItemCentre(int menu, int item) const {
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
+MenuBar::Point MenuBar::ItemCentre(MenuCommand command) const {
+    for (int m = 0; m < static_cast<int>(menus_.size()); ++m) {
+        for (int i = 0; i < static_cast<int>(menus_[m].items.size()); ++i) {
+            if (menus_[m].items[i].command == command) return ItemCentre(m, i);
+        }
+    }
+    return {-1, -1};
+}
+
 int MenuBar::TitleAt(int x, int y) const {
     for (int m = 0; m < static_cast<int>(menus_.size()); ++m) {
         if (TitleRect(m).Contains(x, y)) return m;
@@ -119,7 +184,7 @@ int MenuBar::TitleAt(int x, int y) const {
 int MenuBar::ItemAt(int x, int y) const {
     if (!IsOpen()) return -1;
     for (int i = 0; i < static_cast<int>(menus_[openMenu_].items.size()); ++i) {
-        if (ItemRect(openMenu_, i).Contains(x, y)) return i;
+        if (menus_[openMenu_].items[i].command && ItemRect(openMenu_, i).Contains(x, y)) return i;
     }
     return -1;
 }
@@ -134,8 +199,19 @@ void MenuBar::Close() {
     hotItem_ = -1;
 }
 
+// The highlight moves to the next item up or down, over separators, round the ends.
+void MenuBar::MoveHot(int step) {
+    const auto& items = menus_[openMenu_].items;
+    const int count = static_cast<int>(items.size());
+    int item = hotItem_ < 0 ? (step > 0 ? -1 : count) : hotItem_;
+    do {
+        item = (item + step + count) % count;
+    } while (!items[item].command);
+    hotItem_ = item;
+}
+
 MenuResult MenuBar::Choose(int item) {
-    const MenuCommand command = menus_[openMenu_].items[item].command;
+    const std::optional<MenuCommand> command = menus_[openMenu_].items[item].command;
     Close();
     return {true, command};
 }
@@ -151,7 +227,8 @@ MenuResult MenuBar::MouseDown(int x, int y) {
         return {true, {}};
     }
     if (!IsOpen()) return {};
-    if (ItemAt(x, y) < 0) Close();  // a click elsewhere closes the menu and does nothing else
+    if (!BoxRect(openMenu_).Contains(x, y))
+        Close();  // a click elsewhere closes the menu and does nothing else
     return {true, {}};
 }
 
@@ -191,10 +268,10 @@ MenuResult MenuBar::Key(const MenuKey& key) {
             Close();
             break;
         case MenuKey::Up:
-            hotItem_ = (hotItem_ <= 0 ? items : hotItem_) - 1;
+            MoveHot(-1);
             break;
         case MenuKey::Down:
-            hotItem_ = (hotItem_ + 1) % items;
+            MoveHot(1);
             break;
         case MenuKey::Left:
             Open((openMenu_ + menuCount - 1) % menuCount, 0);
@@ -207,7 +284,8 @@ MenuResult MenuBar::Key(const MenuKey& key) {
             break;
         case MenuKey::Letter:
             for (int i = 0; i < items; ++i) {
-                if (menus_[openMenu_].items[i].mnemonic == key.letter) return Choose(i);
+                if (menus_[openMenu_].items[i].command && menus_[openMenu_].items[i].mnemonic == key.letter)
+                    return Choose(i);
             }
             break;
         case MenuKey::Other:
@@ -216,7 +294,7 @@ MenuResult MenuBar::Key(const MenuKey& key) {
     return {true, {}};  // an open menu takes every key, as the desktop's menus did
 }
 
-void MenuBar::Draw(const ScaledPainter& p, int logicalWidth, bool soundOn) const {
+void MenuBar::Draw(const ScaledPainter& p, int logicalWidth, const MenuChecks& checks) const {
     const MenuGlyphs& glyphs = MenuGlyphs::Get();
     p.Fill(0, 0, logicalWidth, kHeight, kFace);
     for (int m = 0; m < static_cast<int>(menus_.size()); ++m) {
@@ -232,16 +310,25 @@ void MenuBar::Draw(const ScaledPainter& p, int logicalWidth, bool soundOn) const
     }
     if (!IsOpen()) return;
     const Rect box = BoxRect(openMenu_);
-    p.Fill(box.x, box.y, box.w, box.h, kFace);
-    Bevel(p, box.x, box.y, box.w, box.h, kFace, kLight, kShadow, kDark);
+    RaisedBox(p, box.x, box.y, box.w, box.h);
     const Menu& menu = menus_[openMenu_];
     for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
         const Rect r = ItemRect(openMenu_, i);
+        const Item& item = menu.items[i];
+        if (!item.command) {  // an etched line
+            p.Fill(r.x + 1, r.y + r.h / 2 - 1, r.w - 2, 1, kShadow);
+            p.Fill(r.x + 1, r.y + r.h / 2, r.w - 2, 1, kLight);
+            continue;
+        }
         const bool hot = i == hotItem_;
         if (hot) p.Fill(r.x, r.y, r.w, r.h, kHighlight);
         const Pixel ink = hot ? kHighlightText : kText;
-        if (menu.items[i].command == MenuCommand::Sound && soundOn) CheckMark(p, r.x + 2, r.y + 2, ink);
-        glyphs.DrawText(p, r.x + kCheckColumn, r.y + 1, menu.items[i].text, ink);
+        if (Checked(*item.command, checks)) CheckMark(p, r.x + 2, r.y + 2, ink);
+        glyphs.DrawText(p, r.x + kCheckColumn, r.y + 1, item.text, ink);
+        if (!item.shortcut.empty()) {
+            glyphs.DrawText(p, r.x + r.w - kShortcutRightPad - glyphs.TextWidth(item.shortcut), r.y + 1,
+                            item.shortcut, ink);
+        }
     }
 }
 

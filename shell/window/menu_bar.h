@@ -1,20 +1,35 @@
-// The menu bar drawn inside the window: File/Quit, View/Enlarge and Shrink, Sound/Play with its check.
+// The menu bar drawn inside the window: File, View and Sound, in Japanese or English, with check marks.
 #pragma once
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "screen/message_language.h"
 #include "shell/window/canvas.h"
 
 namespace krast {
 
-enum class MenuCommand { Quit = 1, Enlarge = 2, Shrink = 3, Sound = 4 };
+enum class MenuCommand {
+    Quit = 1,
+    Enlarge,
+    Shrink,
+    Sound,
+    Continue,
+    Sharp,
+    KeyBindings,
+    Help,
+    English,
+    Volume25,
+    Volume50,
+    Volume75,
+    Volume100,
+};
 
 // A key as the menu sees it.
 struct MenuKey {
     enum Kind { Letter, Escape, Up, Down, Left, Right, Enter, Other } kind = Other;
-    char letter = 0;  // upper case, for Letter
+    char letter = 0;  // upper case (or a digit), for Letter
     bool alt = false;
 };
 
@@ -24,13 +39,24 @@ struct MenuResult {
     std::optional<MenuCommand> command;  // an item was chosen
 };
 
+// What the checked items show.
+struct MenuChecks {
+    bool soundOn = true;
+    int volumePercent = 100;
+    bool sharp = false;
+    bool english = false;
+};
+
 // Menus and items as stored ('&' marks the underlined mnemonic), the bar's layout and its open state.
 // Coordinates are logical pixels: window pixels divided by the window's scale.
 class MenuBar {
   public:
     static constexpr int kHeight = 12;
 
-    MenuBar();
+    explicit MenuBar(MessageLanguage language = MessageLanguage::Japanese);
+
+    // The same menus in the other language; closes an open menu.
+    void SetLanguage(MessageLanguage language);
 
     bool IsOpen() const { return openMenu_ >= 0; }
     void Close();
@@ -42,20 +68,23 @@ class MenuBar {
     MenuResult Key(const MenuKey& key);
 
     // The bar across the canvas and, when a menu is open, its drop-down box.
-    void Draw(const ScaledPainter& painter, int logicalWidth, bool soundOn) const;
+    void Draw(const ScaledPainter& painter, int logicalWidth, const MenuChecks& checks) const;
 
-    // For tests and the window: where a menu's title and an item lie (logical pixels, centre point).
+    // For tests and the window: where a menu's title and an item lie (logical pixels, centre point),
+    // and which item has a command.
     struct Point {
         int x, y;
     };
     Point TitleCentre(int menu) const;
     Point ItemCentre(int menu, int item) const;
+    Point ItemCentre(MenuCommand command) const;
 
   private:
     struct Item {
-        std::string_view text;
-        MenuCommand command;
+        std::string_view text;  // "" for a separator line
+        std::optional<MenuCommand> command;
         char mnemonic;
+        std::string_view shortcut;  // the key that does the same, shown at the right
     };
     struct Menu {
         std::string_view title;
@@ -73,8 +102,9 @@ class MenuBar {
     Rect BoxRect(int menu) const;
     Rect ItemRect(int menu, int item) const;
     int TitleAt(int x, int y) const;
-    int ItemAt(int x, int y) const;  // in the open menu
+    int ItemAt(int x, int y) const;  // in the open menu; separators are no items
     void Open(int menu, int hotItem);
+    void MoveHot(int step);
     MenuResult Choose(int item);
 
     std::vector<Menu> menus_;
@@ -82,7 +112,7 @@ class MenuBar {
     int hotItem_ = -1;
 };
 
-// The mnemonic of a menu text: the upper-case letter after '&', or 0.
+// The mnemonic of a menu text: the upper-case letter (or digit) after '&', or 0.
 char MnemonicOf(std::string_view menuText);
 
 }  // namespace krast

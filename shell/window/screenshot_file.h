@@ -31,9 +31,9 @@ class TitleFlash {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::seconds kShownFor{4};
 
-    void Show(std::string title, Clock::time_point now) {
+    void Show(std::string title, Clock::time_point now, Clock::duration shownFor = kShownFor) {
         title_ = std::move(title);
-        until_ = now + kShownFor;
+        until_ = now + shownFor;
         changed_ = true;
     }
     // True once when a flash begins and once when it ends: the title must be set again.

@@ -23,6 +23,19 @@ SDL_AudioSpec PlaybackSpec() {
 
 }  // namespace
 
+void CopyAtVolume(Uint8* out, const Uint8* samples, size_t bytes, int percent) {
+    if (percent >= 100) {
+        std::memcpy(out, samples, bytes);
+        return;
+    }
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+        int16_t sample = 0;
+        std::memcpy(&sample, samples + i, 2);
+        sample = static_cast<int16_t>(sample * percent / 100);
+        std::memcpy(out + i, &sample, 2);
+    }
+}
+
 SdlSoundOutput::SdlSoundOutput() : opener_([this] { OpenDevice(); }) {}
 
 void SdlSoundOutput::OpenDevice() {
@@ -160,7 +173,8 @@ void SdlSoundOutput::Fill(Uint8* stream, int length) {
     while (playing_ && written < wanted) {
         const auto& samples = playing_->samples;
         const size_t n = std::min(wanted - written, samples.size() - position_);
-        std::memcpy(stream + written, samples.data() + position_, n);
+        CopyAtVolume(stream + written, samples.data() + position_, n,
+                     volumePercent_.load(std::memory_order_relaxed));
         written += n;
         position_ += n;
         if (position_ == samples.size()) {

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,9 @@
 #include "shell/window/sound_output.h"
 
 namespace krast {
+
+// Copies `bytes` of signed 16-bit samples to `out`, each scaled to `percent` (100: unchanged).
+void CopyAtVolume(Uint8* out, const Uint8* samples, size_t bytes, int percent);
 
 class SdlSoundOutput : public SoundOutput {
   public:
@@ -29,6 +33,9 @@ class SdlSoundOutput : public SoundOutput {
     void WaitUntilSilent() override;
     void Stop() override;
     void Close() override;
+
+    // The volume, 0 to 100 percent, applied as the samples go to the device (any thread).
+    void SetVolume(int percent) { volumePercent_.store(percent, std::memory_order_relaxed); }
 
   private:
     enum class DeviceState { Opening, Open, Missing };
@@ -48,6 +55,7 @@ class SdlSoundOutput : public SoundOutput {
     size_t position_ = 0;
     bool loop_ = false;
     bool closed_ = false;
+    std::atomic<int> volumePercent_{100};
     std::thread opener_;  // last: starts once everything above exists
 };
 

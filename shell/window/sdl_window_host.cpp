@@ -21,32 +21,6 @@ double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The key flag of one of the game's eight keys, or -1.
-int KeyIndex(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LEFT:
-            return kFlagLeft;
-        case SDLK_RIGHT:
-            return kFlagRight;
-        case SDLK_UP:
-            return kFlagUp;
-        case SDLK_DOWN:
-            return kFlagDown;
-        case SDLK_SPACE:
-            return kFlagSpace;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return kFlagEnter;
-        case SDLK_TAB:
-            return kFlagTab;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-            return kFlagShift;
-        default:
-            return -1;
-    }
-}
-
 MenuKey MenuKeyOf(const SDL_Keysym& key) {
     MenuKey menuKey;
     menuKey.alt = (key.mod & KMOD_ALT) != 0;
@@ -74,6 +48,9 @@ MenuKey MenuKeyOf(const SDL_Keysym& key) {
             if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
                 menuKey.kind = MenuKey::Letter;
                 menuKey.letter = static_cast<char>('A' + (key.sym - SDLK_a));
+            } else if (key.sym >= SDLK_0 && key.sym <= SDLK_9) {
+                menuKey.kind = MenuKey::Letter;
+                menuKey.letter = static_cast<char>(key.sym);
             }
     }
     return menuKey;
@@ -90,7 +67,7 @@ std::string NoDisplayReason(const std::string& sdlSays) {
 
 }  // namespace
 
-std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
+std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowStart& start) {
     std::unique_ptr<WindowHost> host(new WindowHost());
     host->openedAt_ = std::chrono::steady_clock::now();
     if (const char* path = std::getenv("KRAST_TIMING_LOG")) host->timingLogPath_ = path;
@@ -112,8 +89,13 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
     }
     CatchQuitSignals();
     const WindowLayout& layout = host->layout_;
-    host->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     layout.width, layout.height, SDL_WINDOW_RESIZABLE);
+    const Settings& saved = start.settings;
+    const bool savedSize = saved.windowWidth > 0 && saved.windowHeight > 0;
+    const bool savedPlace = saved.windowX && saved.windowY;
+    host->window_ = SDL_CreateWindow(kWindowTitle, savedPlace ? *saved.windowX : SDL_WINDOWPOS_UNDEFINED,
+                                     savedPlace ? *saved.windowY : SDL_WINDOWPOS_UNDEFINED,
+                                     savedSize ? saved.windowWidth : layout.width,
+                                     savedSize ? saved.windowHeight : layout.height, SDL_WINDOW_RESIZABLE);
     if (host->window_) {
         SDL_SetWindowMinimumSize(host->window_, kMinWindowWidth, kMinWindowHeight);
         host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
@@ -129,7 +111,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error) {
     host->sounds_ = std::make_unique<SoundBank>(*host->soundOutput_, &DataFilePath);
     host->platform_ = std::make_unique<WindowPlatform>(host->signals_, host->frames_, *host->sounds_);
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it, no pads; pads plugged in come as events
-    host->SetViewSize(ViewSize::Normal);
+    host->ApplyStart(start);
     host->Present();  // the black picture at once, as the window opens
     return host;
 }
@@ -196,6 +178,7 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
         TakeFrame();
         if (needsPresent_ && !quit_) Present();
     }
+    SaveSettings();          // the window's last place and size
     signals_.RequestQuit();  // every later Platform call throws GameStopped; blocked waits wake
     soundOutput_->Close();   // a wait for a sound's end wakes too
     gameThread.join();
@@ -249,8 +232,8 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                heldKeys_.ReleaseAll();  // key-ups that go to another window would leave keys held
-                fastForward_ = false;    // and F5's would leave a demo fast-forwarding
+                ReleaseEveryKey();     // key-ups that go to another window would leave keys held
+                fastForward_ = false;  // and F5's would leave a demo fast-forwarding
                 pads_.ReleaseAll();
                 menu_.Close();
             }
@@ -258,21 +241,22 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 HandleResize(event.window.data1, event.window.data2);
             return;
-        default:
-            if (pads_.HandleEvent(event)) heldKeys_.SetPadMask(pads_.Mask());
+        default:  // a pad holds no game key while a box is over the picture
+            if (pads_.HandleEvent(event))
+                heldKeys_.SetPadMask(helpShown_ || bindingScreenShown_ ? 0 : pads_.Mask());
             break;
     }
 }
 
 void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
-    const int index = KeyIndex(key.keysym.sym);
+    if (HandleOverlayKey(key)) return;
     if (key.keysym.sym == SDLK_F5 || key.keysym.sym == SDLK_BACKQUOTE) {
         fastForward_ = key.type == SDL_KEYDOWN;  // fast-forwards a demo being watched
         return;
     }
     if (HandleComfortKey(key)) return;
     if (key.type == SDL_KEYUP) {  // a release always reaches the flags, so no key stays held
-        if (index >= 0) heldKeys_.SetKeyboardKey(index, false);
+        SetGameKeyboardKey(key.keysym.sym, false);
         return;
     }
     // Ctrl+Q quits at any time, before the menu or the game sees the key.
@@ -288,7 +272,7 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
             return;
         }
     }
-    if (index >= 0) heldKeys_.SetKeyboardKey(index, true);
+    SetGameKeyboardKey(key.keysym.sym, true);
 }
 
 void WindowHost::HandleMenuResult(const MenuResult& result) {
@@ -310,8 +294,37 @@ void WindowHost::RunCommand(MenuCommand command) {
         case MenuCommand::Sound:
             sounds_->SetSoundOn(!sounds_->SoundOn());
             break;
+        case MenuCommand::Continue:
+            ChooseContinue();
+            break;
+        case MenuCommand::Sharp:
+            ToggleScaling();
+            break;
+        case MenuCommand::KeyBindings:
+            OpenKeyBindingScreen();
+            break;
+        case MenuCommand::Help:
+            OpenHelp();
+            break;
+        case MenuCommand::English:
+            SetLanguage(Language() == MessageLanguage::English ? MessageLanguage::Japanese
+                                                               : MessageLanguage::English);
+            break;
+        case MenuCommand::Volume25:
+            SetVolume(25);
+            break;
+        case MenuCommand::Volume50:
+            SetVolume(50);
+            break;
+        case MenuCommand::Volume75:
+            SetVolume(75);
+            break;
+        case MenuCommand::Volume100:
+            SetVolume(100);
+            break;
     }
     needsPresent_ = true;
+    if (command != MenuCommand::Quit) SaveSettings();
 }
 
 // Choosing the size the window already has applies it again.
@@ -352,7 +365,15 @@ void WindowHost::TakeFrame() {
 }
 
 void WindowHost::Present() {
-    ComposeWindow(canvas_, layout_, shown_, menu_, sounds_->SoundOn());
+    const MenuChecks checks{sounds_->SoundOn(), volumePercent_, scaleMode_ == ScaleMode::Integer,
+                            Language() == MessageLanguage::English};
+    WindowOverlay overlay;
+    if (helpShown_ || bindingScreenShown_) {
+        overlay = [this](const ScaledPainter& painter, int top, int width, int height) {
+            DrawOverlay(painter, top, width, height);
+        };
+    }
+    ComposeWindow(canvas_, layout_, shown_, menu_, checks, overlay);
     SDL_UpdateTexture(texture_, nullptr, canvas_.pixels.data(),
                       canvas_.width * static_cast<int>(sizeof(Pixel)));
     SDL_RenderClear(renderer_);

@@ -3,11 +3,13 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +18,12 @@
 #include "shell/window/frame_exchange.h"
 #include "shell/window/held_keys.h"
 #include "shell/window/host_signals.h"
+#include "shell/window/key_binding_screen.h"
 #include "shell/window/menu_bar.h"
 #include "shell/window/screenshot_file.h"
 #include "shell/window/sdl_gamepad.h"
+#include "shell/window/sdl_sound_output.h"
+#include "shell/window/settings.h"
 #include "shell/window/sound_bank.h"
 #include "shell/window/window_layout.h"
 #include "shell/window/window_platform.h"
@@ -28,12 +33,28 @@ namespace krast {
 constexpr const char* kWindowTitle = "Krast of MORVEX for Win95";
 constexpr std::chrono::milliseconds kTickLength{55};  // 18.2 ticks a second, as the desktop timer gave
 
+// How the window starts: the saved settings, and this run's own choices.
+struct WindowStart {
+    Settings settings;
+    std::optional<MessageLanguage> languageThisRun;  // --language: kept unless changed in the menu
+    bool sayHelpKey = false;  // the title says once that F1 shows the keys (a player's first start)
+};
+
 class WindowHost {
   public:
-    // Opens the display, the window, the tick clock and the sound; nothing, with `error` set, when no
-    // display can be opened.
-    static std::unique_ptr<WindowHost> Open(std::string* error);
+    // Opens the display, the window (as `start` says), the tick clock and the sound; nothing, with
+    // `error` set, when no display can be opened.
+    static std::unique_ptr<WindowHost> Open(std::string* error, const WindowStart& start = {});
     ~WindowHost();
+
+    // Before Run: called on the window thread with the settings whenever one changes, and at the end.
+    void SetSettingsObserver(std::function<void(const Settings&)> observer) {
+        settingsObserver_ = std::move(observer);
+    }
+    // Before Run: what File > Continue does, on the window thread; returns a note for the title or "".
+    void SetContinueHandler(std::function<std::string()> handler) { continueHandler_ = std::move(handler); }
+    // Any thread: the language of the menus and of the game's messages.
+    MessageLanguage Language() const { return language_.load(); }
 
     // Any thread: whether a fast-forward key (F5 or the backquote, unused by the game) is held.
     bool FastForwardHeld() const { return fastForward_.load(); }
@@ -51,6 +72,8 @@ class WindowHost {
 
     // Any thread: ends Run as the Quit command does (within a tick).
     void RequestQuit();
+    // Any thread: the program is quitting (the game thread is to stop).
+    bool Quitting() const { return signals_.Quitting(); }
 
     // Any thread, for tests and figures.
     uint8_t KeyMask() const { return signals_.KeyMask(); }
@@ -62,6 +85,12 @@ class WindowHost {
     int MenuScale() const { return menuScale_.load(); }
     bool Fullscreen() const { return fullscreen_.load(); }
     ScaleMode CurrentScaleMode() const { return scaleMode_.load(); }
+    bool HelpShown() const { return helpShown_.load(); }
+    bool KeyBindingScreenShown() const { return bindingScreenShown_.load(); }
+    int VolumePercent() const { return volumePercent_.load(); }
+
+    // Window thread: the settings as they stand, the window's place and size included.
+    Settings CurrentSettings() const;
 
     // Window thread (tests: from the loop observer): the picture last presented, as the window shows it.
     bool ReadPresentedFrame(Canvas* frame);
@@ -87,6 +116,20 @@ class WindowHost {
     void ToggleFullscreen();
     void TakeScreenshot();
     void UpdateTitle();
+    // Settings, keys of one's own and the boxes over the picture (sdl_window_host_settings.cpp).
+    void ApplyStart(const WindowStart& start);
+    void SaveSettings();
+    void RebuildKeyTable();
+    void SetGameKeyboardKey(SDL_Keycode key, bool down);
+    void ReleaseEveryKey();
+    void ToggleScaling();
+    void SetLanguage(MessageLanguage language);
+    void SetVolume(int percent);
+    void ChooseContinue();
+    bool HandleOverlayKey(const SDL_KeyboardEvent& key);  // true: the key went to a box over the picture
+    void OpenHelp();
+    void OpenKeyBindingScreen();
+    void DrawOverlay(const ScaledPainter& painter, int top, int width, int height) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -103,7 +146,7 @@ class WindowHost {
     HeldKeys heldKeys_{signals_};
     Gamepads pads_;
     FrameExchange frames_;
-    std::unique_ptr<SoundOutput> soundOutput_;  // SDL's device; silent when there is none
+    std::unique_ptr<SdlSoundOutput> soundOutput_;  // SDL's device; silent when there is none
     std::unique_ptr<SoundBank> sounds_;
     std::unique_ptr<WindowPlatform> platform_;
 
@@ -124,6 +167,20 @@ class WindowHost {
     std::atomic<bool> fullscreen_{false};
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before fullscreen
     std::atomic<ScaleMode> scaleMode_{ScaleMode::Stretch};
+    int windowedX_ = 0, windowedY_ = 0;  // the window's place before fullscreen
+
+    // The player's settings (window thread) and what follows from them.
+    Settings settings_;
+    std::optional<MessageLanguage> languageThisRun_;
+    std::atomic<MessageLanguage> language_{MessageLanguage::Japanese};
+    std::atomic<int> volumePercent_{100};
+    std::function<void(const Settings&)> settingsObserver_;
+    std::function<std::string()> continueHandler_;
+    std::vector<std::pair<SDL_Keycode, int>> keyTable_;  // a key and its game key's flag * 2 + slot
+    std::array<uint8_t, kKeyFlagCount> heldSlots_{};     // per game key: which of its keys are held
+    std::atomic<bool> helpShown_{false}, bindingScreenShown_{false};
+    KeyBindingScreen bindingScreen_;
+    SDL_Keycode swallowed_ = SDLK_UNKNOWN;  // the key that closed a box: ignored until let go
 
     // The clock: tick n falls at clockStart_ + n * kTickLength, whatever the timer's own jitter.
     std::chrono::steady_clock::time_point openedAt_, clockStart_;

@@ -16,12 +16,13 @@ bool WindowHost::HandleComfortKey(const SDL_KeyboardEvent& key) {
     if (!altEnter && sym != SDLK_F10 && sym != SDLK_F11 && sym != SDLK_F12) return false;
     if (key.type != SDL_KEYDOWN || key.repeat) return true;
     if (sym == SDLK_F10) {
-        scaleMode_ = scaleMode_ == ScaleMode::Stretch ? ScaleMode::Integer : ScaleMode::Stretch;
-        HandleResize(windowWidth_, windowHeight_);
+        ToggleScaling();
+        SaveSettings();
     } else if (sym == SDLK_F12) {
         TakeScreenshot();
     } else {
         ToggleFullscreen();
+        SaveSettings();
     }
     return true;
 }
@@ -47,6 +48,7 @@ void WindowHost::ToggleFullscreen() {
     if (on) {
         windowedWidth_ = windowWidth_;
         windowedHeight_ = windowHeight_;
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
     }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen_ = on;

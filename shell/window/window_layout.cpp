@@ -47,7 +47,7 @@ WindowLayout ScaledLayout(int width, int height, ScaleMode mode) {
 }
 
 void ComposeWindow(Canvas& canvas, const WindowLayout& layout, const BackBuffer& picture, const MenuBar& menu,
-                   bool soundOn) {
+                   const MenuChecks& checks, const WindowOverlay& overlay) {
     if (canvas.width != layout.width || canvas.height != layout.height)
         canvas.Resize(layout.width, layout.height);
     const int barBottom = MenuBar::kHeight * layout.scale;
@@ -63,7 +63,11 @@ void ComposeWindow(Canvas& canvas, const WindowLayout& layout, const BackBuffer&
         const Pixel* in = &picture.pixels[static_cast<size_t>(sourceRow) * kScreenWidth];
         for (int x = 0; x < layout.pictureWidth; ++x) out[x] = in[sourceColumn[x]];
     }
-    menu.Draw(ScaledPainter{canvas, layout.scale}, layout.width / layout.scale, soundOn);
+    const ScaledPainter painter{canvas, layout.scale};
+    const int logicalWidth = layout.width / layout.scale;
+    if (overlay)
+        overlay(painter, MenuBar::kHeight, logicalWidth, layout.height / layout.scale - MenuBar::kHeight);
+    menu.Draw(painter, logicalWidth, checks);
 }
 
 }  // namespace krast

@@ -1,6 +1,8 @@
 // Where the menu bar and the picture go in the window, at its two menu sizes or any other, and composing it.
 #pragma once
 
+#include <functional>
+
 #include "screen/back_buffer.h"
 #include "shell/window/canvas.h"
 #include "shell/window/menu_bar.h"
@@ -34,9 +36,13 @@ constexpr int kMinWindowHeight = MenuBar::kHeight + kScreenHeight;
 // Stretch mode.
 WindowLayout ScaledLayout(int width, int height, ScaleMode mode);
 
-// The whole window: bar (with an open drop-down over the picture) and the picture scaled by
-// pixel replication.
+// Drawn over the picture and under the menus by the window itself (help, key settings): in logical
+// pixels, given the logical size of the window's room below the bar and where that room starts.
+using WindowOverlay = std::function<void(const ScaledPainter& painter, int top, int width, int height)>;
+
+// The whole window: bar (with an open drop-down over the picture and any overlay) and the picture
+// scaled by pixel replication.
 void ComposeWindow(Canvas& canvas, const WindowLayout& layout, const BackBuffer& picture, const MenuBar& menu,
-                   bool soundOn);
+                   const MenuChecks& checks, const WindowOverlay& overlay = {});
 
 }  // namespace krast

@@ -23,10 +23,13 @@ struct Choice {
     MenuCommand command;
 };
 constexpr Choice kChoices[] = {
-    {'F', 'Q', 0, 0, MenuCommand::Quit},
-    {'V', 'B', 1, 0, MenuCommand::Enlarge},
-    {'V', 'S', 1, 1, MenuCommand::Shrink},
-    {'S', 'S', 2, 0, MenuCommand::Sound},
+    {'F', 'C', 0, 0, MenuCommand::Continue},  {'F', 'Q', 0, 2, MenuCommand::Quit},
+    {'V', 'B', 1, 0, MenuCommand::Enlarge},   {'V', 'S', 1, 1, MenuCommand::Shrink},
+    {'V', 'P', 1, 2, MenuCommand::Sharp},     {'V', 'K', 1, 4, MenuCommand::KeyBindings},
+    {'V', 'H', 1, 5, MenuCommand::Help},      {'V', 'E', 1, 7, MenuCommand::English},
+    {'S', 'S', 2, 0, MenuCommand::Sound},     {'S', '2', 2, 2, MenuCommand::Volume25},
+    {'S', '5', 2, 3, MenuCommand::Volume50},  {'S', '7', 2, 4, MenuCommand::Volume75},
+    {'S', '1', 2, 5, MenuCommand::Volume100},
 };
 
 TEST(MenuBarTest, AltMnemonicOpensAMenuAndTheItemMnemonicChooses) {
@@ -39,6 +42,37 @@ TEST(MenuBarTest, AltMnemonicOpensAMenuAndTheItemMnemonicChooses) {
         EXPECT_EQ(result.command, c.command);
         EXPECT_FALSE(menu.IsOpen());
     }
+}
+
+TEST(MenuBarTest, InEnglishTheSameCommandsHaveTheirOwnMnemonics) {
+    constexpr Choice kEnglish[] = {
+        {'F', 'C', 0, 0, MenuCommand::Continue},  {'F', 'Q', 0, 2, MenuCommand::Quit},
+        {'V', 'E', 1, 0, MenuCommand::Enlarge},   {'V', 'S', 1, 1, MenuCommand::Shrink},
+        {'V', 'P', 1, 2, MenuCommand::Sharp},     {'V', 'K', 1, 4, MenuCommand::KeyBindings},
+        {'V', 'H', 1, 5, MenuCommand::Help},      {'V', 'N', 1, 7, MenuCommand::English},
+        {'S', 'P', 2, 0, MenuCommand::Sound},     {'S', '2', 2, 2, MenuCommand::Volume25},
+        {'S', '1', 2, 5, MenuCommand::Volume100},
+    };
+    for (const Choice& c : kEnglish) {
+        SCOPED_TRACE(std::string(1, c.menuMnemonic) + c.itemMnemonic);
+        MenuBar menu(MessageLanguage::English);
+        menu.Key(Letter(c.menuMnemonic, true));
+        EXPECT_EQ(menu.Key(Letter(c.itemMnemonic)).command, c.command);
+        const auto item = menu.ItemCentre(c.command);
+        const auto expected = menu.ItemCentre(c.menu, c.item);
+        EXPECT_EQ(item.x, expected.x);
+        EXPECT_EQ(item.y, expected.y);
+    }
+}
+
+TEST(MenuBarTest, ArrowsStepOverTheSeparators) {
+    MenuBar menu;
+    menu.Key(Letter('F', true));     // Continue is highlighted
+    menu.Key(Named(MenuKey::Down));  // over the line to Quit
+    EXPECT_EQ(menu.Key(Named(MenuKey::Enter)).command, MenuCommand::Quit);
+    menu.Key(Letter('S', true));
+    menu.Key(Named(MenuKey::Up));  // round the top to the last volume
+    EXPECT_EQ(menu.Key(Named(MenuKey::Enter)).command, MenuCommand::Volume100);
 }
 
 TEST(MenuBarTest, AClickOnTheTitleThenOnTheItemChooses) {
@@ -120,14 +154,48 @@ TEST(MenuBarTest, EveryMenuCharacterHasAGlyphAndTheMnemonicIsUnderlinedNotDrawn)
     EXPECT_EQ(inkInRow(8, 0, 64), 0) << "a clear row between glyphs and underline";
 }
 
+// Each checked item shows its mark only in its own row: sharp pixels, English and the volume in use.
+TEST(MenuBarTest, EachCheckShowsInItsOwnRow) {
+    struct Case {
+        char menu;
+        MenuChecks checks;
+        MenuCommand checked;
+    } cases[] = {
+        {'V', {true, 100, true, false}, MenuCommand::Sharp},
+        {'V', {true, 100, false, true}, MenuCommand::English},
+        {'S', {false, 25, false, false}, MenuCommand::Volume25},
+        {'S', {false, 75, false, false}, MenuCommand::Volume75},
+    };
+    for (const Case& c : cases) {
+        MenuBar menu;
+        menu.Key(Letter(c.menu, true));
+        Canvas with, without;
+        with.Resize(kScreenWidth, 120);
+        without.Resize(kScreenWidth, 120);
+        MenuChecks none{false, 0, false, false};
+        menu.Draw(ScaledPainter{with, 1}, kScreenWidth, c.checks);
+        menu.Draw(ScaledPainter{without, 1}, kScreenWidth, none);
+        const auto item = menu.ItemCentre(c.checked);
+        int differing = 0;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                if (with.At(x, y) == without.At(x, y)) continue;
+                ++differing;
+                EXPECT_NEAR(y, item.y, 5);
+            }
+        }
+        EXPECT_GT(differing, 10);
+    }
+}
+
 TEST(MenuBarTest, TheSoundItemIsCheckedWhileSoundIsOn) {
     MenuBar menu;
     menu.Key(Letter('S', true));
     Canvas on, off;
     on.Resize(kScreenWidth, 40);
     off.Resize(kScreenWidth, 40);
-    menu.Draw(ScaledPainter{on, 1}, kScreenWidth, true);
-    menu.Draw(ScaledPainter{off, 1}, kScreenWidth, false);
+    menu.Draw(ScaledPainter{on, 1}, kScreenWidth, MenuChecks{true});
+    menu.Draw(ScaledPainter{off, 1}, kScreenWidth, MenuChecks{false});
     const auto item = menu.ItemCentre(2, 0);
     int differing = 0, differingRightOfCheck = 0;
     for (int y = 0; y < 40; ++y) {
@@ -162,7 +230,7 @@ TEST(WindowLayoutTest, BothSizesShowTheBarAndTheWholePicture) {
         picture.At(319, 199) = 0xFF0000;
         Canvas canvas;
         MenuBar menu;
-        ComposeWindow(canvas, layout, picture, menu, true);
+        ComposeWindow(canvas, layout, picture, menu, MenuChecks{});
         EXPECT_EQ(canvas.At(0, layout.pictureTop), 0x0000FFu);
         EXPECT_EQ(canvas.At(c.width - 1, c.height - 1), 0xFF0000u);
         EXPECT_EQ(canvas.At(c.width - 1, 0), 0xC0C0C0u) << "the bar runs across the window";

@@ -63,9 +63,9 @@ TEST(ComposeWindowTest, CentredPictureWithBlackMarginsAfterADropDownClosed) {
     menu.Key({MenuKey::Letter, 'V', true});  // a drop-down over the margin, then closed
     Canvas canvas;
     const WindowLayout layout = ScaledLayout(1000, 300, ScaleMode::Integer);
-    ComposeWindow(canvas, layout, picture, menu, true);
+    ComposeWindow(canvas, layout, picture, menu, MenuChecks{});
     menu.Close();
-    ComposeWindow(canvas, layout, picture, menu, true);
+    ComposeWindow(canvas, layout, picture, menu, MenuChecks{});
     for (int y = layout.scale * MenuBar::kHeight; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) {
             const bool inside = x >= layout.pictureLeft && x < layout.pictureLeft + layout.pictureWidth &&

@@ -6,6 +6,7 @@ command -v xdotool > /dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"  # the player's own settings and session stay untouched
 
 # Prints the id of the window of process $1 once it is up, and gives it the focus.
 window_of() {

@@ -1,0 +1,50 @@
+// The session to continue: every key read of this run, recorded to the session file once a game starts.
+#include "shell/window/session_recording.h"
+
+#include <system_error>
+
+#include "shell/window/user_folders.h"
+
+namespace krast {
+
+void SessionRecording::Record(uint8_t mask, bool inGame) {
+    if (recorder_) {
+        recorder_->Record(mask);
+        return;
+    }
+    held_.Add(mask);
+    if (!inGame || failed_ || path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(path_.parent_path(), ignored);
+    std::string error;
+    recorder_ = DemoRecorder::Create(path_.string(), true, &error, kSessionFlushInterval);
+    if (!recorder_) {
+        failed_ = true;
+        report_(error + "; this game cannot be continued later");
+        return;
+    }
+    recorder_->RecordRuns(held_.Runs());
+    held_ = KeyMaskRuns();
+    writing_.store(true, std::memory_order_release);
+}
+
+void SessionRecording::Restart() {
+    if (!recorder_) held_ = KeyMaskRuns();
+}
+
+bool SessionRecording::Finish(std::string* error) {
+    return !recorder_ || recorder_->Finish(error);
+}
+
+std::filesystem::path SessionFilePath() {
+    const std::filesystem::path folder = StateFolder();
+    return folder.empty() ? folder : folder / "session.kdemo";
+}
+
+std::optional<Demo> LoadSession(const std::filesystem::path& path, std::string* problem) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) return std::nullopt;
+    return LoadDemo(path.string(), problem);
+}
+
+}  // namespace krast

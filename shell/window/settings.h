@@ -1,0 +1,43 @@
+// The player's settings: what they are, read from and written as TOML text. No SDL and no files here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/message_language.h"
+#include "shell/window/key_bindings.h"
+#include "shell/window/window_layout.h"
+
+namespace krast {
+
+constexpr int kVolumeSteps[] = {25, 50, 75, 100};
+
+struct Settings {
+    int windowWidth = 0, windowHeight = 0;  // the window's inside when not fullscreen; 0: the first size
+    std::optional<int> windowX, windowY;    // nothing: where the desktop puts it
+    ScaleMode scaling = ScaleMode::Stretch;
+    bool fullscreen = false;
+    bool soundOn = true;
+    int volumePercent = 100;  // one of kVolumeSteps
+    KeyBindings keys = DefaultKeyBindings();
+    MessageLanguage language = MessageLanguage::Japanese;
+    bool toldAboutHelp = false;  // the title has said once that F1 shows the keys
+
+    bool operator==(const Settings&) const = default;
+};
+
+// What a settings text held: every entry that could be read, the default for every other; one line per
+// problem found ("window.width: ...", "unknown entry ..."), to be reported once.
+struct SettingsRead {
+    Settings settings;
+    std::vector<std::string> problems;
+};
+
+SettingsRead ParseSettings(std::string_view text);
+
+// The settings as TOML text that ParseSettings reads back to the same settings.
+std::string FormatSettings(const Settings& settings);
+
+}  // namespace krast

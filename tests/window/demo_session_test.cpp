@@ -1,0 +1,212 @@
+// The session to continue, without a display: a quick replay hands over at the very read where the
+// saved session ends, silently and without waits; a run that only saw the title leaves the saved
+// session alone; a new game replaces it; Continue chosen at the title drops the run for the saved one;
+// quitting during the replay loses nothing.
+#include "shell/window/demo_session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "demo/key_mask_runs.h"
+#include "game/state_dump.h"
+#include "tests/test_support.h"
+
+namespace krast {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window's Platform, scripted: `keyboard` gives each live read its mask; `quitWhen` says at each
+// call whether the program quits (every call then throws GameStopped, as the window's do).
+struct ScriptedWindow : Platform {
+    std::function<uint8_t(uint64_t liveRead)> keyboard = [](uint64_t) { return uint8_t{0}; };
+    std::function<bool()> quitWhen = [] { return false; };
+    std::function<void(uint64_t liveRead)> onRead = [](uint64_t) {};
+    uint64_t calls = 0, liveReads = 0, framesWaited = 0, soundsPlayed = 0, soundsLoaded = 0;
+    bool reading = false;  // the call being checked is a key read
+    std::vector<int32_t> loopsStarted;
+
+    void Check(bool read = false) {
+        ++calls;
+        reading = read;
+        if (quitWhen()) throw GameStopped{};
+    }
+    void WaitFrame(const BackBuffer&) override {
+        Check();
+        ++framesWaited;
+    }
+    uint8_t ReadKeys(bool) override {
+        Check(true);
+        onRead(liveReads);
+        return keyboard(liveReads++);
+    }
+    void LoadSound(const char*) override { ++soundsLoaded; }
+    void PlaySound(int32_t slot, SoundMode mode) override {
+        Check();
+        ++soundsPlayed;
+        if (mode == SoundMode::Loop) loopsStarted.push_back(slot);
+    }
+    void StopSound() override { Check(); }
+};
+
+class DemoSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("krast-session-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path SessionPath() const { return folder_ / "state" / "session.kdemo"; }
+    void SaveSession(const Demo& demo) {
+        fs::create_directories(SessionPath().parent_path());
+        std::ofstream(SessionPath()) << FormatDemo(demo);
+    }
+    std::string SessionText() const { return test::ReadFile(SessionPath().string()); }
+
+    // Plays a whole session over `window` until it quits; returns the exit status.
+    int Play(
+        const LaunchOptions& options, ScriptedWindow& window, MessageLanguage language = {},
+        std::function<bool()> quitting = [] { return false; }) {
+        std::string error;
+        session_ = DemoSession::Prepare(options, SessionPath(), &error);
+        EXPECT_TRUE(session_) << error;
+        if (!session_) return -1;
+        const WindowDemoControls controls{[] { return false; },
+                                          [this](const std::string& note) { notes_.push_back(note); },
+                                          [language] { return language; }, std::move(quitting)};
+        try {
+            session_->PlayGame(window, controls);
+        } catch (const GameStopped&) {
+        }
+        return session_->Finish(0);
+    }
+
+    fs::path folder_;
+    std::unique_ptr<DemoSession> session_;
+    std::vector<std::string> notes_;
+};
+
+Demo Fixture(const std::string& name) {
+    std::string error;
+    auto demo = LoadDemo(test::FixturePath("demos/" + name + ".kdemo"), &error);
+    EXPECT_TRUE(demo) << error;
+    return demo ? *demo : Demo{};
+}
+
+// The demo as a recording of it reads: equal masks in one run.
+Demo Normalised(const Demo& demo) {
+    KeyMaskRuns runs;
+    for (const DemoRun& run : demo.runs) runs.AddRun(run.mask, run.count);
+    return runs.Runs();
+}
+
+TEST_F(DemoSessionTest, ContinuingHandsOverAtTheVeryReadWhereTheSessionEndsInAnyLanguage) {
+    for (const char* name : {"play-5", "guided-6"}) {
+        for (MessageLanguage language : {MessageLanguage::Japanese, MessageLanguage::English}) {
+            SCOPED_TRACE(std::string(name) + " " + std::string(LanguageName(language)));
+            const Demo demo = Fixture(name);
+            SaveSession(demo);
+            LaunchOptions options;
+            options.continueSession = true;
+            options.dumpStatePath = (folder_ / "handover.json").string();
+            ScriptedWindow window;
+            window.quitWhen = [&] { return window.reading; };  // at the first read the player would make
+            EXPECT_EQ(Play(options, window, language), 0);
+
+            const nlohmann::json expected = nlohmann::json::parse(
+                test::ReadFile(test::FixturePath(std::string("demos/") + name + ".state.json")));
+            EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)), expected);
+            EXPECT_EQ(window.framesWaited, 1u) << "only the last picture is shown";
+            EXPECT_EQ(window.soundsPlayed, 0u) << "the replay is silent";
+            EXPECT_EQ(window.soundsLoaded, 15u);
+            EXPECT_EQ(SessionText(), FormatDemo(Normalised(demo))) << "the session goes on as it was";
+            ASSERT_GE(notes_.size(), 2u);
+            EXPECT_EQ(notes_.front(), " - continuing where you left off");
+            EXPECT_EQ(notes_.back(), "");
+            notes_.clear();
+        }
+    }
+}
+
+TEST_F(DemoSessionTest, QuittingDuringTheReplayLeavesTheSessionAsItWas) {
+    const Demo demo = Fixture("guided-6");
+    SaveSession(demo);
+    const std::string before = SessionText();
+    LaunchOptions options;
+    options.continueSession = true;
+    ScriptedWindow window;
+    uint64_t looks = 0;
+    EXPECT_EQ(Play(options, window, MessageLanguage::Japanese, [&] { return ++looks > 20000; }), 0);
+    EXPECT_EQ(window.liveReads, 0u);
+    EXPECT_EQ(SessionText(), before);
+}
+
+TEST_F(DemoSessionTest, ARunThatOnlySawTheTitleLeavesTheSavedSessionAndANewGameReplacesIt) {
+    const Demo saved = Fixture("play-5");
+    SaveSession(saved);
+    const std::string before = SessionText();
+    {
+        ScriptedWindow window;  // nobody presses a key
+        window.quitWhen = [&] { return window.liveReads >= 500; };
+        EXPECT_EQ(Play(LaunchOptions{}, window), 0);
+        EXPECT_EQ(SessionText(), before);
+    }
+    // Space starts a game; the whole run from the program's start becomes the session.
+    KeyMaskRuns given;
+    ScriptedWindow window;
+    window.keyboard = [&](uint64_t read) {
+        const uint8_t mask = read >= 3 && read < 6 ? kBitSpace : (read >= 40 && read % 7 < 3 ? kBitDown : 0);
+        given.Add(mask);
+        return mask;
+    };
+    window.quitWhen = [&] { return window.liveReads >= 300; };
+    EXPECT_EQ(Play(LaunchOptions{}, window), 0);
+    EXPECT_EQ(SessionText(), FormatDemo(given.Runs()));
+}
+
+TEST_F(DemoSessionTest, ContinueChosenAtTheTitleReplaysTheSavedSessionInPlaceOfTheRun) {
+    const Demo saved = Fixture("play-5");
+    SaveSession(saved);
+    LaunchOptions options;
+    ScriptedWindow window;
+    std::vector<ContinueResult> results;
+    auto handedOver = [&] { return notes_.size() >= 2 && notes_.back().empty(); };
+    uint64_t readsAfterHandOver = 0;
+    window.onRead = [&](uint64_t read) {
+        if (read == 50) results.push_back(session_->RequestContinue());  // as the menu does, mid-title
+        if (handedOver()) ++readsAfterHandOver;
+    };
+    window.quitWhen = [&] { return window.reading && readsAfterHandOver == 5; };
+    EXPECT_EQ(Play(options, window), 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], ContinueResult::Restarting);
+    KeyMaskRuns expected;
+    for (const DemoRun& run : saved.runs) expected.AddRun(run.mask, run.count);
+    expected.AddRun(0, 5);
+    EXPECT_EQ(SessionText(), FormatDemo(expected.Runs())) << "the run's own title reads are dropped";
+    EXPECT_EQ(session_->RequestContinue(), ContinueResult::AlreadyThere);
+}
+
+TEST_F(DemoSessionTest, ContinueIsRefusedWithoutASessionAndWhileADemoPlaysOrRecords) {
+    std::string error;
+    auto plain = DemoSession::Prepare(LaunchOptions{}, SessionPath(), &error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->RequestContinue(), ContinueResult::NothingSaved);
+
+    SaveSession(Fixture("play-5"));
+    LaunchOptions recording;
+    recording.recordPath = (folder_ / "r.kdemo").string();
+    auto recorded = DemoSession::Prepare(recording, SessionPath(), &error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_EQ(recorded->RequestContinue(), ContinueResult::NotWithDemos);
+    recorded->Abandon();
+}
+
+}  // namespace
+}  // namespace krast

@@ -1,0 +1,140 @@
+// The boxes the window draws over the picture, without a display: the key settings screen's choices,
+// changes, refusals and reset; the help and the key settings fitting the smallest window in either
+// language; and a glyph for every character the window's own words use.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "shell/window/help_overlay.h"
+#include "shell/window/key_binding_screen.h"
+#include "shell/window/menu_bar.h"
+#include "shell/window/menu_glyphs.h"
+#include "shell/window/window_layout.h"
+
+namespace krast {
+namespace {
+
+using Press = KeyBindingScreen::Press;
+using Outcome = KeyBindingScreen::Outcome;
+
+Press Nav(Press::Kind kind, std::string name = "") {
+    return {kind, std::move(name)};
+}
+Press KeyNamed(std::string name) {
+    return {Press::Other, std::move(name)};
+}
+
+TEST(KeyBindingScreenTest, EnterThenAKeyGivesItTheChosenFieldAndARefusedKeyIsSaidAndAnotherAwaited) {
+    KeyBindingScreen screen;
+    KeyBindings keys = DefaultKeyBindings();
+    screen.Open();
+    EXPECT_EQ(screen.Key(Nav(Press::Down), keys), Outcome::Redraw);   // right
+    EXPECT_EQ(screen.Key(Nav(Press::Right), keys), Outcome::Redraw);  // its second key
+    EXPECT_EQ(screen.Key(Nav(Press::Enter), keys), Outcome::Redraw);
+    EXPECT_TRUE(screen.WaitingForKey());
+    EXPECT_EQ(screen.Key(Nav(Press::Other, "F11"), keys), Outcome::Redraw) << "the window's key";
+    EXPECT_EQ(screen.Key(KeyNamed("Tab"), keys), Outcome::Redraw) << "the Tab game key's";
+    EXPECT_EQ(screen.Key(KeyNamed("Num Lock"), keys), Outcome::Redraw) << "not a key for the game";
+    EXPECT_TRUE(screen.WaitingForKey());
+    EXPECT_EQ(keys, DefaultKeyBindings());
+    EXPECT_EQ(screen.Key(Nav(Press::Down, "Down"), keys), Outcome::Redraw)
+        << "its own key is the other arrow's";
+    EXPECT_EQ(screen.Key(KeyNamed("D"), keys), Outcome::BindingsChanged);
+    EXPECT_FALSE(screen.WaitingForKey());
+    EXPECT_EQ(keys.keys[kFlagRight], (std::array<std::string, 2>{"Right", "D"}));
+
+    // Escape while waiting cancels; Delete takes the second key away but never the first.
+    screen.Key(Nav(Press::Enter), keys);
+    EXPECT_EQ(screen.Key(Nav(Press::Escape, "Escape"), keys), Outcome::Redraw);
+    EXPECT_TRUE(screen.IsOpen());
+    EXPECT_EQ(screen.Key(Nav(Press::Delete), keys), Outcome::BindingsChanged);
+    EXPECT_EQ(keys.keys[kFlagRight], (std::array<std::string, 2>{"Right", ""}));
+    screen.Key(Nav(Press::Left), keys);
+    EXPECT_EQ(screen.Key(Nav(Press::Delete), keys), Outcome::Redraw);
+    EXPECT_EQ(keys.keys[kFlagRight][0], "Right");
+}
+
+TEST(KeyBindingScreenTest, TheButtonsResetToTheDefaultsAndClose) {
+    KeyBindingScreen screen;
+    KeyBindings keys = DefaultKeyBindings();
+    keys.keys[kFlagSpace] = {"Z", "X"};
+    screen.Open();
+    screen.Key(Nav(Press::Up), keys);  // round to the buttons' row
+    EXPECT_EQ(screen.Row(), KeyBindingScreen::kButtonRow);
+    EXPECT_EQ(screen.Key(Nav(Press::Enter), keys), Outcome::BindingsChanged);
+    EXPECT_EQ(keys, DefaultKeyBindings());
+    screen.Key(Nav(Press::Right), keys);
+    EXPECT_EQ(screen.Key(Nav(Press::Enter), keys), Outcome::Closed);
+    EXPECT_FALSE(screen.IsOpen());
+    screen.Open();
+    EXPECT_EQ(screen.Key(Nav(Press::Escape), keys), Outcome::Closed);
+}
+
+// Drawn in the smallest window, the boxes stay inside the room below the bar, in either language and
+// with the longest key names bound.
+TEST(WindowBoxesTest, TheHelpAndTheKeySettingsFitTheSmallestWindow) {
+    KeyBindings keys = DefaultKeyBindings();
+    keys.keys[kFlagLeft] = {"Keypad Enter", "Right Shift"};
+    keys.keys[kFlagEnter] = {"Return", "Left Shift"};
+    keys.keys[kFlagShift] = {"PageDown", "Backspace"};
+    for (MessageLanguage language : {MessageLanguage::Japanese, MessageLanguage::English}) {
+        for (bool help : {true, false}) {
+            SCOPED_TRACE(std::string(LanguageName(language)) + (help ? " help" : " keys"));
+            Canvas canvas;
+            constexpr Pixel kUntouched = 0x123456;
+            canvas.Resize(kMinWindowWidth, kMinWindowHeight);
+            canvas.FillRect(0, 0, canvas.width, canvas.height, kUntouched);
+            const ScaledPainter painter{canvas, 1};
+            const int top = MenuBar::kHeight, height = kMinWindowHeight - MenuBar::kHeight;
+            KeyBindingScreen screen;
+            screen.Open();
+            if (help) {
+                DrawHelp(painter, top, kMinWindowWidth, height, keys, language);
+            } else {
+                screen.Draw(painter, top, kMinWindowWidth, height, keys, language);
+            }
+            int left = canvas.width, right = -1, topmost = canvas.height, bottom = -1;
+            for (int y = 0; y < canvas.height; ++y)
+                for (int x = 0; x < canvas.width; ++x)
+                    if (canvas.At(x, y) != kUntouched) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        topmost = std::min(topmost, y);
+                        bottom = std::max(bottom, y);
+                    }
+            EXPECT_GE(topmost, top) << "nothing over the bar";
+            EXPECT_GT(left, 0) << "a margin of picture on the left";
+            EXPECT_LT(right, canvas.width - 1) << "and on the right";
+            EXPECT_LT(bottom, canvas.height - 1) << "and below";
+        }
+    }
+}
+
+// Every character inside a string in the window's own words has a glyph in the menu's strip.
+TEST(WindowBoxesTest, EveryCharacterOfTheWindowsWordsHasAGlyph) {
+    for (const char* file :
+         {"menu_bar.cpp", "help_overlay.cpp", "key_binding_screen.cpp", "window_texts.cpp"}) {
+        std::ifstream in(std::string(KRAST_SOURCE_DIR) + "/shell/window/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        ASSERT_FALSE(source.empty()) << file;
+        size_t checked = 0;
+        for (size_t open = source.find('"'); open != std::string::npos; open = source.find('"', open + 1)) {
+            const size_t close = source.find('"', open + 1);
+            if (close == std::string::npos) break;
+            for (char32_t c : DecodeUtf8(std::string_view(source).substr(open + 1, close - open - 1))) {
+                if (c == U'&' || c == U'\\') continue;
+                EXPECT_NE(MenuGlyphs::Get().Find(c), nullptr)
+                    << file << ": U+" << std::hex << static_cast<int>(c);
+                ++checked;
+            }
+            open = close;
+        }
+        EXPECT_GT(checked, 20u) << file;
+    }
+}
+
+}  // namespace
+}  // namespace krast
