@@ -16,6 +16,7 @@ cat > "$work/run.sh" <<'INNER'
 # Under xvfb-run: $1 the program, $2 the work folder.
 set -euo pipefail
 krast=$1 work=$2
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state  # the player's own settings stay untouched
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
