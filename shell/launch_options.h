@@ -10,16 +10,16 @@
 namespace krast {
 
 struct LaunchOptions {
-    std::optional<int> floor;           // --floor: print one floor and quit
-    uint32_t rngState = 1;              // --rng-state, with --floor
-    std::string dumpStatePath;          // --dump-state
-    bool headless = false;              // --headless
-    std::string playPath;               // --play
-    std::string screenshotPath;         // --screenshot, with --headless
-    std::string recordPath;             // --record
-    bool force = false;                 // --force: overwrite an existing recording
-    std::optional<uint64_t> fuzzReads;  // --fuzz-reads, with --headless: random game-like input
-    uint32_t fuzzSeed = 1;              // --fuzz-seed, with --fuzz-reads
+    std::optional<int> floor;                 // --floor: print one floor and quit
+    uint32_t rngState = 1;                    // --rng-state, with --floor
+    std::string dumpStatePath;                // --dump-state
+    bool headless = false;                    // --headless
+    std::string playPath;                     // --play
+    std::string screenshotPath;               // --screenshot, with --headless
+    std::string recordPath;                   // --record
+    bool force = false;                       // --force: overwrite an existing recording
+    std::optional<uint64_t> fuzzReads;        // --fuzz-reads, with --headless: random game-like input
+    uint32_t fuzzSeed = 1;                    // --fuzz-seed, with --fuzz-reads
     bool continueSession = false;             // --continue: replay the saved session, then play on
     std::optional<MessageLanguage> language;  // --language, for this run only
 };
