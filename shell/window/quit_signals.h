@@ -1,10 +1,12 @@
-// Closing the terminal (SIGHUP) or Ctrl+\ (SIGQUIT) ends the windowed game as SIGTERM does.
+// Closing the terminal (SIGHUP) or Ctrl+\ (SIGQUIT) ends the windowed game as SIGTERM does; on Windows,
+// Ctrl+C, Ctrl+Break or closing the console it was started from. One file per system (quit_signals_*.cpp).
 #pragma once
 
 namespace krast {
 
-// Catches SIGHUP and SIGQUIT from now on (SDL turns SIGINT and SIGTERM into its quit event itself), so
-// that the recording and the state dump are written as at any other quit.
+// Catches SIGHUP and SIGQUIT from now on (SDL turns SIGINT and SIGTERM into its quit event itself), or
+// the console's events on Windows, so that the recording and the state dump are written as at any
+// other quit.
 void CatchQuitSignals();
 
 // Whether one of them came; the window's loop looks at every turn.

@@ -52,7 +52,7 @@ int32_t SoundBank::Load(const std::string& fileName) {
             slot.clip = output_.Decode(*file, &slot.problem);
         }
         if (!slot.problem.empty()) {
-            std::fprintf(stderr, "krast: %s: %s; its sound stays silent\n", path.c_str(),
+            std::fprintf(stderr, "krast: %s: %s; its sound stays silent\n", path.string().c_str(),
                          slot.problem.c_str());
         }
         return n;

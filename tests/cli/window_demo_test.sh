@@ -27,8 +27,8 @@ wait_title() {
   done
   return 1
 }
-play_a_little() {
-  sleep 1; hold space 0.3; sleep 1
+play_a_little() {  # $1 the recording
+  start_game "$1"
   for k in Down Right Up Left Down space Tab Return; do hold "$k" 0.5; done
   xdotool keydown shift; sleep 0.2; xdotool keydown Right; sleep 0.2; xdotool keyup shift; xdotool keyup Right; sleep 0.3
 }
@@ -38,7 +38,7 @@ play_a_little() {
 pid=$!
 win=$(window_of $pid) || fail "no window"
 wait_title "$win" "recording r.kdemo" 150 > /dev/null || fail "the title does not say it records"
-play_a_little
+play_a_little r.kdemo
 xdotool key ctrl+q
 wait $pid || fail "recording: exit status $?"
 "$krast" --headless --play r.kdemo --dump-state headless.json || fail "the recording does not replay"
@@ -51,7 +51,7 @@ for signal in TERM HUP QUIT KILL; do
   "$krast" --record "$signal.kdemo" --dump-state "$signal.json" 2> "$signal.err" &
   pid=$!
   win=$(window_of $pid) || { fail "no window"; grep -v ALSA "$signal.err"; }
-  play_a_little
+  play_a_little "$signal.kdemo"
   sleep 1.5  # past the next flush
   kill -"$signal" $pid
   wait $pid

@@ -10,7 +10,7 @@ krast=$1
 pid=$!
 win=$(window_of $pid) || { echo "FAIL: no window"; kill $pid; exit 1; }
 
-sleep 1; hold space 0.3; sleep 1
+start_game r.kdemo
 hold Down 0.5
 xdotool windowsize "$win" 700 500; sleep 0.3
 hold Right 0.5

@@ -19,3 +19,14 @@ window_of() {
 }
 # Holds key $1 down for $2 seconds.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
+# Starts a game from the title screen of a game that records to $1: holds Space until the recording (rewritten
+# once a second) shows the game has read it, however long the program took to reach the title, then lets go.
+start_game() {
+  xdotool keydown space
+  for _ in $(seq 300); do
+    grep -q '^16 ' "$1" 2> /dev/null && break
+    sleep 0.1
+  done
+  xdotool keyup space
+  sleep 1
+}

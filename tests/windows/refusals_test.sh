@@ -73,10 +73,11 @@ done
 [ "$(ls -A windows)" = "$(printf 'copy.kdemo\nerr\nin.kdemo\nout\nout.json\nout.png')" ] ||
   fail "files left behind: $(ls -A windows | tr '\n' ' ')"
 
-# A folder that does not exist: status 1 and the reason; the null device is written in place.
+# A folder that does not exist: refused before the game (status 2) with the reason; the null device
+# is written in place.
 (cd windows && "$wine" "$krast_exe" --headless --play in.kdemo --dump-state missing/out.json > out 2> err)
 status=$?
-[ $status -eq 1 ] || fail "a dump into a missing folder: status $status"
+[ $status -eq 2 ] || fail "a dump into a missing folder: status $status"
 grep -q "^krast: missing/out.json: cannot write: " windows/err || fail "a dump into a missing folder says '$(cat windows/err)'"
 (cd windows && "$wine" "$krast_exe" --headless --play in.kdemo --dump-state NUL --screenshot nul > out 2> err) ||
   fail "a dump to the null device: status $?"

@@ -33,7 +33,7 @@ web() {  # against the normal build's program
   KRAST_WERROR=ON KRAST_BINARY="$PWD/build-test/shell/krast" tests/web/run.sh
 }
 windows() {  # against the normal build's program
-  tools/windows/build.sh --linux-krast build-test/shell/krast
+  KRAST_WERROR=ON tools/windows/build.sh --linux-krast build-test/shell/krast
   (cd build-windows && "${ctest_run[@]}" -L windows)
 }
 

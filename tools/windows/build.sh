@@ -2,6 +2,7 @@
 # Cross-builds the Windows program in build-windows and packs dist/krast-VERSION-windows-x64.zip.
 # Usage: tools/windows/build.sh [--linux-krast PROGRAM]
 #   --linux-krast: the Linux krast the Windows tests (ctest -L windows in build-windows) compare with.
+# KRAST_WERROR=ON makes compiler warnings errors, as the test command does.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 linux_krast=""
@@ -21,7 +22,7 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKRAST_BENCH=OFF -DSDL2_DIR="$sdl2_prefix/lib/cmake/SDL2" \
-  -DKRAST_HOST_SOUND_SYNTH="$PWD/$synth" -DKRAST_LINUX_PROGRAM="$linux_krast" \
+  -DKRAST_HOST_SOUND_SYNTH="$PWD/$synth" -DKRAST_LINUX_PROGRAM="$linux_krast" -DKRAST_WERROR="${KRAST_WERROR:-OFF}" \
   > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)"
 

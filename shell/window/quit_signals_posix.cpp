@@ -1,8 +1,8 @@
 // Closing the terminal (SIGHUP) or Ctrl+\ (SIGQUIT) ends the windowed game as SIGTERM does.
-#include "shell/window/quit_signals.h"
-
 #include <atomic>
 #include <csignal>
+
+#include "shell/window/quit_signals.h"
 
 namespace krast {
 
@@ -18,14 +18,12 @@ void OnQuitSignal(int) {
 }  // namespace
 
 void CatchQuitSignals() {
-#ifndef _WIN32  // Windows has neither signal
     struct sigaction action {};
     action.sa_handler = &OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGHUP, &action, nullptr);
     sigaction(SIGQUIT, &action, nullptr);
-#endif
 }
 
 bool QuitSignalCaught() {

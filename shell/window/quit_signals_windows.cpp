@@ -1,0 +1,34 @@
+// On Windows: Ctrl+C, Ctrl+Break or closing the console the game was started from ends the windowed
+// game as any other quit does (a program attached to a console gets its events; by default they kill it).
+#include <windows.h>
+
+#include <atomic>
+
+#include "shell/window/quit_signals.h"
+
+namespace krast {
+
+namespace {
+
+std::atomic<bool> caught{false};
+
+// Called on a thread of its own. A closing console ends the program when this returns: the wait gives
+// the window's loop the time to quit and write the recording first (the program's end cuts it short).
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+    caught.store(true);
+    if (event == CTRL_CLOSE_EVENT) Sleep(4000);
+    return TRUE;
+}
+
+}  // namespace
+
+void CatchQuitSignals() {
+    SetConsoleCtrlHandler(&OnConsoleEvent, TRUE);
+}
+
+bool QuitSignalCaught() {
+    return caught.load();
+}
+
+}  // namespace krast
