@@ -1,14 +1,19 @@
-// Figures of the web version: file sizes (gzip), time from page load to the title on the canvas, and
-// the page's CPU use while it idles at the title. The bytes a fresh visit fetches before the title and in
-// all are printed by tests/web/start.test.mjs. Run after tools/web/build.sh and npm ci in tests/web:
-//   node bench/web_figures.mjs [LOADS] [IDLE_SECONDS]
-import {readFileSync, readdirSync} from 'node:fs';
+// Figures of the web version: file sizes (gzip), time from page load to the title on the canvas, the
+// page's CPU use while it idles at the title, and the time Continue takes over a long session (READS of
+// game-like input recorded by the desktop program, KRAST_BINARY). The bytes a fresh visit fetches before
+// the title and in all are printed by tests/web/start.test.mjs. Run after tools/web/build.sh and npm ci
+// in tests/web:
+//   node bench/web_figures.mjs [LOADS] [IDLE_SECONDS] [READS]
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {launchBrowser, openGame, serve, siteDir} from '../tests/web/support.mjs';
+import {krastBinary, launchBrowser, openGame, serve, siteDir} from '../tests/web/support.mjs';
 
 const loads = Number(process.argv[2] || 5);
 const idleSeconds = Number(process.argv[3] || 10);
+const sessionReads = Number(process.argv[4] || 2000000);
 const CLOCK_TICKS_PER_SECOND = 100;
 const SETTLE_SECONDS = 10;
 
@@ -86,5 +91,42 @@ async function timings() {
   }
 }
 
+// A session of game-like input as the page keeps it, then Continue from a fresh load: the time from the
+// click to the hand-over, three times.
+async function continueTimes() {
+  const dir = mkdtempSync(path.join(tmpdir(), 'krast-web-session-'));
+  let text;
+  try {
+    const file = path.join(dir, 'session.kdemo');
+    execFileSync(krastBinary, ['--headless', '--fuzz-reads', String(sessionReads), '--fuzz-seed', '2026',
+      '--record', file], {stdio: 'ignore'});
+    text = readFileSync(file, 'utf8');
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+  console.log(`session: ${sessionReads.toLocaleString('en')} reads in ${text.split('\n').length - 2} lines, ` +
+    `${kib(text.length)} in the browser's storage`);
+  const server = await serve(siteDir);
+  const browser = await launchBrowser();
+  try {
+    let {page} = await openGame(browser.context, server.url);
+    await page.evaluate((session) => localStorage.setItem('krast.session', session), text);
+    const times = [];
+    for (let i = 0; i < 3; ++i) {
+      await page.reload();
+      await page.waitForFunction(() => window.krast && window.krast.phase() === 'playing');
+      const start = await page.evaluate(() => performance.now());
+      await page.locator('#continue').click();
+      await page.waitForFunction(() => window.krast.handOverState() !== null, null, {timeout: 120000, polling: 20});
+      times.push(await page.evaluate((t) => performance.now() - t, start));
+    }
+    console.log(`Continue to hand-over: median ${median(times).toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(', ')})`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 sizes();
 await timings();
+await continueTimes();

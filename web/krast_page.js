@@ -1,13 +1,16 @@
-// The page around the web version: the program's loading, ticks, keys, game runs and demos, the page's
-// controls and status line, and what scripts and the browser tests may read.
+// The page around the web version: the program's loading, ticks, keys, game runs, demos and the session
+// to continue, the page's controls and status line, and what scripts and the browser tests may read.
 'use strict';
 
 (() => {
   const KW = window.KrastWeb;
   const TICK_MS = 55;              // the game's tick, near the old 18.2 timer messages a second
   const FAST_SLICE_MS = 12;        // a demo watched "to the end" runs this long before the page gets its turn
+  const REPLAY_SLICE_MS = 50;      // a session continued runs this long before the page gets its turn
   const SOUND_MODE_LOOP = 2;       // matches SoundMode: Background 0, ToEnd 1, Loop 2
-  const KEY_BITS = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4, Enter: 5, Tab: 6, Shift: 7};
+  const RUN_KINDS = {live: 0, watch: 1, continue: 2};  // krast_run's kinds (web_entry.cpp)
+  const SESSION_SAVE_MS = 5000;    // a closed tab or a crash loses at most this much of the session
+  const HELP_HINT_MS = 10000;      // how long the first visit's caption says that F1 shows the keys
   const NOT_RESTARTING = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'Escape']);
   const $ = (id) => document.getElementById(id);
 
@@ -62,7 +65,10 @@
   class KrastPage {
     constructor() {
       this.canvas = $('screen');
-      this.settings = new KW.Settings(KW.browserStorage());
+      const storage = KW.browserStorage();
+      this.settings = new KW.Settings(storage);
+      this.session = new KW.SessionStore(storage);
+      this.sessionProblem = null;  // why the session cannot be kept, shown once on the notice line
       this.screen = new KW.Screen(this.canvas);
       this.sound = new KW.SoundBank();
       this.menu = new KW.MenuBar(document.querySelector('.menubar'), (command) => this.command(command));
@@ -81,7 +87,18 @@
         () => this.wake(this.keyWaiters));
       this.touchSeen = false;
       this.module = null;
-      this.keys = 0;
+      this.heldKeys = new KW.HeldKeys();
+      this.keys = 0;               // the game key flags the keyboard holds
+      this.help = new KW.HelpOverlay($('help'));
+      this.keyDialog = new KW.KeyDialog($('keys-dialog'), {
+        bind: (bindings, flag, slot, name) => this.bindKey(bindings, flag, slot, name),
+        defaults: () => this.defaultKeys,
+      }, {
+        onChange: (bindings) => this.setKeyBindings(bindings),
+        onClose: () => this.focusGame(),
+      });
+      this.defaultKeys = null;     // the original's keys, from the program
+      this.runKind = 'live';
       this.tickCount = 0;
       this.presentPending = false;
       this.pixelsAddress = 0;
@@ -99,14 +116,34 @@
       this.launching = Promise.resolve();
       this.sliceStart = 0;
       this.lastInput = 'keyboard';
-      this.phase = 'loading';      // loading, playing, watching, stopped or failed
+      this.phase = 'loading';      // loading, playing, watching, continuing, stopped or failed
+      this.handOverState = null;   // the state dump at the last hand-over of a continued session
+      this.sessionReads = null;    // the key reads of the session kept last
+      this.offline = null;         // the offline copy's promise, once the title is up
+      this.language = null;        // the language the menu is drawn in
       setInterval(() => this.tick(), TICK_MS);
+      setInterval(() => this.saveSession(), SESSION_SAVE_MS);
       this.listen();
       this.applySettings();
       this.focusGame();  // the game has the keys from the start
-      this.screen.onFirstFrame(() => this.sound.start());
-      KW.drawMenuGlyphs(document.querySelector('.menubar'), 'menu_glyphs.png', 'menu_glyphs.txt')
-        .then(() => this.layout.update());
+      this.screen.onFirstFrame(() => this.afterTitle());
+      this.sayHelpKeyOnce();
+    }
+
+    // The title is up: the sounds load, then the offline copy of the game is made in the background.
+    afterTitle() {
+      const soundsIn = this.sound.start();
+      this.offline = KW.keepOffline(soundsIn.then(() => this.sound.filesUsed()));
+    }
+
+    // The very first visit says once, in the window's caption, that F1 shows the keys.
+    sayHelpKeyOnce() {
+      if (this.settings.get('toldAboutHelp')) return;
+      this.settings.set('toldAboutHelp', true);
+      const caption = document.querySelector('#game-window .caption-text');
+      const title = caption.textContent;
+      caption.textContent = `${title} - F1: keys`;
+      setTimeout(() => { caption.textContent = title; }, HELP_HINT_MS);
     }
 
     // --- called by the game (web_host.cpp) ---
@@ -139,6 +176,30 @@
         this.presentPending = true;
       }
       return this.quitRequested;
+    }
+
+    // A continued session's replay: its slice of time is over, and the page must get its turn.
+    replaySliceOver() { return performance.now() - this.sliceStart >= REPLAY_SLICE_MS; }
+
+    // Lets the page handle what came meanwhile and goes on at once (a message, unlike a timer, is not held
+    // back by the browser's minimum delay).
+    async yieldReplay() {
+      await new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+      });
+      this.sliceStart = performance.now();
+      return this.quitRequested;
+    }
+
+    // The replay has run out: its last picture is shown and the player has the keys at this very read.
+    handOver(pixelsAddress) {
+      if (pixelsAddress) this.pixelsAddress = pixelsAddress;
+      this.present();
+      this.phase = 'playing';
+      this.handOverState = this.stateDump();
+      this.showPhase('Playing on where you left off.');
     }
 
     keyMask() {
@@ -199,21 +260,38 @@
       return !active || active === document.body || active === document.documentElement || active === this.canvas;
     }
 
+    // Notes a key of the keyboard going down or up; returns whether it is one of the game's keys.
     setKey(event, down) {
-      const bit = KEY_BITS[event.key];
-      if (bit === undefined) return false;
-      const keys = down ? this.keys | (1 << bit) : this.keys & ~(1 << bit);
+      if (!this.heldKeys.press(event, down)) return false;
+      this.keysChanged();
+      return true;
+    }
+
+    keysChanged() {
+      const keys = this.heldKeys.mask();
       if (keys !== this.keys) {
         this.keys = keys;
         this.wake(this.keyWaiters);
       }
-      return true;
+    }
+
+    releaseKeys() {
+      this.heldKeys.releaseAll();
+      this.keysChanged();
     }
 
     keyDown(event) {
       this.lastInput = 'keyboard';
       this.sound.unlock();
-      if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'q') {
+      if (this.keyDialog.open) return;  // the dialog takes every key
+      if (this.helpShown()) {
+        // Any key closes the help and goes no further.
+        event.preventDefault();
+        this.closeHelp();
+      } else if (event.key === 'F1') {
+        event.preventDefault();
+        this.openHelp();
+      } else if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'q') {
         event.preventDefault();
         this.command('quit');
       } else if (this.menu.handleKey(event)) {
@@ -239,9 +317,11 @@
         if (this.setKey(event, false) && this.gameHasKeys()) event.preventDefault();
       });
       // Key releases are not seen while the page has no focus: nothing stays held.
-      window.addEventListener('blur', () => {
-        this.keys = 0;
-        this.wake(this.keyWaiters);
+      window.addEventListener('blur', () => this.releaseKeys());
+      // A tab closed, reloaded or put away keeps the session as it is now.
+      window.addEventListener('pagehide', () => this.saveSession());
+      document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'hidden') this.saveSession();
       });
       window.addEventListener('pointerdown', (event) => {
         this.lastInput = 'pointer';
@@ -280,6 +360,16 @@
         }
       });
       $('demo-pause').addEventListener('click', () => this.setPaused(!this.paused));
+      $('continue').addEventListener('click', () => this.continueSession());
+      $('keys').addEventListener('click', () => this.openKeyDialog());
+      $('help-button').addEventListener('click', () => this.openHelp());
+      $('help').addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        this.closeHelp();
+      });
+      $('sound-on').addEventListener('change', (event) => this.setSoundOn(event.target.checked));
+      $('volume').addEventListener('change', (event) => this.setSetting('volume', Number(event.target.value)));
+      $('language').addEventListener('change', (event) => this.setSetting('language', event.target.value));
 
       // A control used with the mouse or a finger hands the keys back to the game; from the keyboard
       // the focus stays on it.
@@ -314,14 +404,137 @@
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
         this.setSetting('size', name === 'enlarge' ? 'large' : 'small');
       } else if (name === 'sound') {
-        this.setSetting('sound', !this.settings.get('sound'));
-        if (!this.settings.get('sound')) this.sound.stop();
+        this.setSoundOn(!this.settings.get('sound'));
       }
+    }
+
+    setSoundOn(on) {
+      this.setSetting('sound', on);
+      if (!on) this.sound.stop();
     }
 
     setSetting(name, value) {
       this.settings.set(name, value);
       this.applySettings();
+    }
+
+    // --- keys of one's own, help and language ---
+
+    // Calls an export of the program that takes numbers and texts and returns a text. (Not through
+    // ccall, which answers with a promise while the game is suspended in a wait.)
+    callForText(name, ...args) {
+      const allocated = [];
+      const values = args.map((value) => {
+        if (typeof value === 'number') return value;
+        const bytes = new TextEncoder().encode(value);
+        const address = this.module._malloc(bytes.length + 1);
+        this.module.HEAPU8.set(bytes, address);
+        this.module.HEAPU8[address + bytes.length] = 0;
+        allocated.push(address);
+        return address;
+      });
+      try {
+        return this.module.UTF8ToString(this.module[`_${name}`](...values));
+      } finally {
+        allocated.forEach((address) => this.module._free(address));
+      }
+    }
+
+    // Gives a game key a key by the program's rules (web_key_bindings.cpp): {bindings} when it may have it,
+    // else {refused: 'windowKey' | 'notAGameKey' | 'usedByAnother', by: the game key that has it}.
+    bindKey(bindings, flag, slot, keyName) {
+      const [verdict, ...rest] = this.callForText('krast_bind_key', KW.keyLines(bindings), flag, slot, keyName)
+        .split('\n');
+      if (verdict === 'bound') return {bindings: KW.keyTable(rest.join('\n'))};
+      const [, refused, by] = verdict.split(' ');
+      return {refused, by};
+    }
+
+    // The bindings in use: the stored ones once the program has found them good, else the original's.
+    keyBindings() { return this.settings.get('keys') || this.defaultKeys; }
+
+    // Once the program has loaded: stored bindings it refuses are said once and the defaults used.
+    checkKeyBindings() {
+      this.defaultKeys = KW.keyTable(this.module.UTF8ToString(this.module._krast_default_key_bindings()));
+      const stored = this.settings.get('keys');
+      if (stored) {
+        const problem = this.callForText('krast_check_key_bindings', KW.keyLines(stored));
+        if (problem) {
+          console.warn(`krast: stored setting keys: ${problem}; the default keys are used`);
+          this.settings.values.keys = null;  // for this visit; the stored text stays until keys are set
+        }
+      }
+      this.heldKeys.bind(this.keyBindings());
+    }
+
+    setKeyBindings(bindings) {
+      const defaults = JSON.stringify(bindings) === JSON.stringify(this.defaultKeys);
+      this.settings.set('keys', defaults ? null : bindings);
+      this.heldKeys.bind(this.keyBindings());
+      this.keysChanged();
+    }
+
+    openKeyDialog() {
+      if (!this.module || this.keyDialog.open) return;
+      this.closeHelp();
+      this.releaseKeys();
+      this.keyDialog.show(this.keyBindings(), this.settings.get('language'));
+    }
+
+    helpShown() { return !$('help').hidden; }
+
+    openHelp() {
+      if (!this.module || this.keyDialog.open) return;
+      this.releaseKeys();  // what is held now would stay held for the game while the help is up
+      $('help').hidden = false;
+      this.help.show(this.keyBindings(), this.settings.get('language'));
+    }
+
+    closeHelp() {
+      if (!this.helpShown()) return;
+      this.help.hide();
+      this.focusGame();
+    }
+
+    // --- the session to continue ---
+
+    // Keeps the game played now as the session, once it has been played inside a game (starting the page
+    // and leaving it at the title keeps the last session). A storage that refuses it is said once.
+    saveSession() {
+      if (!this.module || this.runKind === 'watch' || !this.module._krast_session_started()) return;
+      const reads = this.module._krast_key_reads();
+      if (reads === this.sessionReads) return;  // nothing new since the last time
+      this.sessionReads = reads;
+      const problem = this.session.save(this.recordedDemo());
+      if (problem && problem !== this.sessionProblem) {
+        $('notice').textContent = `This game cannot be kept for Continue: ${problem}. The game goes on.`;
+        $('notice').hidden = false;
+      } else if (!problem && this.sessionProblem) {
+        $('notice').hidden = true;
+      }
+      this.sessionProblem = problem;
+      this.showPhase(null, {statusToo: false});
+    }
+
+    // Replays the saved session without waits or sound and hands the keys over where it ends.
+    async continueSession() {
+      if (!this.module) return;
+      if (this.run && this.runKind !== 'watch' && this.module._krast_session_started()) {
+        $('status').textContent = 'This game is the one to continue: you are already where you left off.';
+        return;
+      }
+      const text = this.session.load();
+      if (text === null) {
+        $('status').textContent = 'There is no game to continue yet.';
+        return;
+      }
+      const bytes = new TextEncoder().encode(text);
+      const error = this.loadDemo(bytes);
+      if (error) {
+        $('status').textContent = `The saved game cannot be continued (${error}); a new game goes on.`;
+        return;
+      }
+      await this.startRun(bytes, {kind: 'continue', name: 'the saved game'});
     }
 
     touchControlsShown() {
@@ -334,7 +547,16 @@
     applySettings() {
       const s = this.settings;
       this.sound.on = s.get('sound');
+      this.sound.setVolume(s.get('volume'));
       $('sound-item').setAttribute('aria-checked', String(s.get('sound')));
+      $('sound-on').checked = s.get('sound');
+      $('volume').value = String(s.get('volume'));
+      $('language').value = s.get('language');
+      this.module?._krast_set_language(s.get('language') === 'en' ? 1 : 0);
+      if (this.language !== s.get('language')) {
+        this.language = s.get('language');
+        KW.drawMenuGlyphs(document.querySelector('.menubar'), this.language).then(() => this.layout.update());
+      }
       $('picture-size').value = s.get('size');
       $('sharp-scaling').checked = s.get('scaling') === 'sharp';
       $('demo-speed').value = String(s.get('demoSpeed'));
@@ -356,7 +578,7 @@
     }
 
     // The status line, the overlay on the picture and the demo bar, as the phase and the demo are now.
-    showPhase(message = null) {
+    showPhase(message = null, {statusToo = true} = {}) {
       const demo = this.demo;
       let status = message;
       if (!status) {
@@ -364,8 +586,10 @@
         else if (this.phase === 'playing') status = 'Playing. Save demo keeps what you have played.';
         else if (this.phase === 'watching' && this.paused) status = `Watching ${demo.name}: paused.`;
         else if (this.phase === 'watching') status = `Watching ${demo.name} at ${speedName(this.speed)}.`;
+        else if (this.phase === 'continuing') status = 'Continuing where you left off…';
       }
-      if (status !== null) $('status').textContent = status;
+      if (status !== null && statusToo) $('status').textContent = status;
+      $('continue').disabled = !this.module || !this.session.has();
       $('demo-bar').hidden = !demo;
       $('demo-pause').disabled = this.phase !== 'watching';
       $('demo-pause').textContent = this.paused ? 'Go on' : 'Pause';
@@ -421,36 +645,42 @@
     // Starts a fresh game (a new program start: the generator from its first state), live or from
     // demo bytes already found good; resolves when that game has stopped. Starts are taken one at a
     // time, so two games never run at once.
-    async startRun(demoBytes, {speed = 1, name = 'demo'} = {}) {
-      const launched = this.launching.then(() => this.launch(demoBytes, speed, name));
+    // `kind`: 'live', 'watch' (the demo, then the game ends) or 'continue' (the demo replayed at once, then
+    // the keys are the player's).
+    async startRun(demoBytes, {speed = 1, name = 'demo', kind = demoBytes ? 'watch' : 'live'} = {}) {
+      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind));
       this.launching = launched.catch(() => {});
       const {run} = await launched;
       await run;
     }
 
-    async launch(demoBytes, speed, name) {
+    async launch(demoBytes, speed, name, kind) {
       await this.stopRun();
       this.demo = null;
       if (demoBytes) {
         this.loadDemo(demoBytes);
-        this.demo = {name, reads: this.module._krast_loaded_demo_reads()};
+        if (kind === 'watch') this.demo = {name, reads: this.module._krast_loaded_demo_reads()};
       }
       this.quitRequested = false;
       this.stopAtKeyRead = false;
-      this.speed = demoBytes ? speed : 1;
+      this.runKind = kind;
+      this.handOverState = null;
+      this.sessionReads = null;
+      this.speed = kind === 'watch' ? speed : 1;
       this.paused = false;
       this.sound.pause(false);
       this.frameCredits = 0;
       this.sliceStart = performance.now();
       $('stopped').hidden = true;
-      this.phase = demoBytes ? 'watching' : 'playing';
-      const run = this.module.ccall('krast_run', null, ['number'], [demoBytes ? 1 : 0], {async: true});
+      this.phase = {live: 'playing', watch: 'watching', continue: 'continuing'}[kind];
+      const run = this.module.ccall('krast_run', null, ['number'], [RUN_KINDS[kind]], {async: true});
       this.run = Promise.resolve(run).then(() => this.ended(), (error) => this.ended(error));
       this.showPhase();
       return {run: this.run};  // wrapped, so the queue of starts does not wait for the game's end
     }
 
     ended(error) {
+      this.saveSession();
       this.run = null;
       this.speed = 1;
       this.paused = false;
@@ -536,6 +766,8 @@
         },
       });
       this.module = await loaded.catch((error) => { throw failure || error; });
+      this.checkKeyBindings();
+      this.applySettings();
       this.layout.update();
       this.startRun(null);
     }
@@ -568,5 +800,11 @@
     tickCount: () => page.tickCount,
     setDemoPaused: (paused) => page.setPaused(paused),
     phase: () => page.phase,
+    // The state dump at the moment the last continued session handed the keys over, or null.
+    handOverState: () => page.handOverState,
+    soundVolume: () => page.sound.gain?.gain.value ?? page.sound.volume,
+    keyBindings: () => page.keyBindings(),
+    // When the offline copy is complete: resolves to the files the page asked the worker to keep.
+    offlineFilled: () => page.offline ?? Promise.resolve(null),
   };
 })();

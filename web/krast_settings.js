@@ -1,4 +1,5 @@
-// The page's settings (picture size and scaling, sound, demo speed, touch controls), kept in the browser.
+// The page's settings (picture size and scaling, sound and volume, language, key bindings, demo speed,
+// touch controls), kept in the browser; a stored value that cannot be used is said once and not used.
 'use strict';
 
 (() => {
@@ -9,34 +10,79 @@
     size: ['fit', 'small', 'large'],           // fit the space, or Shrink's and Enlarge's fixed sizes
     scaling: ['sharp', 'stretched'],           // whole-number factors, or all the room there is
     sound: [true, false],
+    volume: [100, 75, 50, 25],                 // per cent, applied to the sound output only
+    language: ['ja', 'en'],                    // the game's messages and the game window's words
     demoSpeed: [1, 2, 4, 8, 'end'],
     touchControls: ['auto', 'on', 'off'],      // auto: shown on a touch screen
+    toldAboutHelp: [false, true],              // the first visit has said that F1 shows the keys
   };
+  // The key bindings are a table checked by the game's own rules once the program has loaded
+  // (see KrastPage.checkKeyBindings); until then only their shape is looked at. null: the defaults.
+  const KEYS = 'keys';
+
+  const GAME_KEYS = ['left', 'right', 'up', 'down', 'space', 'enter', 'tab', 'shift'];
+
+  // {left: ['Left'], ..., enter: ['Return', 'Keypad Enter'], ...}: one or two key names for each game key.
+  function isKeyTable(value) {
+    return value !== null && typeof value === 'object' && !Array.isArray(value) &&
+      Object.keys(value).length === GAME_KEYS.length && GAME_KEYS.every((name) => Array.isArray(value[name]) &&
+        value[name].length >= 1 && value[name].length <= 2 &&
+        value[name].every((key) => typeof key === 'string' && /^[^\t\n]+$/.test(key)));
+  }
+
+  // A key table as the program takes it and gives it back: a line for each game key, two keys split by a tab.
+  const keyLines = (table) => GAME_KEYS.map((name) => table[name].join('\t')).join('\n');
+  const keyTable = (lines) => Object.fromEntries(lines.trimEnd().split('\n')
+    .map((line, flag) => [GAME_KEYS[flag], line.split('\t')]));
+
+  const shown = (value) => JSON.stringify(value);
 
   class Settings {
-    constructor(storage) {
+    // `warn(line)` is told once of each stored value that is not used.
+    constructor(storage, warn = (line) => console.warn(line)) {
       this.storage = storage;
-      this.values = {};
+      this.warn = warn;
+      this.values = {[KEYS]: null};
       let saved = {};
       try {
-        saved = JSON.parse(storage?.getItem(STORAGE_KEY) || '{}') || {};
-      } catch {
-        // Storage turned off, or a value no longer understood: the defaults.
+        saved = JSON.parse(storage?.getItem(STORAGE_KEY) || '{}');
+      } catch (error) {
+        if (!(error instanceof SyntaxError)) saved = {};  // storage turned off: nothing to say
+        else warn(`krast: the stored settings are not readable (${error.message}); the defaults are used`);
+      }
+      if (saved === null || typeof saved !== 'object' || Array.isArray(saved)) {
+        warn('krast: the stored settings are not a table; the defaults are used');
+        saved = {};
       }
       for (const [name, allowed] of Object.entries(CHOICES)) {
+        if (name in saved && !allowed.includes(saved[name])) {
+          warn(`krast: stored setting ${name}: ${shown(saved[name])} is not one of ` +
+            `${allowed.map(shown).join(', ')}; ${shown(allowed[0])} is used`);
+        }
         this.values[name] = allowed.includes(saved[name]) ? saved[name] : allowed[0];
+      }
+      if (KEYS in saved && saved[KEYS] !== null) {
+        if (isKeyTable(saved[KEYS])) this.values[KEYS] = saved[KEYS];
+        else warn(`krast: stored setting keys: ${shown(saved[KEYS])} is not a key table; the default keys are used`);
+      }
+      for (const name of Object.keys(saved)) {
+        if (!(name in this.values)) warn(`krast: unknown stored setting ${name} is ignored`);
       }
     }
 
     get(name) { return this.values[name]; }
 
+    // Keeps a setting; returns false when it could not be stored (it is used all the same).
     set(name, value) {
-      if (!CHOICES[name].includes(value)) throw new Error(`bad value for setting ${name}: ${value}`);
+      if (name === KEYS ? !(value === null || isKeyTable(value)) : !CHOICES[name]?.includes(value)) {
+        throw new Error(`bad value for setting ${name}: ${shown(value)}`);
+      }
       this.values[name] = value;
       try {
         this.storage?.setItem(STORAGE_KEY, JSON.stringify(this.values));
+        return Boolean(this.storage);
       } catch {
-        // A full or refused storage only costs remembering.
+        return false;  // a full or refused storage only costs remembering
       }
     }
   }
@@ -49,5 +95,7 @@
     }
   }
 
-  window.KrastWeb = Object.assign(window.KrastWeb || {}, {Settings, browserStorage, SETTING_CHOICES: CHOICES});
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {
+    Settings, browserStorage, SETTING_CHOICES: CHOICES, GAME_KEYS, keyLines, keyTable,
+  });
 })();

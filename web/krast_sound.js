@@ -23,6 +23,8 @@
       this.unlocked = false;    // a key or click has allowed audio
       this.pausedByPage = false;
       this.on = true;
+      this.volume = 1;          // of the output, never of the game: 0.25 to 1
+      this.gain = null;
       this.playing = null;
       this.wanted = null;       // a slot played before it was loaded, to start once it is
       this.endWaiters = [];
@@ -33,15 +35,30 @@
     // Takes the next slot's file name, as the game loads its sounds in order.
     load(fileName) {
       if (this.slots.length >= SLOT_COUNT) return;
-      this.slots.push({name: fileName, state: 'waiting', buffer: null});
+      this.slots.push({name: fileName, state: 'waiting', buffer: null, file: null});
       if (this.started && !LOADED_WHEN_PLAYED.test(fileName)) this.fetchSlot(this.slots.length - 1);
     }
 
-    // Fetches every slot that is wanted from the start; called once the title is on the screen.
+    // Fetches every slot that is wanted from the start; called once the title is on the screen. Resolves
+    // once they are all in (or failed).
     start() {
-      if (this.started) return;
-      this.started = true;
-      this.slots.forEach((slot, n) => { if (!LOADED_WHEN_PLAYED.test(slot.name)) this.fetchSlot(n); });
+      if (!this.started) {
+        this.started = true;
+        this.startFetches = Promise.all(this.slots.map((slot, n) =>
+          (LOADED_WHEN_PLAYED.test(slot.name) ? null : this.fetchSlot(n))));
+      }
+      return this.startFetches;
+    }
+
+    // Every sound file this browser uses (the compressed copies where it decodes them), the ending's tune
+    // included: what an offline copy of the game needs.
+    filesUsed() {
+      return this.slots.map((slot) => (slot.state === 'ready' ? slot.file : compressedName(slot.name) || slot.name));
+    }
+
+    setVolume(percent) {
+      this.volume = percent / 100;
+      if (this.gain) this.gain.gain.value = this.volume;
     }
 
     // Audio may start: browsers allow it only after a key or click.
@@ -64,7 +81,12 @@
     audioContext() {
       if (!this.context) {
         const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-        if (AudioContextClass) this.context = new AudioContextClass();
+        if (AudioContextClass) {
+          this.context = new AudioContextClass();
+          this.gain = this.context.createGain();
+          this.gain.gain.value = this.volume;
+          this.gain.connect(this.context.destination);
+        }
       }
       return this.context;
     }
@@ -75,7 +97,9 @@
       if (slot.state !== 'waiting') return;
       slot.state = 'loading';
       const compressed = compressedName(slot.name);
-      slot.buffer = (compressed && await this.fetchAndDecode(compressed)) || await this.fetchAndDecode(slot.name);
+      slot.buffer = compressed && await this.fetchAndDecode(compressed);
+      slot.file = slot.buffer ? compressed : slot.name;
+      slot.buffer ||= await this.fetchAndDecode(slot.name);
       slot.state = slot.buffer ? 'ready' : 'failed';
       if (slot.buffer && this.wanted?.slot === n) {
         const {mode} = this.wanted;
@@ -116,7 +140,7 @@
       const source = context.createBufferSource();
       source.buffer = entry.buffer;
       source.loop = mode === SOUND_MODE_LOOP;
-      source.connect(context.destination);
+      source.connect(this.gain);
       source.onended = () => this.ended(source);
       source.start();
       this.playing = source;

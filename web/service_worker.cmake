@@ -1,16 +1,25 @@
-# Writes the service worker of the built site: the list of every file in it and a cache name made of
-# the version and a hash of those files, so any change of the game gives a new worker and a new cache.
+# Writes the service worker of the built site: the files it keeps before the game may start offline (all
+# but the sounds), the sounds it keeps as they are fetched, and a cache name made of the version and a
+# hash of every file, so any change of the game gives a new worker and a new cache.
 # cmake -DSITE_DIR=... -DTEMPLATE=service_worker.js.in -DVERSION=... -P service_worker.cmake
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE files RELATIVE "${SITE_DIR}" "${SITE_DIR}/*")
 list(REMOVE_ITEM files service_worker.js)
 list(SORT files)
 set(hashes "")
-set(KRAST_CACHED_FILES "'./'")
+set(KRAST_PRECACHED_FILES "'./'")
+set(KRAST_RUNTIME_FILES "")
 foreach(file ${files})
   file(SHA256 "${SITE_DIR}/${file}" hash)
   string(APPEND hashes "${hash} ${file}\n")
-  string(APPEND KRAST_CACHED_FILES ",\n  '${file}'")
+  if(file MATCHES "^SOUND/")
+    if(KRAST_RUNTIME_FILES)
+      string(APPEND KRAST_RUNTIME_FILES ",")
+    endif()
+    string(APPEND KRAST_RUNTIME_FILES "\n  '${file}'")
+  else()
+    string(APPEND KRAST_PRECACHED_FILES ",\n  '${file}'")
+  endif()
 endforeach()
 string(SHA256 site_hash "${hashes}")
 string(SUBSTRING "${site_hash}" 0 16 site_hash)

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/game.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
+#include "screen/message_language.h"
 #include "web/web_host.h"
 
 namespace {
@@ -19,6 +21,7 @@ struct Run {
 
 Run currentRun;
 std::optional<krast::Demo> loadedDemo;
+krast::MessageLanguage messageLanguage = krast::MessageLanguage::Japanese;
 std::string lastText;  // keeps a returned string alive until the next call
 
 const char* Returned(std::string text) {
@@ -42,18 +45,35 @@ EMSCRIPTEN_KEEPALIVE double krast_loaded_demo_reads() {
     return loadedDemo ? static_cast<double>(krast::DemoReads(*loadedDemo)) : 0;
 }
 
-// Starts a new game from a fresh state and returns when it has stopped. `fromDemo` plays the demo
-// loaded last; otherwise the keys come from the page.
-EMSCRIPTEN_KEEPALIVE void krast_run(int fromDemo) {
+// How krast_run starts a game: with the page's keys, watching the demo loaded last, or continuing it.
+enum RunKind { kLive = 0, kWatchDemo = 1, kContinueDemo = 2 };
+
+// Starts a new game from a fresh state and returns when it has stopped. A watched demo ends the game at
+// its end; a continued one is replayed without waits or sound and the page's keys take over there.
+EMSCRIPTEN_KEEPALIVE void krast_run(int kind) {
     std::optional<krast::Demo> demo;
-    if (fromDemo) demo = std::exchange(loadedDemo, std::nullopt);
+    if (kind != kLive) demo = std::exchange(loadedDemo, std::nullopt);
     currentRun.game.reset();
-    currentRun.host = std::make_unique<krast::WebHost>(std::move(demo));
+    currentRun.host = std::make_unique<krast::WebHost>(
+        std::move(demo), kind == kContinueDemo ? krast::WebDemo::Continued : krast::WebDemo::Watched);
     currentRun.game = std::make_unique<krast::Game>(*currentRun.host, krast::GamePictures());
+    currentRun.game->screen.messageLanguage = messageLanguage;
+    currentRun.host->Follow(currentRun.game->state);
     try {
         krast::GameThread(*currentRun.game);
     } catch (const krast::GameStopped&) {
     }
+}
+
+// 1 once the current game has read the page's keys inside a game: its recording is the session to keep.
+EMSCRIPTEN_KEEPALIVE int krast_session_started() {
+    return currentRun.host && currentRun.host->SessionStarted() ? 1 : 0;
+}
+
+// The language of the game's messages, for the current game (from its next message) and the next ones.
+EMSCRIPTEN_KEEPALIVE void krast_set_language(int english) {
+    messageLanguage = english ? krast::MessageLanguage::English : krast::MessageLanguage::Japanese;
+    if (currentRun.game) currentRun.game->screen.messageLanguage = messageLanguage;
 }
 
 // The state dump (JSON) of the current or last game, or "" before the first.

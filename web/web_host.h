@@ -5,16 +5,26 @@
 
 #include "demo/demo_file.h"
 #include "demo/key_mask_runs.h"
+#include "game/game_state.h"
 #include "game/platform.h"
 
 namespace krast {
 
-// Live play reads the page's key flags; a demo run reads the demo's masks and ends the game
-// (GameStopped) at the first read past its end. Either way every mask handed to the game is recorded.
-// Any call ends the game when the page has asked it to stop (Quit, a new demo, a restart).
+// What a game's demo is for: watched on the page (the game ends at the first read past its end), or a
+// session continued (replayed without waits or sound, then the keyboard takes over at that very read).
+enum class WebDemo { Watched, Continued };
+
+// Live play reads the page's key flags; a demo run reads the demo's masks. Either way every mask handed
+// to the game is recorded. Any call ends the game when the page has asked it to stop (Quit, a new demo,
+// a restart).
 class WebHost : public Platform {
   public:
-    explicit WebHost(std::optional<Demo> demo);
+    WebHost(std::optional<Demo> demo, WebDemo kind);
+
+    // The game whose state tells when a game (not the title) is being played, for the session.
+    void Follow(const GameState& state) { state_ = &state; }
+    // Whether this run is the session to continue: the page's keys have been read inside a game.
+    bool SessionStarted() const { return sessionStarted_; }
 
     void WaitFrame(const BackBuffer& frame) override;
     uint8_t ReadKeys(bool polling) override;
@@ -25,11 +35,20 @@ class WebHost : public Platform {
     const KeyMaskRuns& Recording() const { return recorder_; }
 
   private:
+    bool Replaying() const { return demo_ && kind_ == WebDemo::Continued; }
     uint8_t NextMask(bool polling);
+    void LetThePageRun();
+    void HandOver();
 
     std::optional<DemoPlayer> demo_;
+    WebDemo kind_;
     KeyMaskRuns recorder_;
     std::optional<uint8_t> lastMask_;
+    const GameState* state_ = nullptr;
+    bool sessionStarted_ = false;
+    const BackBuffer* lastFrame_ = nullptr;  // a replay's last picture, shown at the hand-over
+    std::optional<int32_t> repeatingSlot_;   // a replay's repeating sound, started at the hand-over
+    unsigned replayCalls_ = 0;
 };
 
 }  // namespace krast

@@ -1,0 +1,131 @@
+// The help on F1: the game's keys as bound and the page's own keys, in a box of the desktop's style drawn
+// by the page over the picture (never into the game's picture), in the menu's glyphs.
+'use strict';
+
+(() => {
+  const WIDTH = 320;
+  const HEIGHT = 200;
+  const TITLE_HEIGHT = 11;
+  const MARGIN = 6;
+  const LINE_HEIGHT = 10;
+  const COLUMN_GAP = 10;
+  const KEY_GAP = 6;
+  const COLORS = {face: '#c0c0c0', light: '#ffffff', shadow: '#808080', dark: '#000000', highlight: '#000080'};
+
+  // The game keys' words, as the desktop's boxes have them.
+  const GAME_KEY_LABELS = {
+    ja: ['左へ歩く', '右へ歩く', '上へ歩く', '下へ歩く', '攻撃・開始', 'アイテムを使う', 'アイテムを選ぶ', '向きだけ変える'],
+    en: ['Walk left', 'Walk right', 'Walk up', 'Walk down', 'Attack, start', 'Use the item', 'Next item',
+      'Turn in place'],
+  };
+  const WORDS = {
+    ja: {title: '操作キー', game: 'ゲーム', page: 'ページ', closes: 'どのキーを押しても閉じます',
+      pageKeys: [['F1', 'この一覧'], ['Esc', 'ボタンへ'], ['Alt', 'メニュー'], ['Ctrl+Q', '終了']]},
+    en: {title: 'Keys', game: 'Game', page: 'Page', closes: 'Press any key to close this',
+      pageKeys: [['F1', 'This help'], ['Esc', 'To the buttons'], ['Alt', 'Menu'], ['Ctrl+Q', 'Quit']]},
+  };
+
+  // The lines of the help: [keys, what] pairs, a heading as ['', heading].
+  function helpLines(bindings, language) {
+    const words = WORDS[language];
+    const left = [['', words.game], ...window.KrastWeb.GAME_KEYS.map((game, flag) =>
+      [bindings[game].join(', '), GAME_KEY_LABELS[language][flag]])];
+    const right = [['', words.page], ...words.pageKeys];
+    return {title: words.title, left, right, closes: words.closes};
+  }
+
+  class HelpOverlay {
+    // `canvas`: a 320 by 200 canvas laid over the picture.
+    constructor(canvas) {
+      this.canvas = canvas;
+      this.canvas.width = WIDTH;
+      this.canvas.height = HEIGHT;
+      this.context = canvas.getContext('2d');
+    }
+
+    get shown() { return !this.canvas.hidden; }
+
+    async show(bindings, language) {
+      const glyphs = await window.KrastWeb.pageGlyphs();
+      const lines = helpLines(bindings, language);
+      this.canvas.setAttribute('aria-label', [['', lines.title], ...lines.left, ...lines.right, ['', lines.closes]]
+        .map(([keys, what]) => (keys ? `${keys}: ${what}` : what)).join('. '));
+      this.draw(glyphs, lines);
+      this.canvas.hidden = false;
+    }
+
+    hide() { this.canvas.hidden = true; }
+
+    draw(glyphs, {title, left, right, closes}) {
+      const KW = window.KrastWeb;
+      const context = this.context;
+      const fill = (x, y, w, h, color) => {
+        context.fillStyle = color;
+        context.fillRect(x, y, w, h);
+      };
+      const width = (text) => (glyphs ? KW.textWidth(glyphs, text) : text.length * 6);
+      const text = (x, y, line, color) => {
+        if (glyphs) {
+          KW.drawText(context, glyphs, line, x, y, color);
+        } else {  // the browser's font, if the glyphs could not be loaded
+          context.fillStyle = color;
+          context.font = '8px sans-serif';
+          context.textBaseline = 'top';
+          context.fillText(line, x, y);
+        }
+      };
+      const column = (lines) => {
+        let keyWidth = 0;
+        let whatWidth = 0;
+        let headingWidth = 0;
+        for (const [keys, what] of lines) {
+          if (keys) {
+            keyWidth = Math.max(keyWidth, width(keys));
+            whatWidth = Math.max(whatWidth, width(what));
+          } else {
+            headingWidth = Math.max(headingWidth, width(what));
+          }
+        }
+        return {lines, keyWidth, width: Math.max(headingWidth, keyWidth + KEY_GAP + whatWidth)};
+      };
+      const columns = [column(left), column(right)];
+      const lineCount = Math.max(left.length, right.length) + 1;  // and the closing line
+      const boxWidth = Math.min(WIDTH, 2 * MARGIN + columns[0].width + COLUMN_GAP + columns[1].width);
+      const boxHeight = 3 + TITLE_HEIGHT + 4 + lineCount * LINE_HEIGHT + 6;
+      const x0 = Math.max(0, Math.floor((WIDTH - boxWidth) / 2));
+      const y0 = Math.max(0, Math.floor((HEIGHT - boxHeight) / 2));
+
+      context.clearRect(0, 0, WIDTH, HEIGHT);
+      // A raised box on the face colour, its title strip, as the desktop draws its dialogs.
+      fill(x0, y0, boxWidth, boxHeight, COLORS.face);
+      fill(x0 + 1, y0 + 1, boxWidth - 2, 1, COLORS.light);
+      fill(x0 + 1, y0 + 1, 1, boxHeight - 2, COLORS.light);
+      fill(x0 + 1, y0 + boxHeight - 2, boxWidth - 2, 1, COLORS.shadow);
+      fill(x0 + boxWidth - 2, y0 + 1, 1, boxHeight - 2, COLORS.shadow);
+      fill(x0, y0 + boxHeight - 1, boxWidth, 1, COLORS.dark);
+      fill(x0 + boxWidth - 1, y0, 1, boxHeight, COLORS.dark);
+      fill(x0 + 3, y0 + 3, boxWidth - 6, TITLE_HEIGHT, COLORS.highlight);
+      text(x0 + 5, y0 + 5, title, COLORS.light);
+
+      const top = y0 + 3 + TITLE_HEIGHT + 4;
+      let x = x0 + MARGIN;
+      for (const {lines, keyWidth, width: columnWidth} of columns) {
+        lines.forEach(([keys, what], n) => {
+          const y = top + n * LINE_HEIGHT;
+          if (keys) {
+            text(x, y, keys, COLORS.dark);
+            text(x + keyWidth + KEY_GAP, y, what, COLORS.dark);
+          } else {
+            text(x, y, what, COLORS.highlight);
+            fill(x, y + 9, width(what), 1, COLORS.highlight);
+          }
+        });
+        x += columnWidth + COLUMN_GAP;
+      }
+      text(x0 + Math.floor((boxWidth - width(closes)) / 2), top + (lineCount - 1) * LINE_HEIGHT, closes,
+        COLORS.shadow);
+    }
+  }
+
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {HelpOverlay, GAME_KEY_LABELS, helpLines});
+})();
