@@ -1,5 +1,6 @@
 // Demos in the browser: a demo watched on the page ends in the state and picture the desktop's headless
-// run reaches; a broken demo file is refused with its name and line and leaves the game alone.
+// run reaches, whatever the page's settings; a broken demo file is refused with its name and line and
+// leaves the game alone.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
@@ -9,8 +10,8 @@ const game = gameFixture();
 
 const demoText = (name) => readFileSync(path.join(fixturesDir, 'demos', `${name}.kdemo`), 'utf8');
 
-async function expectSameAsDesktop(text) {
-  const desktop = runHeadless(text);
+async function expectSameAsDesktop(text, options = []) {
+  const desktop = runHeadless(text, options);
   assert.deepEqual(await game.page.evaluate(() => window.krast.stateDump()), desktop.state);
   const canvas = await canvasPixels(game.page);
   const picture = await pngPixels(game.page, desktop.png);
@@ -27,6 +28,45 @@ for (const name of ['mash-2', 'play-5', 'guided-6']) {
     // Watching a demo records it again, read for read.
     assert.equal(await game.page.evaluate(() => window.krast.recordedDemo()), runsOf(text));
   });
+}
+
+// Every setting of the page away from its default, each value in one of them at least: none changes a
+// key read, a draw or a tick, and the pictures are the desktop's in the same language.
+const SETTING_POSITIONS = [
+  {language: 'en', volume: 25, sound: false, size: 'small', scaling: 'stretched', touchControls: 'on',
+    keys: {left: ['A'], right: ['D'], up: ['W'], down: ['S'], space: ['Keypad 0', 'Space'], enter: ['Return'],
+      tab: ['Q'], shift: ['Right Shift']}},
+  {language: 'ja', volume: 50, sound: true, size: 'large', scaling: 'sharp', touchControls: 'off',
+    keys: {left: ['Keypad 4'], right: ['Keypad 6'], up: ['Keypad 8'], down: ['Keypad 2'], space: ['Space'],
+      enter: ['Keypad Enter', 'Return'], tab: ['Tab', 'E'], shift: ['Left Shift']}},
+  {language: 'en', volume: 75, sound: false, size: 'fit', scaling: 'stretched', touchControls: 'auto', keys: null},
+];
+
+for (const [n, settings] of SETTING_POSITIONS.entries()) {
+  test(`the demos reach the desktop's state with the settings changed (${n + 1} of ${SETTING_POSITIONS.length})`,
+    async (t) => {
+      await game.page.evaluate((stored) => localStorage.setItem('krast.settings', stored), JSON.stringify(settings));
+      await game.page.reload();
+      await game.page.waitForFunction(() => window.krast && window.krast.keyBindings() !== null);
+      const inUse = await game.page.evaluate(() => ({
+        keys: window.krast.keyBindings(),
+        volume: window.krast.soundVolume(),
+        language: document.getElementById('language').value,
+      }));
+      if (settings.keys) assert.deepEqual(inUse.keys, settings.keys, 'the stored keys were not taken');
+      assert.deepEqual([inUse.volume, inUse.language], [settings.volume / 100, settings.language]);
+      for (const name of ['mash-2', 'play-5', 'guided-6']) {
+        await t.test(name, async () => {
+          const text = demoText(name);
+          assert.deepEqual(await game.page.evaluate((d) => window.krast.playDemo(d, {fast: true}), text),
+            {error: null});
+          await expectSameAsDesktop(text, ['--language', settings.language]);
+        });
+      }
+      await game.page.evaluate(() => localStorage.removeItem('krast.settings'));
+      await game.page.reload();
+      await game.page.waitForFunction(() => window.krast && window.krast.framesShown() > 0);
+    });
 }
 
 // The demo's runs as a recording writes them: header, then one line per run, equal neighbours merged.

@@ -1,6 +1,7 @@
 // The web version as an installable app: its manifest is valid and Chromium finds the page installable;
-// after one visit the game starts and plays from the service worker's cache with the server stopped; a
-// new build's worker takes over and leaves no file of the old build in the cache.
+// the service worker keeps every file the game starts with, then the sounds of this browser's format (and
+// not the other's); after one visit the game starts and plays, sounds and all, from the cache with the
+// server stopped; a new build's worker takes over and leaves no file of the old build in the cache.
 import assert from 'node:assert/strict';
 import {readdirSync, readFileSync} from 'node:fs';
 import path from 'node:path';
@@ -76,14 +77,25 @@ test('the manifest is valid and Chromium finds the page installable', async () =
   });
 });
 
-test('after one visit the game starts and plays from the cache with the server stopped', async () => {
+test('after one visit the game starts and plays from the cache with the server stopped', async (t) => {
   await withGame({}, async ({page, stopServer, url}) => {
     const cacheName = await controllingWorker(page);
     assert.match(cacheName, /^krast-\d+\.\d+\.\d+-[0-9a-f]{16}$/);
-    const cached = await cachedPaths(page, cacheName);
-    for (const file of siteFiles().filter((name) => name !== 'service_worker.js')) {
-      assert.ok(cached.includes(file), `${file} is not cached`);
-    }
+    const isSound = (file) => file.startsWith('SOUND/');
+    await t.test('every file the game starts with is kept at once', async () => {
+      const cached = await cachedPaths(page, cacheName);
+      for (const file of siteFiles().filter((name) => name !== 'service_worker.js' && !isSound(name))) {
+        assert.ok(cached.includes(file), `${file} is not cached`);
+      }
+    });
+    await t.test('then the sounds this browser plays, and only those', async () => {
+      const kept = await page.evaluate(() => window.krast.offlineFilled());
+      const opus = siteFiles().filter((file) => isSound(file) && file.endsWith('.opus')).sort();
+      assert.equal(opus.length, 15);
+      assert.deepEqual([...kept].sort(), opus);
+      const cachedSounds = (await cachedPaths(page, cacheName)).filter(isSound).sort();
+      assert.deepEqual(cachedSounds, opus);
+    });
 
     await stopServer();
     await assert.rejects(fetch(url), 'the server still answers');
@@ -93,13 +105,16 @@ test('after one visit the game starts and plays from the cache with the server s
     await page.waitForFunction(() => window.krast && window.krast.framesShown() > 0, null, {timeout: 20000});
     // Every sound comes from the cache too.
     const sounds = await page.evaluate(() => Promise.all(
-      ['SOUND/T000.wav', 'SOUND/TEND.WAV'].map((file) => fetch(file).then((r) => r.ok && r.arrayBuffer()))
-        .map((body) => body.then((bytes) => bytes && bytes.byteLength > 44))));
+      ['SOUND/T000.opus', 'SOUND/TEND.opus'].map((file) => fetch(file).then((r) => r.ok && r.arrayBuffer()))
+        .map((body) => body.then((bytes) => bytes && bytes.byteLength > 100))));
     assert.deepEqual(sounds, [true, true]);
 
     // A game starts, and the hero takes a step to a free cell.
     await holdKey(page, ' ');
     await page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 10000});
+    // The new game's sound was heard, from the cache.
+    await page.waitForFunction(() => window.krast.soundsHeard().length > 0, null, {timeout: 10000});
+    assert.deepEqual(await page.evaluate(() => window.krast.soundsHeard()), [{slot: 2, mode: 1}]);
     const before = await page.evaluate(() => window.krast.stateDump());
     const [key, dx, dy] = [['ArrowLeft', -1, 0], ['ArrowRight', 1, 0], ['ArrowUp', 0, -1], ['ArrowDown', 0, 1]]
       .find(([, x, y]) => before.terrainMap[before.playerX + x][before.playerY + y] === 0 &&

@@ -1,7 +1,8 @@
 // A light start: the title once the program, the page and its pictures are in; the sounds after it, in
-// their compressed copies, the ending's tune only when the ending comes. Prints the bytes fetched before
-// the title and in all, and the time to the title (and, apart, what the service worker fetches for its
-// offline copy).
+// their compressed copies, the ending's tune only when the ending comes; the service worker only after
+// the title, and then the sounds of this browser's format one at a time. Prints the bytes fetched before
+// the title and in all, the time to the title, and what the service worker fetches for its offline copy,
+// and when.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
@@ -11,15 +12,26 @@ import {holdKey, launchBrowser, openGame, repoRoot, serve, siteDir, test} from '
 
 const TO_END = 1;
 const game = {page: null};
-const workerFetches = [];  // bytes of each response the service worker fetched for itself
+// Every request as the browser made it: {file, byWorker, startedAt, endedAt (ms since the epoch), bytes}.
+const requests = [];
 let server;
 let browser;
 
 before(async () => {
   server = await serve(siteDir);
   browser = await launchBrowser();
-  browser.context.on('requestfinished', (request) => {
-    if (request.serviceWorker()) request.sizes().then((sizes) => workerFetches.push(sizes.responseBodySize));
+  const seen = new Map();
+  browser.context.on('request', (request) => {
+    const entry = {file: decodeURIComponent(new URL(request.url()).pathname).slice(1) || 'index.html',
+      byWorker: Boolean(request.serviceWorker()), startedAt: Date.now(), endedAt: null, bytes: 0};
+    seen.set(request, entry);
+    requests.push(entry);
+  });
+  browser.context.on('requestfinished', async (request) => {
+    const entry = seen.get(request);
+    if (!entry) return;
+    entry.endedAt = Date.now();
+    entry.bytes = (await request.sizes()).responseBodySize;
   });
   ({page: game.page} = await openGame(browser.context, server.url));
 }, {timeout: 60000});
@@ -85,7 +97,32 @@ test('a light start: the sounds after the title, compressed, the ending\'s tune 
     const all = await fetched();
     t.diagnostic(`fetched in all, the ending's tune included: ${figure(all)}`);
     t.diagnostic(`of which the sounds: ${figure(all.filter((e) => e.file.startsWith('SOUND/')))}`);
-    t.diagnostic(`fetched by the service worker for its offline copy: ` +
-      `${kib(workerFetches.reduce((sum, bytes) => sum + bytes, 0))} in ${workerFetches.length} files`);
   });
+});
+
+test('the service worker comes after the title, and keeps the sounds of one format, one at a time', async (t) => {
+  const kept = await game.page.evaluate(() => window.krast.offlineFilled());
+  const titleAt = await game.page.evaluate(() => performance.timeOrigin + window.krast.firstFrameAt());
+  const expected = ['T000', 'T001', 'T002', 'T003', 'T004', 'T005', 'T006', 'T007', 'T008', 'T009', 'T010', 'T011',
+    'T012', 'T013', 'TEND'].map((stem) => `SOUND/${stem}.opus`);
+  assert.deepEqual(kept, expected);
+  for (let waited = 0; requests.some((r) => r.byWorker && r.endedAt === null) && waited < 5000; waited += 50) {
+    await new Promise((resolve) => setTimeout(resolve, 50));  // the last responses' sizes come in
+  }
+  const registration = requests.find((r) => r.file === 'service_worker.js');
+  assert.ok(registration.startedAt >= titleAt, 'the worker was registered before the title');
+  const pageSounds = requests.filter((r) => !r.byWorker && /^SOUND\/T0/.test(r.file));
+  assert.ok(pageSounds.every((r) => r.endedAt <= registration.startedAt), 'the worker came before the page\'s sounds');
+  const byWorker = requests.filter((r) => r.byWorker);
+  assert.deepEqual(byWorker.filter((r) => /\.wav$/i.test(r.file)), [], 'the worker fetched WAVs as well');
+  const sounds = byWorker.filter((r) => r.file.startsWith('SOUND/'));
+  const shell = byWorker.filter((r) => !r.file.startsWith('SOUND/'));
+  for (let n = 1; n < sounds.length; ++n) {
+    assert.ok(sounds[n].startedAt >= sounds[n - 1].endedAt, `${sounds[n].file} fetched beside ${sounds[n - 1].file}`);
+  }
+  const sum = (entries) => kib(entries.reduce((total, r) => total + r.bytes, 0));
+  const after = (entries) => `${(Math.min(...entries.map((r) => r.startedAt)) - titleAt).toFixed(0)} to ` +
+    `${(Math.max(...entries.map((r) => r.endedAt)) - titleAt).toFixed(0)} ms after the title`;
+  t.diagnostic(`the service worker fetched at install: ${sum(shell)} in ${shell.length} files, ${after(shell)}`);
+  t.diagnostic(`then the sounds, one at a time: ${sum(sounds)} in ${sounds.length} files, ${after(sounds)}`);
 });

@@ -159,14 +159,16 @@ export async function pngPixels(page, pngBytes) {
 }
 
 // Plays demo text on the desktop program without a window; returns its state dump and screenshot.
-export function runHeadless(demoText) {
+// `options`: more of the program's options (`--language en`).
+export function runHeadless(demoText, options = []) {
   const dir = mkdtempSync(path.join(tmpdir(), 'krast-web-headless-'));
   try {
     const demo = path.join(dir, 'run.kdemo');
     writeFileSync(demo, demoText);
     const dump = path.join(dir, 'state.json');
     const screenshot = path.join(dir, 'screen.png');
-    execFileSync(krastBinary, ['--headless', '--play', demo, '--dump-state', dump, '--screenshot', screenshot]);
+    execFileSync(krastBinary, ['--headless', '--play', demo, '--dump-state', dump, '--screenshot', screenshot,
+      ...options]);
     return {state: JSON.parse(readFileSync(dump, 'utf8')), png: readFileSync(screenshot)};
   } finally {
     rmSync(dir, {recursive: true, force: true});

@@ -1,0 +1,161 @@
+// Continue where you left off on the page: every game played is kept in the browser's storage as a demo;
+// Continue replays it at once and hands the keys over at the very read where it was left, in the state
+// the desktop's replay of it reaches; the session grows across continues; a storage that cannot keep it
+// is said on one line and the game goes on.
+import assert from 'node:assert/strict';
+import {after, before} from 'node:test';
+import {holdKey, launchChromium, openGame, runHeadless, serve, siteDir, test} from './support.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(siteDir);
+  browser = await launchChromium();
+}, {timeout: 60000});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+}, {timeout: 60000});
+
+// A fresh browser profile; `initScript` runs in the page before its own scripts.
+async function withPage(body, initScript = null) {
+  const context = await browser.newContext();
+  try {
+    if (initScript) await context.addInitScript(initScript);
+    const game = await openGame(context, server.url);
+    await body(game.page);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+const dump = (page) => page.evaluate(() => window.krast.stateDump());
+const savedSession = (page) => page.evaluate(() => localStorage.getItem('krast.session'));
+
+// From the title: a new game, and a few steps in it.
+async function playFromTitle(page) {
+  await holdKey(page, ' ');
+  await page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 20000});
+  await walk(page);
+}
+
+async function walk(page) {
+  for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'ArrowLeft']) await holdKey(page, key);
+}
+
+// The game ends just before its next key read (as closing the tab leaves it); its state there.
+async function leave(page) {
+  await page.evaluate(() => window.krast.stopAtNextKeyRead());
+  return dump(page);
+}
+
+async function reloadAndContinue(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.krast && window.krast.phase() === 'playing', null, {timeout: 20000});
+  await page.locator('#continue').click();
+  await page.waitForFunction(() => window.krast.handOverState() !== null, null, {timeout: 30000});
+  assert.equal(await page.evaluate(() => window.krast.phase()), 'playing');
+  return page.evaluate(() => window.krast.handOverState());
+}
+
+// Every key mask of demo text, read by read.
+function masksOf(text) {
+  return text.split('\n').slice(1).filter((line) => line.trim())
+    .flatMap((line) => {
+      const [mask, count] = line.split(' ').map(Number);
+      return Array(count).fill(mask);
+    });
+}
+
+test('Continue after a reload hands the keys over in the state the game was left in, and the session grows',
+  async (t) => {
+    await withPage(async (page) => {
+      assert.equal(await page.locator('#continue').isDisabled(), true, 'Continue offered with nothing saved');
+
+      await playFromTitle(page);
+      const left = await leave(page);
+      const session = await savedSession(page);
+      assert.ok(session, 'nothing kept');
+      await t.test('the kept session is the game played, as the desktop replays it', () => {
+        assert.deepEqual(runHeadless(session).state, left);
+      });
+
+      await t.test('continued after a reload, the game is where it was left', async () => {
+        assert.deepEqual(await reloadAndContinue(page), left);
+      });
+
+      await t.test('played on and continued again, the session holds both parts', async () => {
+        await walk(page);
+        const leftAgain = await leave(page);
+        const grown = await savedSession(page);
+        const before = masksOf(session);
+        assert.ok(masksOf(grown).length > before.length, 'the session did not grow');
+        assert.deepEqual(masksOf(grown).slice(0, before.length), before, 'the first part changed');
+        assert.deepEqual(runHeadless(grown).state, leftAgain);
+        assert.deepEqual(await reloadAndContinue(page), leftAgain);
+      });
+
+      await t.test('a visit left at the title keeps the last session', async () => {
+        await page.reload();
+        await page.waitForFunction(() => window.krast && window.krast.phase() === 'playing');
+        const kept = await savedSession(page);
+        await page.waitForFunction(() => window.krast.stateDump().keyReads > 40);  // the title, read after read
+        await page.reload();
+        await page.waitForFunction(() => window.krast && window.krast.framesShown() > 0);
+        assert.equal(await savedSession(page), kept);
+      });
+    });
+  });
+
+test('Continue in the middle of the game played is refused: it is the session already', async () => {
+  await withPage(async (page) => {
+    await playFromTitle(page);
+    await page.waitForFunction(() => !document.getElementById('continue').disabled, null, {timeout: 15000});
+    const reads = (await dump(page)).keyReads;
+    await page.locator('#continue').click();
+    assert.match(await page.locator('#status').textContent(), /already where you left off/);
+    await page.waitForFunction((n) => window.krast.stateDump().keyReads > n + 5, reads);
+    assert.equal(await page.evaluate(() => window.krast.handOverState()), null, 'the game was replayed');
+  });
+});
+
+test('a kept session that is no demo is not continued, and the game goes on', async () => {
+  await withPage(async (page) => {
+    const reads = (await dump(page)).keyReads;
+    await page.locator('#continue').click();
+    assert.match(await page.locator('#status').textContent(),
+      /^The saved game cannot be continued \(line 1: .*\); a new game goes on\.$/);
+    await page.waitForFunction((n) => window.krast.stateDump().keyReads > n + 5, reads);
+  }, () => localStorage.setItem('krast.session', 'not a demo\n'));
+});
+
+test('a storage that cannot keep the session is said on one line, and the game goes on', async (t) => {
+  const cases = [
+    ['full', () => {
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key === 'krast.session') throw new DOMException('quota', 'QuotaExceededError');
+        return setItem.call(this, key, value);
+      };
+    }, /^This game cannot be kept for Continue: the browser's storage is full\. The game goes on\.$/],
+    ['turned off', () => Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('denied', 'SecurityError'); },
+    }), /^This game cannot be kept for Continue: the browser's storage is turned off\. The game goes on\.$/],
+  ];
+  for (const [name, initScript, line] of cases) {
+    await t.test(name, async () => {
+      await withPage(async (page) => {
+        await playFromTitle(page);
+        // Kept every few seconds: the line comes within them, alone.
+        await page.locator('#notice').waitFor({state: 'visible', timeout: 15000});
+        assert.match(await page.locator('#notice').textContent(), line);
+        const reads = (await dump(page)).keyReads;
+        await page.waitForFunction((n) => window.krast.stateDump().keyReads > n + 5, reads);
+        assert.equal(await page.evaluate(() => window.krast.isRunning()), true);
+      }, initScript);
+    });
+  }
+});
