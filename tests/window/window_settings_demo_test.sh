@@ -9,8 +9,6 @@ set -u
 krast=$1
 fixtures=$2
 . "$(dirname "$0")/xdotool_prelude.sh"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 wait_file() {
   for _ in $(seq "$2"); do [ -s "$1" ] && return 0; sleep 0.1; done
   return 1
