@@ -2,13 +2,14 @@
 # Continuing a long session in the window, under a virtual display: the time from the program's start
 # to the hand-over (the state dump --continue writes then), for a session of N reads of game-like input
 # (default 2,000,000, recorded with --fuzz-reads); and, for comparison, replaying it headless.
-# Usage: bench/continue_figures.sh [BUILD_DIR] [READS]   (default build-shell; needs Xvfb and xvfb-run)
+# Usage: bench/continue_figures.sh [BUILD_DIR] [READS]   (default build, the release build `./build.sh play`
+# makes; needs Xvfb and xvfb-run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-shell}
+build=${1:-build}
 reads=${2:-2000000}
 krast=$PWD/$build/shell/krast
-[[ -x $krast ]] || { echo "continue_figures: $krast not built" >&2; exit 1; }
+[[ -x $krast ]] || { echo "continue_figures: $krast not built (./build.sh play builds it)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/state/krast" "$work/config/krast"

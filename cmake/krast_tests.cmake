@@ -63,7 +63,7 @@ function(krast_add_test name)
     list(PREPEND command $<TARGET_FILE:${program}>)
   endif()
   if(arg_DISPLAY AND XVFB_RUN)
-    set(command ${XVFB_RUN} -a -s "-noreset -screen 0 ${arg_DISPLAY}x24" ${arg_COMMAND})
+    set(command ${XVFB_RUN} -a -s "-noreset -screen 0 ${arg_DISPLAY}x24" ${command})
   endif()
   add_test(NAME ${name} COMMAND ${command})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}"

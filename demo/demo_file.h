@@ -49,6 +49,14 @@ class DemoPlayer {
     explicit DemoPlayer(Demo demo) : demo_(std::move(demo)) {}
 
     // The next mask, or nothing once the demo has run out.
+    // Whether a mask is left.
+    bool AnyLeft() const {
+        for (size_t run = run_; run < demo_.runs.size(); ++run) {
+            if (demo_.runs[run].count > (run == run_ ? used_ : 0)) return true;
+        }
+        return false;
+    }
+
     std::optional<uint8_t> Next() {
         while (run_ < demo_.runs.size() && used_ == demo_.runs[run_].count) {
             ++run_;

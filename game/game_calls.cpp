@@ -1,12 +1,23 @@
 // The game thread's timing, input and sound calls, written over the host seam.
 #include "game/game_calls.h"
 
+#include "screen/deferred_tiles.h"
 #include "screen/english_message.h"
 #include "screen/kana_message.h"
 
 namespace krast {
 
+namespace {
+
+// The picture may be looked at from here on: tiles put off while frames were unseen are drawn.
+void ShowDeferredTiles(Game& game) {
+    if (game.screen.deferred.pending && !game.platform.FramesUnseen()) DrawDeferredTiles(game.screen);
+}
+
+}  // namespace
+
 uint8_t ReadKeyMask(Game& game, bool polling) {
+    ShowDeferredTiles(game);
     uint8_t mask = game.platform.ReadKeys(polling);
     ++game.log.keyReads;
     return mask;
@@ -14,6 +25,7 @@ uint8_t ReadKeyMask(Game& game, bool polling) {
 
 void WaitFrame(Game& game) {
     ++game.log.waitFrames;
+    ShowDeferredTiles(game);
     game.platform.WaitFrame(game.screen.buffer);
 }
 

@@ -53,6 +53,10 @@ class Platform {
 
     // Stops whatever sound is playing.
     virtual void StopSound() = 0;
+
+    // Whether the frames drawn now are never shown (a quick replay shows only where it ends): the game
+    // may then put off drawing what a later frame draws over. The picture stays the same.
+    virtual bool FramesUnseen() { return false; }
 };
 
 // Thrown by a host from any call above to end the game thread: the program quits, or a demo ran out.

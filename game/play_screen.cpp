@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/game_calls.h"
+#include "screen/deferred_tiles.h"
 #include "screen/primitives.h"
 #include "screen/text_console.h"
 
@@ -19,24 +20,35 @@ void FillPixel(Screen& screen, int x, int y, int16_t colour) {
             static_cast<int16_t>(y + 1), colour);
 }
 
-void DrawViewCell(Game& game, int x, int y, int screenX, int screenY) {
+// One tile of the view (kWhiteSquare: a white square), drawn now or put off while frames are unseen.
+void DrawViewTile(Screen& screen, bool deferring, int16_t tile, int screenX, int screenY) {
+    const auto x = static_cast<int16_t>(screenX), y = static_cast<int16_t>(screenY);
+    if (deferring) {
+        DeferTile(screen, tile, x, y);
+    } else if (tile == DeferredTiles::kWhiteSquare) {
+        FillBox(screen, x, y, static_cast<int16_t>(x + 16), static_cast<int16_t>(y + 16), 15);
+    } else {
+        DrawTile(screen, tile, x, y);
+    }
+}
+
+void DrawViewCell(Game& game, bool deferring, int x, int y, int screenX, int screenY) {
     const GameState& s = game.state;
     Screen& screen = game.screen;
     if (!InsideMap(x, y)) {  // beyond the map's edge: rock, and no minimap pixel
-        DrawTile(screen, Wall, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY));
+        DrawViewTile(screen, deferring, Wall, screenX, screenY);
         return;
     }
     const int16_t o = s.objectMap[x][y];
     const int16_t t = s.terrainMap[x][y];
     if (o == Flash) {
-        FillBox(screen, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY),
-                static_cast<int16_t>(screenX + 16), static_cast<int16_t>(screenY + 16), 15);
+        DrawViewTile(screen, deferring, DeferredTiles::kWhiteSquare, screenX, screenY);
     } else if (o >= 1 && o <= 3) {
-        DrawTile(screen, o, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY));
+        DrawViewTile(screen, deferring, o, screenX, screenY);
     } else {
-        DrawTile(screen, t, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY));
+        DrawViewTile(screen, deferring, t, screenX, screenY);
         if (o != Empty && (s.revealed == 1 || o != MonsterBase + kBossType)) {
-            DrawTile(screen, o, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY));
+            DrawViewTile(screen, deferring, o, screenX, screenY);
         }
     }
     int16_t colour = o == Wall ? 2 : 0;
@@ -69,9 +81,17 @@ void DrawFloorFrame(Game& game) {
 void DrawPlayScreenPicture(Game& game) {
     const GameState& s = game.state;
     Screen& screen = game.screen;
+    // Unseen frames (a quick replay): the view is drawn wholly at every turn, so it waits for a look.
+    const bool deferring = game.platform.FramesUnseen();
+    if (deferring) {
+        BeginDeferredTiles(screen, kViewLeft, kViewTop, kViewLeft + 9 * 16, kViewTop + 9 * 16);
+    } else {
+        DrawDeferredTiles(screen);
+    }
     for (int r = 0; r < 9; ++r) {
         for (int k = 0; k < 9; ++k) {
-            DrawViewCell(game, s.playerX - 4 + k, s.playerY - 4 + r, kViewLeft + 16 * k, kViewTop + 16 * r);
+            DrawViewCell(game, deferring, s.playerX - 4 + k, s.playerY - 4 + r, kViewLeft + 16 * k,
+                         kViewTop + 16 * r);
         }
     }
 

@@ -41,6 +41,21 @@ struct Pictures {
 // The pictures built into the program, decoded once on first use.
 const Pictures& GamePictures();
 
+// Tiles whose drawing is put off while nobody sees the picture (see deferred_tiles.h).
+struct DeferredTiles {
+    struct Tile {
+        int16_t tile;  // the tile sheet's tile, or kWhiteSquare: the area filled white
+        int16_t x, y;
+    };
+    static constexpr int16_t kWhiteSquare = -1;
+    static constexpr int kMaxTiles = 2 * 9 * 9;  // the view: a terrain and an object tile a cell
+
+    bool pending = false;
+    int left = 0, top = 0, right = 0, bottom = 0;  // the area the tiles cover wholly
+    int count = 0;
+    std::array<Tile, kMaxTiles> tiles{};
+};
+
 // The back buffer with the text console's cursor and colour.
 struct Screen {
     BackBuffer buffer;
@@ -51,6 +66,7 @@ struct Screen {
     int16_t kanaRow = 0;  // the kana sheet row last selected by a message
     // How messages are shown: a choice of the player's, never part of the game's state or its dump.
     MessageLanguage messageLanguage = MessageLanguage::Japanese;
+    DeferredTiles deferred;
 };
 
 }  // namespace krast

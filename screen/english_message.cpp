@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "screen/deferred_tiles.h"
 #include "screen/primitives.h"
 
 namespace krast {
@@ -20,6 +21,7 @@ constexpr Pixel kFontGround = 0;  // the font sheet's ground: not drawn, the box
 
 // One letter of the font sheet, its ink only.
 void DrawLetter(Screen& screen, char letter, int x, int y) {
+    BeforeDrawing(screen, x, y, x + 8, y + 8);
     const Picture& font = screen.pictures->font;
     const auto code = static_cast<uint8_t>(letter) & 0x7F;
     const int sx = code % 16 * 8, sy = code / 16 * 8 + kWhiteBand * 64;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/deferred_tiles.h"
+
 namespace krast {
 
 const std::array<Pixel, 16> colorTable = {
@@ -20,6 +22,7 @@ Pixel PaletteColour(int16_t colour) {
 }  // namespace
 
 void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int w, int h, int x, int y) {
+    BeforeDrawing(screen, x, y, x + w, y + h);
     // Clip the area to the picture, then to the buffer, moving source and target together.
     const int left = std::max({0, -sx, -x}), top = std::max({0, -sy, -y});
     const int right = std::min({w, picture.width - sx, kScreenWidth - x});
@@ -38,6 +41,7 @@ void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int
 }
 
 void FillBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
+    BeforeDrawing(screen, left, top, right, bottom);
     const int x0 = std::max<int>(left, 0), x1 = std::min<int>(right, kScreenWidth);
     const int y0 = std::max<int>(top, 0), y1 = std::min<int>(bottom, kScreenHeight);
     const Pixel pixel = PaletteColour(colour);

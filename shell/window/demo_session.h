@@ -61,6 +61,7 @@ class DemoSessionHost : public Platform {
     void LoadSound(const char* fileName) override;
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
+    bool FramesUnseen() override { return Quick() && watched_->AnyLeft(); }
 
   private:
     bool Quick() const { return watching_ && quick_; }

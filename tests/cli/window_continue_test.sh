@@ -14,12 +14,6 @@ mkdir -p "$XDG_STATE_HOME/krast"
 cp "$fixtures/demos/guided-6.kdemo" "$session"
 mkdir -p "$XDG_CONFIG_HOME/krast"
 printf '[help]\ntold = true\n' > "$XDG_CONFIG_HOME/krast/settings.toml"  # no "F1: keys" in the title
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-show_difference() {
-  tr ',' '\n' < "$1" > "$1.lines"; tr ',' '\n' < "$2" > "$2.lines"
-  diff "$1.lines" "$2.lines" | head -n 12
-}
 # Waits up to $2 tenths of a second for the title of window $1 to be the plain title: the hand-over.
 wait_plain_title() {
   for _ in $(seq "$2"); do

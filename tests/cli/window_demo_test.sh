@@ -6,13 +6,6 @@
 set -u
 krast=$1
 . "$(dirname "$0")/../window/xdotool_prelude.sh"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# The first differing fields of two state dumps (compact JSON, one field a line).
-show_difference() {
-  tr ',' '\n' < "$1" > "$1.lines"; tr ',' '\n' < "$2" > "$2.lines"
-  diff "$1.lines" "$2.lines" | head -n 12
-}
 
 # Waits up to $3 tenths of a second for the title of window $1 to contain $2 (or, with $2 = "-plain",
 # to be the plain title); prints the tenths it took.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@ struct ScriptedWindow : Platform {
     std::function<void(uint64_t liveRead)> onRead = [](uint64_t) {};
     uint64_t calls = 0, liveReads = 0, framesWaited = 0, soundsPlayed = 0, soundsLoaded = 0;
     bool reading = false;  // the call being checked is a key read
+    BackBuffer lastFrame;
     std::vector<int32_t> loopsStarted;
 
     void Check(bool read = false) {
@@ -35,9 +37,10 @@ struct ScriptedWindow : Platform {
         reading = read;
         if (quitWhen()) throw GameStopped{};
     }
-    void WaitFrame(const BackBuffer&) override {
+    void WaitFrame(const BackBuffer& frame) override {
         Check();
         ++framesWaited;
+        lastFrame = frame;
     }
     uint8_t ReadKeys(bool) override {
         Check(true);
@@ -99,6 +102,17 @@ Demo Fixture(const std::string& name) {
     return demo ? *demo : Demo{};
 }
 
+// The first `reads` reads of `demo`.
+Demo FirstReads(const Demo& demo, uint64_t reads) {
+    KeyMaskRuns runs;
+    for (const DemoRun& run : demo.runs) {
+        const uint64_t taken = std::min<uint64_t>(run.count, reads);
+        if (taken > 0) runs.AddRun(run.mask, static_cast<uint32_t>(taken));
+        reads -= taken;
+    }
+    return runs.Runs();
+}
+
 // The demo as a recording of it reads: equal masks in one run.
 Demo Normalised(const Demo& demo) {
     KeyMaskRuns runs;
@@ -131,6 +145,31 @@ TEST_F(DemoSessionTest, ContinuingHandsOverAtTheVeryReadWhereTheSessionEndsInAny
             EXPECT_EQ(notes_.back(), "");
             notes_.clear();
         }
+    }
+}
+
+// A quick replay draws the play view only when a later frame would not draw over it; the picture handed
+// over is still the one a replay drawing every frame ends with, wherever the session ends: in play, at a
+// message, at a game over, at the title.
+TEST_F(DemoSessionTest, TheHandedOverPictureIsTheLastPictureOfAFullReplayWhereverTheSessionEnds) {
+    const Demo guided = Fixture("guided-6");
+    std::vector<std::pair<const char*, Demo>> sessions = {{"play-5", Fixture("play-5")},
+                                                          {"mash-2", Fixture("mash-2")}};
+    for (uint64_t reads : {1, 700, 1200, 2500, 4000, 9000, 15000, 22222, 31000, 38500, 47000, 53001, 59999}) {
+        sessions.emplace_back("guided-6 cut", FirstReads(guided, reads));
+    }
+    for (const auto& [name, demo] : sessions) {
+        uint64_t reads = 0;
+        for (const DemoRun& run : demo.runs) reads += run.count;
+        SCOPED_TRACE(std::string(name) + ", " + std::to_string(reads) + " reads");
+        SaveSession(demo);
+        LaunchOptions options;
+        options.continueSession = true;
+        ScriptedWindow window;
+        window.quitWhen = [&] { return window.reading; };
+        EXPECT_EQ(Play(options, window), 0);
+        const test::DemoRun full(demo);
+        EXPECT_TRUE(window.lastFrame.pixels == full.game.screen.buffer.pixels);
     }
 }
 

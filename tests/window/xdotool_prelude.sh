@@ -30,3 +30,11 @@ start_game() {
   xdotool keyup space
   sleep 1
 }
+# Notes a failure and goes on; the test ends with `exit $((failures > 0))`.
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The first differing fields of two state dumps (compact JSON, one field a line).
+show_difference() {
+  tr ',' '\n' < "$1" > "$1.lines"; tr ',' '\n' < "$2" > "$2.lines"
+  diff "$1.lines" "$2.lines" | head -n 12
+}
