@@ -118,6 +118,7 @@
       this.lastInput = 'keyboard';
       this.phase = 'loading';      // loading, playing, watching, continuing, stopped or failed
       this.handOverState = null;   // the state dump at the last hand-over of a continued session
+      this.handOverPicture = null; // and the picture shown then
       this.sessionReads = null;    // the key reads of the session kept last
       this.offline = null;         // the offline copy's promise, once the title is up
       this.language = null;        // the language the menu is drawn in
@@ -199,6 +200,7 @@
       this.present();
       this.phase = 'playing';
       this.handOverState = this.stateDump();
+      this.handOverPicture = this.screen.rgba.slice();
       this.showPhase('Playing on where you left off.');
     }
 
@@ -802,6 +804,9 @@
     phase: () => page.phase,
     // The state dump at the moment the last continued session handed the keys over, or null.
     handOverState: () => page.handOverState,
+    // The picture shown at that moment, as 0xRRGGBB numbers row by row.
+    handOverPicture: () => page.handOverPicture && [...page.handOverPicture].map((p) =>
+      ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff)),
     soundVolume: () => page.sound.gain?.gain.value ?? page.sound.volume,
     keyBindings: () => page.keyBindings(),
     // When the offline copy is complete: resolves to the files the page asked the worker to keep.

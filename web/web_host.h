@@ -31,6 +31,8 @@ class WebHost : public Platform {
     void LoadSound(const char* fileName) override;
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
+    // A continued session's replay shows only the picture where it ends.
+    bool FramesUnseen() override { return Replaying() && demo_->AnyLeft(); }
 
     const KeyMaskRuns& Recording() const { return recorder_; }
 
