@@ -4,7 +4,7 @@
 // is said on one line and the game goes on.
 import assert from 'node:assert/strict';
 import {after, before} from 'node:test';
-import {holdKey, launchChromium, openGame, runHeadless, serve, siteDir, test} from './support.mjs';
+import {holdKey, launchChromium, openGame, pngPixels, runHeadless, serve, siteDir, test} from './support.mjs';
 
 let server;
 let browser;
@@ -83,8 +83,11 @@ test('Continue after a reload hands the keys over in the state the game was left
         assert.deepEqual(runHeadless(session).state, left);
       });
 
-      await t.test('continued after a reload, the game is where it was left', async () => {
+      await t.test('continued after a reload, the game is where it was left, and looks it', async () => {
         assert.deepEqual(await reloadAndContinue(page), left);
+        const desktop = await pngPixels(page, runHeadless(session).png);
+        const shown = await page.evaluate(() => window.krast.handOverPicture());
+        assert.ok(shown.every((p, i) => p === desktop[i]), 'the picture at the hand-over is not the game\'s');
       });
 
       await t.test('played on and continued again, the session holds both parts', async () => {
