@@ -120,6 +120,7 @@
       this.handOverState = null;   // the state dump at the last hand-over of a continued session
       this.handOverPicture = null; // and the picture shown then
       this.sessionReads = null;    // the key reads of the session kept last
+      this.recordingCopy = null;   // {runs, text}: the recording's text up to its last run but one
       this.offline = null;         // the offline copy's promise, once the title is up
       this.language = null;        // the language the menu is drawn in
       setInterval(() => this.tick(), TICK_MS);
@@ -507,7 +508,7 @@
       const reads = this.module._krast_key_reads();
       if (reads === this.sessionReads) return;  // nothing new since the last time
       this.sessionReads = reads;
-      const problem = this.session.save(this.recordedDemo());
+      const problem = this.session.save(this.recordingText());
       if (problem && problem !== this.sessionProblem) {
         $('notice').textContent = `This game cannot be kept for Continue: ${problem}. The game goes on.`;
         $('notice').hidden = false;
@@ -516,6 +517,19 @@
       }
       this.sessionProblem = problem;
       this.showPhase(null, {statusToo: false});
+    }
+
+    // The game's recording as demo text, its runs up to the last but one taken from the page's copy of
+    // them (the last may still grow): a long session is not turned into text whole every few seconds.
+    recordingText() {
+      const runs = this.module._krast_recorded_runs();
+      let copy = this.recordingCopy;
+      if (!copy || runs < copy.runs) copy = {runs: 0, text: ''};
+      const fresh = this.module.UTF8ToString(this.module._krast_recorded_demo_from(copy.runs));
+      const text = copy.text + fresh;
+      const lastRun = text.lastIndexOf('\n', text.length - 2) + 1;
+      this.recordingCopy = runs > 1 ? {runs: runs - 1, text: text.slice(0, lastRun)} : null;
+      return text;
     }
 
     // Replays the saved session without waits or sound and hands the keys over where it ends.
@@ -668,6 +682,7 @@
       this.runKind = kind;
       this.handOverState = null;
       this.sessionReads = null;
+      this.recordingCopy = null;   // the new game's recording is made afresh
       this.speed = kind === 'watch' ? speed : 1;
       this.paused = false;
       this.sound.pause(false);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/game.h"
 #include "game/game_thread.h"
@@ -91,6 +92,22 @@ EMSCRIPTEN_KEEPALIVE double krast_key_reads() {
 EMSCRIPTEN_KEEPALIVE const char* krast_recorded_demo() {
     if (!currentRun.host) return "";
     return Returned(FormatDemo(currentRun.host->Recording().Runs()));
+}
+
+// The current or last game's recording from its run (line) `first` on: the whole demo text for 0, else
+// the lines only, for a page that keeps the earlier ones (a long session is written again and again).
+EMSCRIPTEN_KEEPALIVE const char* krast_recorded_demo_from(double first) {
+    if (!currentRun.host) return "";
+    const std::vector<krast::DemoRun>& runs = currentRun.host->Recording().Runs().runs;
+    std::string text = first == 0 ? std::string(krast::kDemoHeader) + "\n" : "";
+    for (size_t run = static_cast<size_t>(first); run < runs.size(); ++run)
+        text += krast::FormatDemoRun(runs[run]);
+    return Returned(std::move(text));
+}
+
+// How many runs (lines) the current or last game's recording has.
+EMSCRIPTEN_KEEPALIVE double krast_recorded_runs() {
+    return currentRun.host ? static_cast<double>(currentRun.host->Recording().Runs().runs.size()) : 0;
 }
 
 // The back buffer of the current or last game (0x00RRGGBB pixels, row by row), or 0 before the first.
