@@ -11,10 +11,11 @@ if(KRAST_SANITIZE)
 endif()
 
 # SDL's dummy audio, and the sanitizers' suppressions for the system libraries under SDL (tests/sanitizers/
-# says which and why); any other sanitizer report fails the test.
+# says which and why); any other sanitizer report fails the test. The list of suppressions used is not
+# printed: tests that read the program's error output would find it after the program's own last line.
 set(KRAST_TEST_ENVIRONMENT
   SDL_AUDIODRIVER=dummy
-  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0
   TSAN_OPTIONS=halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/tsan.supp)
 
 find_program(XVFB_RUN xvfb-run)
