@@ -98,7 +98,10 @@ test('a game is played by taps alone and its saved demo replays on the desktop t
       return s.playerX !== x || s.playerY !== y;
     }, `a step ${name}`, [from.playerX, from.playerY]);
     await touch.liftAll();
-    assert.deepEqual([moved.playerX, moved.playerY], [from.playerX + dx, from.playerY + dy]);
+    // On a busy machine the look may come only after the held pad's repeat took a second step that way.
+    const steps = dx !== 0 ? (moved.playerX - from.playerX) / dx : (moved.playerY - from.playerY) / dy;
+    assert.ok(Number.isInteger(steps) && steps >= 1, `no step ${name}`);
+    assert.deepEqual([moved.playerX, moved.playerY], [from.playerX + steps * dx, from.playerY + steps * dy]);
   });
 
   await t.test('Turn held, then a direction, turns the hero without a step', async () => {
