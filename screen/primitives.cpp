@@ -32,8 +32,11 @@ void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int
     for (int row = top; row < bottom; ++row) {
         const Pixel* from = &picture.pixels[static_cast<size_t>(sy + row) * picture.width + sx + left];
         Pixel* to = &screen.buffer.At(x + left, y + row);
-        if (width == 16) {  // a whole tile's row, copied inline: drawing the view is most of a replay's time
+        // Whole rows of a tile or a glyph, copied inline: drawing is most of a replay's time.
+        if (width == 16) {
             std::memcpy(to, from, 16 * sizeof(Pixel));
+        } else if (width == 8) {
+            std::memcpy(to, from, 8 * sizeof(Pixel));
         } else {
             std::copy_n(from, width, to);
         }
