@@ -3,28 +3,16 @@
 // the desktop's replay of it reaches; the session grows across continues; a storage that cannot keep it
 // is said on one line and the game goes on.
 import assert from 'node:assert/strict';
-import {after, before} from 'node:test';
-import {holdKey, launchChromium, openGame, pngPixels, runHeadless, serve, siteDir, test} from './support.mjs';
+import {holdKey, openGame, pngPixels, runHeadless, siteAndChromium, test} from './support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(siteDir);
-  browser = await launchChromium();
-}, {timeout: 60000});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-}, {timeout: 60000});
+const shared = siteAndChromium();
 
 // A fresh browser profile; `initScript` runs in the page before its own scripts.
 async function withPage(body, initScript = null) {
-  const context = await browser.newContext();
+  const context = await shared.browser.newContext();
   try {
     if (initScript) await context.addInitScript(initScript);
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, shared.server.url);
     await body(game.page);
     assert.deepEqual(game.errors, []);
   } finally {

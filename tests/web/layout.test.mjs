@@ -2,25 +2,15 @@
 // on request, Enlarge and Shrink as fixed sizes, fullscreen alike, nothing out of reach at any window
 // size; the choices kept across visits.
 import assert from 'node:assert/strict';
-import {after, before} from 'node:test';
-import {launchChromium, openGame, savePageScreenshot, saveScreenshot, serve, siteDir, test} from './support.mjs';
+import {openGame, savePageScreenshot, saveScreenshot, siteAndChromium, test} from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(siteDir);
-  browser = await launchChromium();
-}, {timeout: 60000});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-}, {timeout: 60000});
+const shared = siteAndChromium();
 
 // A fresh browser context with the game open; closed when `use` is done.
 async function withGame(contextOptions, use) {
-  const context = await browser.newContext(contextOptions);
+  const context = await shared.browser.newContext(contextOptions);
   try {
-    const {page, errors} = await openGame(context, server.url);
+    const {page, errors} = await openGame(context, shared.server.url);
     await use(page);
     assert.deepEqual(errors, []);
   } finally {

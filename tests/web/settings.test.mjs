@@ -1,26 +1,14 @@
 // Settings that stay: each choice made on the page's controls is there again after a reload; a stored
 // value the page cannot use is said once on the console and its default used, and the game starts.
 import assert from 'node:assert/strict';
-import {after, before} from 'node:test';
-import {launchChromium, openGame, serve, siteDir, test} from './support.mjs';
+import {openGame, siteAndChromium, test} from './support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(siteDir);
-  browser = await launchChromium();
-}, {timeout: 60000});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-}, {timeout: 60000});
+const shared = siteAndChromium();
 
 // The page in a fresh profile, its console's warnings gathered from the start; `stored` (text) is put in
 // the settings' storage before the page's scripts run.
 async function withPage(body, stored = null) {
-  const context = await browser.newContext();
+  const context = await shared.browser.newContext();
   try {
     if (stored !== null) await context.addInitScript((text) => localStorage.setItem('krast.settings', text), stored);
     const page = await context.newPage();
@@ -28,7 +16,7 @@ async function withPage(body, stored = null) {
     page.on('console', (message) => {
       if (message.type() === 'warning') warnings.push(message.text());
     });
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, shared.server.url);
     await page.waitForFunction(() => window.krast.keyBindings() !== null);
     await body(page, warnings);
     assert.deepEqual(game.errors, []);

@@ -130,6 +130,21 @@ export function gameFixture(extraFiles = {}) {
   return game;
 }
 
+// For a test file whose tests open browser contexts of their own: the built site served and Chromium
+// started once, before its tests; both closed after them.
+export function siteAndChromium() {
+  const shared = {server: null, browser: null};
+  before(async () => {
+    shared.server = await serve(siteDir);
+    shared.browser = await launchChromium();
+  }, {timeout: HOOK_TIMEOUT_MS});
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  }, {timeout: HOOK_TIMEOUT_MS});
+  return shared;
+}
+
 // The canvas as 0xRRGGBB numbers, row by row.
 export async function canvasPixels(page) {
   return page.evaluate(() => {
