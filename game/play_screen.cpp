@@ -25,10 +25,8 @@ void DrawViewTile(Screen& screen, bool deferring, int16_t tile, int screenX, int
     const auto x = static_cast<int16_t>(screenX), y = static_cast<int16_t>(screenY);
     if (deferring) {
         DeferTile(screen, tile, x, y);
-    } else if (tile == DeferredTiles::kWhiteSquare) {
-        FillBox(screen, x, y, static_cast<int16_t>(x + 16), static_cast<int16_t>(y + 16), 15);
     } else {
-        DrawTile(screen, tile, x, y);
+        DrawTileOrWhiteSquare(screen, tile, x, y);
     }
 }
 

@@ -24,14 +24,18 @@ void DeferTile(Screen& screen, int16_t tile, int16_t x, int16_t y) {
     const bool coversItsSquare = tile == DeferredTiles::kWhiteSquare || (tile >= 0 && tile < 32);
     if (d.count == DeferredTiles::kMaxTiles || !coversItsSquare) DrawDeferredTiles(screen);
     if (!d.pending) {  // no list (or a full one, now drawn): drawn at once
-        if (tile == DeferredTiles::kWhiteSquare) {
-            FillBox(screen, x, y, static_cast<int16_t>(x + 16), static_cast<int16_t>(y + 16), 15);
-        } else {
-            DrawTile(screen, tile, x, y);
-        }
+        DrawTileOrWhiteSquare(screen, tile, x, y);
         return;
     }
     d.tiles[static_cast<size_t>(d.count++)] = {tile, x, y};
+}
+
+void DrawTileOrWhiteSquare(Screen& screen, int16_t tile, int16_t x, int16_t y) {
+    if (tile == DeferredTiles::kWhiteSquare) {
+        FillBox(screen, x, y, static_cast<int16_t>(x + 16), static_cast<int16_t>(y + 16), 15);
+    } else {
+        DrawTile(screen, tile, x, y);
+    }
 }
 
 void DrawDeferredTiles(Screen& screen) {
@@ -40,11 +44,7 @@ void DrawDeferredTiles(Screen& screen) {
     d.pending = false;  // before drawing: the draws below must not come back here
     for (int i = 0; i < d.count; ++i) {
         const DeferredTiles::Tile& t = d.tiles[static_cast<size_t>(i)];
-        if (t.tile == DeferredTiles::kWhiteSquare) {
-            FillBox(screen, t.x, t.y, static_cast<int16_t>(t.x + 16), static_cast<int16_t>(t.y + 16), 15);
-        } else {
-            DrawTile(screen, t.tile, t.x, t.y);
-        }
+        DrawTileOrWhiteSquare(screen, t.tile, t.x, t.y);
     }
     d.count = 0;
 }

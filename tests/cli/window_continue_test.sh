@@ -22,10 +22,6 @@ wait_plain_title() {
   done
   return 1
 }
-wait_file() {
-  for _ in $(seq "$2"); do [ -s "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
 play_a_little() {
   for k in space Down Right Up Left Down Tab Return; do hold "$k" 0.4; done
 }

@@ -9,10 +9,6 @@ set -u
 krast=$1
 fixtures=$2
 . "$(dirname "$0")/xdotool_prelude.sh"
-wait_file() {
-  for _ in $(seq "$2"); do [ -s "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
 
 mkdir -p "$XDG_CONFIG_HOME/krast" "$XDG_STATE_HOME/krast"
 cat > "$XDG_CONFIG_HOME/krast/settings.toml" <<'TOML'

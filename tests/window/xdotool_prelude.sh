@@ -38,3 +38,8 @@ show_difference() {
   tr ',' '\n' < "$1" > "$1.lines"; tr ',' '\n' < "$2" > "$2.lines"
   diff "$1.lines" "$2.lines" | head -n 12
 }
+# Waits up to $2 tenths of a second for file $1 to be there and not empty.
+wait_file() {
+  for _ in $(seq "$2"); do [ -s "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
