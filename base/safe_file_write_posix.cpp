@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "base/safe_file_write.h"
 
@@ -50,7 +51,10 @@ bool WriteInPlace(const std::string& path, std::string_view content, std::string
 std::string WriteTemporaryBeside(const std::string& target, std::string_view content, mode_t mode) {
     const fs::path targetPath(target);
     const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-    std::string name = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    std::string leaf = ".";
+    leaf += targetPath.filename().string();
+    leaf += ".XXXXXX";
+    std::string name = (folder / leaf).string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return "";
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
@@ -67,9 +71,19 @@ std::string WriteTemporaryBeside(const std::string& target, std::string_view con
     return name;
 }
 
+// The process's umask, read without changing it: setting it to read it back would, for a moment, let
+// another thread's new folder or file be made wider than the player allows.
+mode_t ReadUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return 022;  // without /proc: the usual mask, never a wider one
+}
+
 mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    static const mode_t mask = ReadUmask();
     return 0666 & ~mask;
 }
 
@@ -103,26 +117,38 @@ bool CheckOutputPath(const std::string& path, std::string* error) {
     return ::access(folder.c_str(), W_OK | X_OK) == 0 || Fail(path, errno, error);
 }
 
-bool WriteFileSafely(const std::string& path, std::string_view content, std::string* error) {
+bool WriteFileSafely(const std::string& path, std::string_view content, std::string* error,
+                     WriteTarget target) {
     struct stat info {};
     mode_t mode = NewFileMode();
     // Followed to the end first: a link into /proc (/dev/stdout on a pipe) names no path to replace.
     if (::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return Fail(path, EISDIR, error);
-        if (!S_ISREG(info.st_mode)) return WriteInPlace(path, content, error);
-        mode = info.st_mode & 07777;
+        if (!S_ISREG(info.st_mode)) {
+            if (target == WriteTarget::Named) return WriteInPlace(path, content, error);
+            *error = path + ": cannot write: not a regular file";
+            return false;
+        }
+        if (info.st_mode & S_IRUSR) mode = info.st_mode & 07777;
     } else if (errno != ENOENT) {
         return Fail(path, errno, error);
     }
-    const std::string target = ResolveOutputPath(path);
-    const std::string temporary = WriteTemporaryBeside(target, content, mode);
+    const std::string replaced = ResolveOutputPath(path);
+    const std::string temporary = WriteTemporaryBeside(replaced, content, mode);
     if (temporary.empty()) return Fail(path, errno, error);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::rename(temporary.c_str(), replaced.c_str()) != 0) {
         const int reason = errno;
         ::unlink(temporary.c_str());
         return Fail(path, reason, error);
     }
     return true;
+}
+
+bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
+    const std::string prefix = "." + target + ".";  // then mkstemp's six letters and digits
+    return name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 &&
+           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+                                  prefix.size()) == std::string::npos;
 }
 
 NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {

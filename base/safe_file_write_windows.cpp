@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdint>
 
 #include "base/safe_file_write.h"
@@ -53,6 +54,22 @@ Existing WhatIsThere(const std::wstring& target, DWORD* reason) {
     }
     CloseHandle(handle);
     return kind;
+}
+
+// CON, PRN, AUX, COM1 to COM9 and LPT1 to LPT9 name devices in every folder, with any extension
+// ("aux.json" is AUX): never an output. NUL alone is the null device, as /dev/null is elsewhere.
+bool IsReservedDeviceName(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/:");
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const bool bare = name.find('.') == std::string::npos;
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    if (name == "CON" || name == "PRN" || name == "AUX") return true;
+    if (name == "NUL") return !bare;
+    return name.size() == 4 && (name.rfind("COM", 0) == 0 || name.rfind("LPT", 0) == 0) && name[3] >= '1' &&
+           name[3] <= '9';
 }
 
 // A file marked read-only is kept: Windows refuses to move a file over it, and Wine is made to agree.
@@ -143,6 +160,7 @@ std::string ResolveOutputPath(const std::string& path) {
 }
 
 bool CheckOutputPath(const std::string& path, std::string* error) {
+    if (IsReservedDeviceName(path)) return Fail(path, "a reserved device name", error);
     const std::wstring target = WideFromSystem(ResolveOutputPath(path));
     DWORD reason = 0;
     switch (WhatIsThere(target, &reason)) {
@@ -172,13 +190,15 @@ bool CheckOutputPath(const std::string& path, std::string* error) {
     return true;
 }
 
-bool WriteFileSafely(const std::string& path, std::string_view content, std::string* error) {
+bool WriteFileSafely(const std::string& path, std::string_view content, std::string* error,
+                     WriteTarget writeTarget) {
     const std::wstring target = WideFromSystem(ResolveOutputPath(path));
     DWORD reason = 0;
     switch (WhatIsThere(target, &reason)) {
         case Existing::Folder:
             return Fail(path, "it is a folder", error);
         case Existing::Device:
+            if (writeTarget == WriteTarget::ProgramsOwn) return Fail(path, "not a regular file", error);
             return WriteInPlace(path, target, content, error);
         case Existing::Unknown:
             if (reason != ERROR_PATH_NOT_FOUND) return Fail(path, reason, error);
@@ -196,6 +216,14 @@ bool WriteFileSafely(const std::string& path, std::string_view content, std::str
         return Fail(path, reason, error);
     }
     return true;
+}
+
+bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
+    const std::string prefix = "." + target + ".", suffix = ".part";  // a number between them
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 || !name.ends_with(suffix))
+        return false;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return number.find_first_not_of("0123456789") == std::string::npos;
 }
 
 NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {

@@ -10,20 +10,6 @@
 
 namespace krast {
 
-namespace fs = std::filesystem;
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ignored;
-    const fs::file_status statusA = fs::status(a, ignored), statusB = fs::status(b, ignored);
-    if (fs::exists(statusA) && fs::exists(statusB)) {
-        return fs::is_regular_file(statusA) && fs::is_regular_file(statusB) && fs::equivalent(a, b, ignored);
-    }
-    if (fs::exists(statusA) || fs::exists(statusB)) return false;
-    const fs::path newA = fs::weakly_canonical(fs::absolute(ResolveOutputPath(a), ignored), ignored);
-    const fs::path newB = fs::weakly_canonical(fs::absolute(ResolveOutputPath(b), ignored), ignored);
-    return !newA.empty() && newA == newB;
-}
-
 std::optional<std::string> CheckLaunchFiles(const LaunchOptions& options) {
     std::vector<std::pair<const char*, std::string>> files;
     if (!options.playPath.empty() && options.playPath != kStandardInput)

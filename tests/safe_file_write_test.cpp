@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -134,6 +135,77 @@ TEST_F(SafeFileWriteTest, ANewFileIsWrittenOnlyIfTheNameIsFree) {
     EXPECT_EQ(WriteNewFileSafely(In("nowhere/x"), "x", &error), NewFileResult::Failed);
     EXPECT_EQ(error, In("nowhere/x") + ": cannot write: No such file or directory");
     EXPECT_EQ(Entries(), 1u);
+}
+
+// The program's own files (settings, session) are only ever regular files: a FIFO or a device put in
+// their place is a failure at once, never a write that blocks until someone reads.
+TEST_F(SafeFileWriteTest, TheProgramsOwnFilesAreNeverWrittenInPlace) {
+    const std::string fifo = In("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(path, "anything", &error, WriteTarget::ProgramsOwn));
+        EXPECT_EQ(error, path + ": cannot write: not a regular file");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    std::string error;
+    EXPECT_TRUE(WriteFileSafely(In("own"), "regular", &error, WriteTarget::ProgramsOwn)) << error;
+    EXPECT_EQ(test::ReadFile(In("own")), "regular");
+}
+
+// A file its owner may not read (mode 000) is replaced by one with the usual permissions: else a session
+// that could not be read once could never be read again.
+TEST_F(SafeFileWriteTest, AnUnreadableFileIsNoTemplateForTheNewOnesPermissions) {
+    const std::string path = In("session.kdemo");
+    std::ofstream(path) << "old";
+    fs::permissions(path, fs::perms::none);
+    const mode_t mask = ::umask(022);
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(path, "new", &error)) << error;
+    ::umask(mask);
+    EXPECT_EQ(
+        fs::status(path).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Files written from several threads while folders are made: none comes out wider than the umask allows
+// (a write once set the umask to 0 for a moment to read it).
+TEST_F(SafeFileWriteTest, WritesFromThreadsNeverWidenWhatTheUmaskAllows) {
+    const mode_t mask = ::umask(077);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 300; ++i) {
+            std::string error;
+            EXPECT_TRUE(WriteFileSafely(In("written"), std::to_string(i), &error)) << error;
+        }
+        done = true;
+    });
+    int folders = 0;
+    while (!done || folders == 0) fs::create_directory(In("folder" + std::to_string(folders++)));
+    writer.join();
+    ::umask(mask);
+    for (int i = 0; i < folders; ++i) {
+        const auto perms = fs::status(In("folder" + std::to_string(i))).permissions();
+        EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << i;
+    }
+    EXPECT_EQ(fs::status(In("written")).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+}
+
+// What a killed write leaves beside a file: only its own temporary names, and only old ones, go.
+TEST_F(SafeFileWriteTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
+    const std::string mine = ".session.kdemo.Ab3dE9",
+                      others[] = {".session.kdemo.part", ".session.kdemo.Ab3dE", "session.kdemo",
+                                  ".other.kdemo.Ab3dE9", ".session.kdemo.Ab3-E9"};
+    std::ofstream(In(mine)) << "a killed write";
+    for (const std::string& name : others) std::ofstream(In(name)) << "keep";
+    EXPECT_TRUE(IsTemporaryNameFor(mine, "session.kdemo"));
+    EXPECT_EQ(RemoveLeftoverTemporaries(dir_ / "session.kdemo", std::chrono::hours(1)), 0);  // too new
+    EXPECT_EQ(RemoveLeftoverTemporaries(dir_ / "session.kdemo", std::chrono::seconds(0)), 1);
+    EXPECT_FALSE(fs::exists(In(mine)));
+    EXPECT_EQ(Entries(), std::size(others));
 }
 
 }  // namespace

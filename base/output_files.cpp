@@ -1,0 +1,40 @@
+// What is the same on every system about output files: one file by two names, and the temporary files
+// that safe writes killed midway left behind.
+#include <system_error>
+
+#include "base/safe_file_write.h"
+
+namespace krast {
+
+namespace fs = std::filesystem;
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ignored;
+    const fs::file_status statusA = fs::status(a, ignored), statusB = fs::status(b, ignored);
+    if (fs::exists(statusA) && fs::exists(statusB)) {
+        return fs::is_regular_file(statusA) && fs::is_regular_file(statusB) && fs::equivalent(a, b, ignored);
+    }
+    if (fs::exists(statusA) || fs::exists(statusB)) return false;
+    const fs::path newA = fs::weakly_canonical(fs::absolute(ResolveOutputPath(a), ignored), ignored);
+    const fs::path newB = fs::weakly_canonical(fs::absolute(ResolveOutputPath(b), ignored), ignored);
+    return !newA.empty() && newA == newB;
+}
+
+int RemoveLeftoverTemporaries(const fs::path& target, std::chrono::seconds age) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string name = target.filename().string();
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (!IsTemporaryNameFor(entry->path().filename().string(), name)) continue;
+        if (!entry->is_regular_file(ignored)) continue;
+        const auto changed = entry->last_write_time(ignored);
+        if (ignored || now - changed < age) continue;
+        if (fs::remove(entry->path(), ignored)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace krast

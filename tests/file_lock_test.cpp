@@ -1,0 +1,62 @@
+// The lock one running program holds on its session: a second taker is told, and the lock goes with its
+// holder.
+#include "base/file_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace krast {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileLockTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("krast-lock-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(FileLockTest, OneHolderAtATimeAndTheLockGoesWithIt) {
+    const std::string path = (dir_ / "session.kdemo.lock").string();
+    FileLock::Outcome outcome;
+    auto first = FileLock::TryTake(path, &outcome);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(outcome, FileLock::Outcome::Taken);
+    // Another program (a child process) cannot take it while it is held.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileLock::Outcome there;
+        auto second = FileLock::TryTake(path, &there);
+        ::_exit(!second && there == FileLock::Outcome::HeldElsewhere ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    first.reset();
+    auto again = FileLock::TryTake(path, &outcome);
+    EXPECT_TRUE(again);
+    EXPECT_EQ(outcome, FileLock::Outcome::Taken);
+}
+
+TEST_F(FileLockTest, WhatCannotHoldALockIsAFailureNotAWait) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {fifo, dir_ / "missing" / "x.lock", dir_}) {
+        SCOPED_TRACE(path);
+        FileLock::Outcome outcome;
+        EXPECT_FALSE(FileLock::TryTake(path.string(), &outcome));
+        EXPECT_EQ(outcome, FileLock::Outcome::Failed);
+    }
+}
+
+}  // namespace
+}  // namespace krast
