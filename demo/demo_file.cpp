@@ -11,9 +11,6 @@ namespace krast {
 
 namespace {
 
-// Far beyond any real recording; keeps a wrong path (a device, a disk image) from eating memory.
-constexpr size_t kMaxDemoBytes = size_t{64} << 20;
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }

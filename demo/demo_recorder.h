@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "base/safe_file_write.h"
 #include "demo/demo_file.h"
 #include "demo/key_mask_runs.h"
 
@@ -18,23 +19,29 @@ namespace krast {
 // base/safe_file_write.h) at every flush interval while reads come in, and once more by Finish, so what
 // is on disk is always a complete demo: one header and one line per run, never two adjacent equal masks.
 // Destroying the recorder without Finish leaves the file as the last flush wrote it, exactly as a
-// killed program would.
+// killed program would. The text never grows past `maxBytes` (by default the most a demo file may
+// hold, so every recording can be read back): once it would, the recorder is full and further reads
+// are not kept.
 class DemoRecorder {
   public:
     // A new file is created at once with the header alone. An existing file is an error unless
     // `overwrite`; then it is kept as it is until the first key read is recorded. Returns nothing and
-    // sets `error` (naming the file) when it cannot.
+    // sets `error` (naming the file) when it cannot. The program's own files (`target`) are only ever
+    // regular files.
     static std::unique_ptr<DemoRecorder> Create(
         const std::string& path, bool overwrite, std::string* error,
-        std::chrono::milliseconds flushInterval = std::chrono::seconds(1));
+        std::chrono::milliseconds flushInterval = std::chrono::seconds(1),
+        WriteTarget target = WriteTarget::Named, size_t maxBytes = kMaxDemoBytes);
     ~DemoRecorder();
     DemoRecorder(const DemoRecorder&) = delete;
     DemoRecorder& operator=(const DemoRecorder&) = delete;
 
-    // Adds one key read. Safe from any thread; ignored once finished.
+    // Adds one key read. Safe from any thread; ignored once finished or full.
     void Record(uint8_t mask);
     // Adds every read of `reads` (a game already played), as Record would one by one.
     void RecordRuns(const Demo& reads);
+    // Whether a read was left out because the text would have grown past its limit.
+    bool Full() const;
 
     // Writes every read so far and stops recording. Returns false and sets `error` when the file
     // cannot be written (also when an earlier flush failed and this one fails again).
@@ -49,14 +56,19 @@ class DemoRecorder {
     uint64_t Reads() const;
 
   private:
-    DemoRecorder(std::string path, std::chrono::milliseconds flushInterval);
+    DemoRecorder(std::string path, std::chrono::milliseconds flushInterval, WriteTarget target,
+                 size_t maxBytes);
     std::string TextLocked() const;
+    size_t TextBytesLocked() const;
+    void AddWithinLimitLocked(uint8_t mask, uint64_t count);
     void KeepCompletedTextLocked();
     void FlushLoop();
     void StopFlusher();
 
     const std::string path_;
     const std::chrono::milliseconds flushInterval_;
+    const WriteTarget target_;
+    const size_t maxBytes_;
     bool createdFile_ = false;
     bool flushesWhileRecording_ = true;  // false: only Finish writes (a device or a FIFO)
 
@@ -68,6 +80,7 @@ class DemoRecorder {
     bool dirty_ = false;
     bool stopping_ = false;
     bool finished_ = false;
+    bool full_ = false;
     std::thread flusher_;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -148,6 +149,62 @@ TEST_F(DemoRecorderTest, RecordsAWholeGameThatReplaysTheSame) {
         ASSERT_NE(recorded->runs[i].mask, recorded->runs[i - 1].mask) << "line " << i + 2;
     }
     EXPECT_EQ(test::DemoRun(std::move(*recorded)).Dump(), test::DemoRun(std::move(*demo)).Dump());
+}
+
+// A recording never grows past what a demo file may hold, so it can always be read back: at its limit it
+// keeps what it has (to the last read that fits, in a run that grows or a new line) and says it is full.
+TEST_F(DemoRecorderTest, NeverWritesMoreThanItsLimitAndSaysWhenFull) {
+    struct Case {
+        const char* what;
+        size_t maxBytes;
+        std::vector<std::pair<uint8_t, uint32_t>> reads;  // runs recorded read by read
+        const char* text;                                 // what is kept, the one read more included
+        bool full;
+    } cases[] = {
+        {"just fits", 22, {{4, 10}, {0, 1}}, "KRAST-DEMO 1\n4 10\n0 2\n", false},
+        {"a new line that does not fit", 21, {{4, 10}, {0, 1}}, "KRAST-DEMO 1\n4 10\n", true},
+        {"a run whose count gains a digit", 17, {{4, 10}}, "KRAST-DEMO 1\n4 9\n", true},
+        {"nothing fits", 13, {{255, 1}}, "KRAST-DEMO 1\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        std::filesystem::remove(path_);
+        auto recorder = DemoRecorder::Create(path_, false, &error, 1h, WriteTarget::Named, c.maxBytes);
+        ASSERT_TRUE(recorder) << error;
+        for (const auto& [mask, count] : c.reads)
+            for (uint32_t i = 0; i < count; ++i) recorder->Record(mask);
+        recorder->Record(c.reads.back().first);  // one more of the last: it fits only if nothing was cut
+        EXPECT_EQ(recorder->Full(), c.full);
+        ASSERT_TRUE(recorder->Finish(&error)) << error;
+        EXPECT_LE(OnDisk().size(), c.maxBytes);
+        EXPECT_EQ(OnDisk(), c.text);
+    }
+}
+
+// A whole session written at once (continuing a long one) stops at the same limit, and a session just
+// under the largest a demo may be is read back whole.
+TEST_F(DemoRecorderTest, ASessionJustUnderTheLargestDemoIsReadBack) {
+    Demo longSession;
+    size_t bytes = kDemoHeader.size() + 1;
+    for (uint32_t i = 0; bytes < kMaxDemoBytes - 64; ++i) {
+        const DemoRun run{static_cast<uint8_t>(i % 2 ? 0 : 1 + i % 7), 1 + i % 5000};
+        longSession.runs.push_back(run);
+        bytes += FormatDemoRun(run).size();
+    }
+    std::string error;
+    auto recorder = DemoRecorder::Create(path_, false, &error, 1h);
+    ASSERT_TRUE(recorder) << error;
+    recorder->RecordRuns(longSession);
+    EXPECT_FALSE(recorder->Full());
+    for (int i = 0; i < 100; ++i) recorder->Record(static_cast<uint8_t>(i % 2 ? 16 : 32));
+    EXPECT_TRUE(recorder->Full());
+    ASSERT_TRUE(recorder->Finish(&error)) << error;
+    EXPECT_LE(std::filesystem::file_size(path_), kMaxDemoBytes);
+    EXPECT_GT(std::filesystem::file_size(path_), kMaxDemoBytes - 16);
+    const auto loaded = LoadDemo(path_, &error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_GE(loaded->runs.size(), longSession.runs.size());
 }
 
 }  // namespace
