@@ -14,6 +14,11 @@ namespace krast {
 
 constexpr int kVolumeSteps[] = {25, 50, 75, 100};
 
+// A settings file is about a kilobyte; a larger text, or one nested deeper than any setting goes, is
+// not read (toml++ reads nesting by recursion: a deep enough text would overflow the stack).
+constexpr size_t kMaxSettingsBytes = 64 << 10;
+constexpr int kMaxSettingsNesting = 8;
+
 struct Settings {
     int windowWidth = 0, windowHeight = 0;  // the window's inside when not fullscreen; 0: the first size
     std::optional<int> windowX, windowY;    // nothing: where the desktop puts it
@@ -33,11 +38,15 @@ struct Settings {
 struct SettingsRead {
     Settings settings;
     std::vector<std::string> problems;
+    bool unreadable = false;     // not a settings text at all (its syntax, size or depth): nothing was read
+    bool valuesLost = false;     // an entry of ours held something unusable: its default stands in
+    std::string unknownEntries;  // TOML text of the entries this program does not know, to keep them
 };
 
 SettingsRead ParseSettings(std::string_view text);
 
-// The settings as TOML text that ParseSettings reads back to the same settings.
-std::string FormatSettings(const Settings& settings);
+// The settings as TOML text that ParseSettings reads back to the same settings, with `unknownEntries`
+// (from ParseSettings) kept beside them.
+std::string FormatSettings(const Settings& settings, std::string_view unknownEntries = "");
 
 }  // namespace krast

@@ -2,6 +2,7 @@
 // entry reported once with the default used in its place, key bindings refused where they would clash,
 // the folders chosen from the environment, and the file written only when something changed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,11 +11,18 @@
 
 #include "shell/window/settings_file.h"
 #include "shell/window/user_folders.h"
+#include "tests/test_support.h"
 
 namespace krast {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file's inode: a safe write replaces a file by a new one.
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 Settings EverythingChanged() {
     Settings s;
@@ -204,7 +212,6 @@ class SettingsFileTest : public ::testing::Test {
         fs::create_directories(folder_ / "krast");
         std::ofstream(folder_ / "krast" / "settings.toml") << text;
     }
-    fs::file_time_type Stamp() { return fs::last_write_time(folder_ / "krast" / "settings.toml"); }
 
     fs::path folder_;
     std::vector<std::string> reports_;
@@ -224,13 +231,81 @@ TEST_F(SettingsFileTest, ProblemsAreReportedOnceWithTheFileAndAnUnchangedSaveWri
     const Settings loaded = file.Load();
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_NE(reports_[0].find("settings.toml: unknown entry speed"), std::string::npos) << reports_[0];
-    file.Save(loaded);  // the unknown entry goes: one write
-    const auto written = Stamp();
-    ::usleep(20000);
-    file.Save(loaded);
-    EXPECT_EQ(Stamp(), written);
-    EXPECT_EQ(File().Load(), loaded);
-    EXPECT_EQ(reports_.size(), 1u);  // the rewritten file has nothing to report
+    const auto inode = InodeOf(folder_ / "krast" / "settings.toml");
+    file.Save(loaded);  // nothing changed: nothing written (a safe write is a new file, a new inode)
+    EXPECT_EQ(InodeOf(folder_ / "krast" / "settings.toml"), inode);
+    Settings changed = loaded;
+    changed.volumePercent = 75;
+    file.Save(changed);  // the unknown entry stays in the new file
+    EXPECT_NE(InodeOf(folder_ / "krast" / "settings.toml"), inode);
+    EXPECT_EQ(File().Load(), changed);
+    EXPECT_EQ(reports_.size(), 2u);  // the rewritten file says the same unknown entry again
+}
+
+// Texts that are no settings file at all: each is refused whole with one line (never an abort of the game,
+// a stack overflow or a hang), whatever the build, and nothing of it is taken.
+TEST(SettingsTest, ATextThatIsNoSettingsFileIsRefusedWholeWithItsLine) {
+    const std::string deepKey = [] {
+        std::string key = "a";
+        for (int i = 0; i < 230000; ++i) key += ".a";
+        return key + " = 1\n";
+    }();
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* problem;  // the start of the one problem reported
+    } cases[] = {
+        // Table headers that once tripped toml++'s own checks (an abort in a build without NDEBUG).
+        {"a header that starts with a dot", "language = \"en\"\n[.window]\nwidth = 640\n", "line 2: "},
+        {"an unfinished header", "[=", "line 1: "},
+        {"an array header of nothing", "[[=]]", "line 1: "},
+        {"a stray comma at the end", "language = \"en\"\n[sound]\nvolume = 50,\n", "line 3: "},
+        {"230,000 levels of dots (460 KB)", deepKey, "larger than a settings"},
+        {"30,000 levels of dots within the size", deepKey.substr(0, 60000), "line 1: nested deeper"},
+        {"arrays nested past any setting", "x = " + std::string(30000, '[') + std::string(30000, ']'),
+         "line 1: nested deeper"},
+        {"a key beyond ASCII", "[wi\xD2\x92ow]\n", "line 1: a character beyond ASCII"},
+        {"tables nested past any setting", "x = " + std::string(20, '{'), "line 1: nested deeper"},
+        {"a text beyond ASCII", "language = \"\xE6\x97\xA5\"\n", "line 1: a character beyond ASCII"},
+        {"a file far larger than settings", std::string(kMaxSettingsBytes + 1, '#'),
+         "larger than a settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SettingsRead read = ParseSettings(c.text);
+        EXPECT_TRUE(read.unreadable);
+        ASSERT_EQ(read.problems.size(), 1u);
+        EXPECT_EQ(read.problems[0].rfind(c.problem, 0), 0u) << read.problems[0];
+        EXPECT_EQ(read.settings, Settings{});
+    }
+}
+
+// Nesting in strings and comments is text, not nesting; the settings' own depth reads well, and a
+// comment may be in any language (and the file may start with the mark some editors write).
+TEST(SettingsTest, BracketsAndDotsInTextsAndCommentsAreNoNesting) {
+    const std::string text =
+        "\xEF\xBB\xBF# [[[[[[[[[[[[ .......... \xE8\xA8\xAD\xE5\xAE\x9A\n"
+        "language = \"en\" # {{{{{{{{{{{{\n"
+        "[keys]\nleft = [\"[\", \".\"]\nright = ['\\']\n"
+        "[window]\nscaling = \"\"\"sharp\"\"\"\n";
+    const SettingsRead read = ParseSettings(text);
+    EXPECT_FALSE(read.unreadable);
+    EXPECT_TRUE(read.problems.empty()) << read.problems.front();
+    EXPECT_EQ(read.settings.language, MessageLanguage::English);
+    EXPECT_EQ(read.settings.keys.keys[kFlagLeft][0], "[");
+    EXPECT_EQ(read.settings.scaling, ScaleMode::Integer);
+}
+
+TEST(SettingsTest, EntriesTheGameDoesNotKnowAreWrittenBackBesideItsOwn) {
+    const SettingsRead read =
+        ParseSettings("speed = 2\nlanguage = \"en\"\n[window]\ncolour = \"blue\"\n[mods]\nnames = [\"a\"]\n");
+    EXPECT_FALSE(read.valuesLost);
+    Settings changed = read.settings;
+    changed.volumePercent = 50;
+    const SettingsRead again = ParseSettings(FormatSettings(changed, read.unknownEntries));
+    EXPECT_EQ(again.settings, changed);
+    EXPECT_EQ(again.problems, read.problems);  // the same three unknown entries, and nothing else
+    EXPECT_EQ(again.unknownEntries, read.unknownEntries);
 }
 
 TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFileIsReportedAndNeverAFailure) {
@@ -242,6 +317,70 @@ TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFileIsReportedAndNeverAFailure) {
     ASSERT_EQ(reports_.size(), 2u);  // the read, and the first failed write only
     EXPECT_NE(reports_[0].find("not a settings file"), std::string::npos) << reports_[0];
     EXPECT_NE(reports_[1].find("for this run only"), std::string::npos) << reports_[1];
+    EXPECT_TRUE(file.Unsaved());
+}
+
+// A player's file with their keys, English, half volume and one stray comma: nothing is read, so nothing
+// of it may be lost. Unchanged, it stays; once the player changes a setting, it is kept aside first.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAloneThenKeptAsideWhenASettingChanges) {
+    const std::string players = "language = \"en\"\n[keys]\nleft = [\"A\"]\n[sound]\nvolume = 50,\n";
+    Write(players);
+    SettingsFile file = File();
+    Settings settings = file.Load();
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("settings.toml: line 5: "), std::string::npos) << reports_[0];
+    EXPECT_NE(reports_[0].find("the file is left as it is"), std::string::npos) << reports_[0];
+    const fs::path path = folder_ / "krast" / "settings.toml";
+    const auto inode = InodeOf(path);
+
+    settings.windowWidth = 900;  // what the window notes by itself at every quit
+    settings.windowX = 10;
+    settings.toldAboutHelp = true;
+    file.Save(settings);
+    EXPECT_EQ(test::ReadFile(path.string()), players);
+    EXPECT_EQ(InodeOf(path), inode);
+    EXPECT_FALSE(file.Unsaved());
+
+    settings.fullscreen = true;  // a choice of the player's
+    file.Save(settings);
+    EXPECT_EQ(test::ReadFile((folder_ / "krast" / "settings.toml.bak").string()), players);
+    EXPECT_EQ(File().Load(), settings);
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_NE(reports_[1].find("kept as"), std::string::npos) << reports_[1];
+    EXPECT_NE(reports_[1].find("settings.toml.bak"), std::string::npos) << reports_[1];
+    settings.soundOn = false;
+    file.Save(settings);
+    EXPECT_EQ(reports_.size(), 2u);  // said once
+}
+
+// A value the game cannot use is replaced only by a choice, and the player's file is kept beside it
+// under the first free name.
+TEST_F(SettingsFileTest, AFileWithAnUnusableValueIsKeptUnderAFreeNameBeforeItIsReplaced) {
+    Write("[sound]\nvolume = 33\n");
+    fs::create_directories(folder_ / "krast");
+    std::ofstream(folder_ / "krast" / "settings.toml.bak") << "an older one";
+    SettingsFile file = File();
+    Settings settings = file.Load();
+    settings.language = MessageLanguage::English;
+    file.Save(settings);
+    EXPECT_EQ(test::ReadFile((folder_ / "krast" / "settings.toml.bak").string()), "an older one");
+    EXPECT_EQ(test::ReadFile((folder_ / "krast" / "settings.toml.bak.2").string()), "[sound]\nvolume = 33\n");
+    EXPECT_EQ(File().Load(), settings);
+}
+
+// A FIFO where the settings belong is never opened for writing (that would block the window for good).
+TEST_F(SettingsFileTest, AFifoInThePlaceOfTheFileIsNotWrittenAndTheGameGoesOn) {
+    fs::create_directories(folder_ / "krast");
+    const fs::path fifo = folder_ / "krast" / "settings.toml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SettingsFile file = File();
+    EXPECT_EQ(file.Load(), Settings{});
+    file.Save(EverythingChanged());
+    file.Save(Settings{});
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_NE(reports_[1].find("not a regular file"), std::string::npos) << reports_[1];
+    EXPECT_TRUE(file.Unsaved());
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The long fuzz and soak run, under AddressSanitizer and UndefinedBehaviorSanitizer: libFuzzer on the
-# demo parser for a while, then the game under millions of random game-like key reads.
+# demo parser and on the settings reader (tools/fuzz/settings_reader_fuzz.cpp) for a while each, then
+# the game under millions of random game-like key reads.
 #
 #   tools/fuzz/run-fuzz.sh [--minutes M] [--reads N] [--seed S] [--build-dir DIR]
 #
@@ -30,7 +31,7 @@ echo "== building $dir (AddressSanitizer and UndefinedBehaviorSanitizer)"
 mkdir -p "$dir"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRAST_SANITIZE=address,undefined \
   -DKRAST_BENCH=OFF > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
-cmake --build "$dir" -j 2 --target krast demo_parser_fuzz
+cmake --build "$dir" -j 2 --target krast demo_parser_fuzz settings_reader_fuzz
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -42,6 +43,15 @@ mkdir -p "$corpus"
   -artifact_prefix="$dir/tests/fuzz/" "$corpus" tests/fuzz/corpus 2> "$dir/parser-fuzz.log" ||
   { tail -n 60 "$dir/parser-fuzz.log"; exit 1; }
 grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$dir/parser-fuzz.log" || true
+echo "corpus: $(ls "$corpus" | wc -l) inputs kept"
+
+echo "== settings reader: libFuzzer for $minutes minutes"
+corpus="$dir/tests/fuzz/settings_corpus"
+mkdir -p "$corpus"
+"$dir/tests/fuzz/settings_reader_fuzzer" -max_total_time=$((minutes * 60)) -print_final_stats=1 \
+  -artifact_prefix="$dir/tests/fuzz/settings-" "$corpus" tests/fuzz/settings_corpus 2> "$dir/settings-fuzz.log" ||
+  { tail -n 60 "$dir/settings-fuzz.log"; exit 1; }
+grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$dir/settings-fuzz.log" || true
 echo "corpus: $(ls "$corpus" | wc -l) inputs kept"
 
 echo "== game: $reads game-like key reads from seed $seed"

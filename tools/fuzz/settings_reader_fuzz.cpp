@@ -1,0 +1,26 @@
+// libFuzzer on the settings reader: any text is read or refused whole with one line, never a crash, a
+// stack overflow or a hang; what is read is written back and reads back the same.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "shell/window/settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const krast::SettingsRead read = krast::ParseSettings(text);
+    if (read.unreadable) {
+        if (read.problems.size() != 1) std::abort();
+        return 0;
+    }
+    const std::string written = krast::FormatSettings(read.settings, read.unknownEntries);
+    const krast::SettingsRead again = krast::ParseSettings(written);
+    // The same settings and the same unknown entries (their problems name them); written again, the
+    // text is the same (toml++ may write a number such as 0x6 as 6 once).
+    if (again.unreadable || again.valuesLost || !(again.settings == read.settings) ||
+        again.problems != read.problems ||
+        krast::FormatSettings(again.settings, again.unknownEntries) != written) {
+        std::abort();
+    }
+    return 0;
+}
