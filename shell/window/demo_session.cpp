@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/safe_file_write.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 
@@ -131,6 +132,15 @@ DemoSession::DemoSession(const LaunchOptions& options, std::filesystem::path ses
 std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
                                                   const std::filesystem::path& sessionPath,
                                                   std::string* error) {
+    // The session is the game's own file, and an input of --continue: no output may replace it.
+    const std::pair<const char*, const std::string&> outputs[] = {{"--record", options.recordPath},
+                                                                  {"--dump-state", options.dumpStatePath}};
+    for (const auto& [option, path] : outputs) {
+        if (!sessionPath.empty() && !path.empty() && SameFile(path, sessionPath.string())) {
+            *error = std::string(option) + " names the session the game keeps to continue: " + path;
+            return nullptr;
+        }
+    }
     std::unique_ptr<DemoSession> session(new DemoSession(options, sessionPath));
     if (!options.playPath.empty()) {
         session->watched_ = LoadDemo(options.playPath, error);
@@ -140,6 +150,7 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
         session->recorder_ = DemoRecorder::Create(options.recordPath, options.force, error);
         if (!session->recorder_) return nullptr;
     }
+    session->session_.Claim();
     if (!session->WithDemos()) {
         std::string problem;
         session->saved_ = LoadSession(sessionPath, &problem);
@@ -153,7 +164,19 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
 }
 
 void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
-    if (controls.setTitleNote && recorder_) controls.setTitleNote(" - recording " + options_.recordPath);
+    // A note that stays while no other is shown.
+    std::string lastingNote;
+    if (recorder_) {
+        lastingNote = " - recording " + options_.recordPath;
+    } else if (session_.KeptElsewhere()) {
+        lastingNote = " - not kept to continue (another krast keeps its game)";
+    }
+    if (controls.setTitleNote) {
+        controls.setTitleNote = [set = controls.setTitleNote, lastingNote](const std::string& note) {
+            set(note.empty() ? lastingNote : note);
+        };
+        controls.setTitleNote(lastingNote);
+    }
     std::optional<WatchedDemo> watched;
     if (watched_) {
         watched =
@@ -216,7 +239,10 @@ int DemoSession::Finish(int status) {
         SayOnStderr(error);
         status = 1;
     }
-    if (!session_.Finish(&error)) SayOnStderr(error + "; the session to continue may lack the last moments");
+    if (!session_.Finish(&error)) {
+        if (!error.empty()) SayOnStderr(error + "; the session to continue may lack the last moments");
+        status = 1;
+    }
     if (dumpFailed_) status = 1;
     if (game_ && !options_.dumpStatePath.empty() &&
         !WriteStateDump(game_->state, game_->log, options_.dumpStatePath, &error)) {

@@ -3,13 +3,31 @@
 
 #include <system_error>
 
+#include "base/safe_file_write.h"
 #include "shell/window/user_folders.h"
 
 namespace krast {
 
+bool SessionRecording::Claim() {
+    if (path_.empty()) return true;
+    std::error_code ignored;
+    std::filesystem::create_directories(path_.parent_path(), ignored);
+    FileLock::Outcome outcome;
+    lock_ = FileLock::TryTake(path_.string() + ".lock", &outcome);
+    if (outcome == FileLock::Outcome::HeldElsewhere) {
+        keptElsewhere_ = true;
+        path_.clear();
+        return false;
+    }
+    // Only the program holding the lock writes the session: any temporary file of it is a leftover.
+    if (lock_) RemoveLeftoverTemporaries(path_, std::chrono::seconds(0));
+    return true;
+}
+
 void SessionRecording::Record(uint8_t mask, bool inGame) {
     if (recorder_) {
         recorder_->Record(mask);
+        SayIfFull();
         return;
     }
     held_.Add(mask);
@@ -17,7 +35,8 @@ void SessionRecording::Record(uint8_t mask, bool inGame) {
     std::error_code ignored;
     std::filesystem::create_directories(path_.parent_path(), ignored);
     std::string error;
-    recorder_ = DemoRecorder::Create(path_.string(), true, &error, kSessionFlushInterval);
+    recorder_ = DemoRecorder::Create(path_.string(), true, &error, kSessionFlushInterval,
+                                     WriteTarget::ProgramsOwn, maxBytes_);
     if (!recorder_) {
         failed_ = true;
         report_(error + "; this game cannot be continued later");
@@ -26,6 +45,14 @@ void SessionRecording::Record(uint8_t mask, bool inGame) {
     recorder_->RecordRuns(held_.Runs());
     held_ = KeyMaskRuns();
     writing_.store(true, std::memory_order_release);
+    SayIfFull();
+}
+
+void SessionRecording::SayIfFull() {
+    if (fullReported_ || !recorder_->Full()) return;
+    fullReported_ = true;
+    report_(path_.string() + ": the session is as long as a session may be (" + std::to_string(maxBytes_) +
+            " bytes); play from here on cannot be continued later");
 }
 
 void SessionRecording::Restart() {
@@ -33,6 +60,10 @@ void SessionRecording::Restart() {
 }
 
 bool SessionRecording::Finish(std::string* error) {
+    if (failed_) {
+        error->clear();  // said when it happened
+        return false;
+    }
     return !recorder_ || recorder_->Finish(error);
 }
 

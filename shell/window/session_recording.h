@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "base/file_lock.h"
 #include "demo/demo_file.h"
 #include "demo/demo_recorder.h"
 #include "demo/key_mask_runs.h"
@@ -21,13 +22,23 @@ constexpr std::chrono::seconds kSessionFlushInterval{5};
 // Holds the run's reads in memory while only the title screen has been seen, so that starting the
 // program and leaving again never replaces the last session; from the first read inside a game on,
 // the whole run is a demo in the session file, written as --record writes (see DemoRecorder).
+// One running program keeps the session: it holds a lock beside the file; a second one plays without
+// keeping its game. The file never grows past what the game reads back (kMaxDemoBytes): a session that
+// reaches it keeps what it holds, and the play after that is not kept.
 class SessionRecording {
   public:
     using Report = std::function<void(const std::string& line)>;
 
-    // `path` empty: there is nowhere to keep a session; reads are held in memory only.
-    SessionRecording(std::filesystem::path path, Report report)
-        : path_(std::move(path)), report_(std::move(report)) {}
+    // `path` empty: there is nowhere to keep a session; reads are held in memory only. `maxBytes`: the
+    // largest session file written.
+    SessionRecording(std::filesystem::path path, Report report, size_t maxBytes = kMaxDemoBytes)
+        : path_(std::move(path)), report_(std::move(report)), maxBytes_(maxBytes) {}
+
+    // Before the game starts: takes the session for this run, unless another running program has it,
+    // and removes what writes of this session killed midway left beside it. False when the session is
+    // another program's: this run's game is not kept.
+    bool Claim();
+    bool KeptElsewhere() const { return keptElsewhere_; }
 
     // Game thread: one key read; `inGame` once a game has started in this run.
     void Record(uint8_t mask, bool inGame);
@@ -39,16 +50,23 @@ class SessionRecording {
     // Any thread: whether the session file holds this run.
     bool Writing() const { return writing_.load(std::memory_order_acquire); }
 
-    // After the game thread has ended: the last write. False with `error` set when it failed.
+    // After the game thread has ended: the last write. False when this run's game could not be kept,
+    // with `error` set to why ("" when that was said already).
     bool Finish(std::string* error);
 
   private:
+    void SayIfFull();
+
     std::filesystem::path path_;
     Report report_;
+    size_t maxBytes_;
+    std::unique_ptr<FileLock> lock_;
+    bool keptElsewhere_ = false;
     KeyMaskRuns held_;  // the reads before the file was written
     std::unique_ptr<DemoRecorder> recorder_;
     std::atomic<bool> writing_{false};
     bool failed_ = false;  // the file could not be started: the run goes on without a session
+    bool fullReported_ = false;
 };
 
 // session.kdemo in the state folder (see user_folders.h), or empty.

@@ -59,7 +59,8 @@ int RunWindow(const LaunchOptions& options) {
                                       [&window] { return window.Language(); },
                                       [&window] { return window.Quitting(); }};
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
-    return session->Finish(status);
+    const int finished = session->Finish(status);
+    return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
 }
 
 }  // namespace krast
