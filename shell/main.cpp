@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/system.h"
+#include "demo/demo_file.h"
 #include "game/floor_dump.h"
 #include "game/state_dump.h"
 #include "shell/headless_run.h"
@@ -25,18 +26,14 @@ int Refuse(const std::string& what) {
 }
 
 // Every number on the command line is plain decimal: leading zeros mean nothing (as in demo files),
-// and there is no octal, hexadecimal, sign or blank. A minus sign is let through for the range check
-// to refuse with its own message.
+// and there is no octal, hexadecimal, sign ("-0" too) or blank.
 const CLI::Validator kDecimal(
     [](std::string& value) -> std::string {
-        const size_t digitsFrom = value.size() > 1 && value[0] == '-' ? 1 : 0;
-        if (value.empty() || value.find_first_not_of("0123456789", digitsFrom) != std::string::npos) {
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
             return "\"" + value + "\" is not a decimal number";
         }
-        const size_t firstSignificant = value.find_first_not_of('0', digitsFrom);
-        value.erase(
-            digitsFrom,
-            (firstSignificant == std::string::npos ? value.size() - 1 : firstSignificant) - digitsFrom);
+        const size_t firstSignificant = value.find_first_not_of('0');
+        value.erase(0, firstSignificant == std::string::npos ? value.size() - 1 : firstSignificant);
         return "";
     },
     "", "decimal");
@@ -118,6 +115,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
+        if (argc > 2) return UsageError("--version goes alone");
         return app.exit(e);
     } catch (const CLI::ArgumentMismatch& e) {
         // CLI11 says "NAME was given a disallowed flag override" for --headless=false.
@@ -138,6 +136,17 @@ int main(int argc, char** argv) {
     if (dumpOption->count() && !headless && !floorOption->count() && !recordOption->count() &&
         !continueOption->count()) {
         return UsageError("--dump-state needs --headless, --floor, --record or --continue");
+    }
+    const std::pair<const CLI::Option*, const std::string&> files[] = {
+        {playOption, options.playPath},
+        {recordOption, options.recordPath},
+        {dumpOption, options.dumpStatePath},
+        {screenshotOption, options.screenshotPath}};
+    for (const auto& [option, path] : files) {
+        if (option->count() == 0) continue;
+        if (path.empty()) return UsageError(option->get_name() + " needs a file name, not \"\"");
+        if (path == krast::kStandardInput && option != playOption)
+            return UsageError(option->get_name() + ": \"-\" is not standard output here; name a file");
     }
     options.language = krast::LanguageNamed(language);
     if (auto refusal = krast::CheckLaunchFiles(options)) return Refuse(*refusal);

@@ -178,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"ForceZero", {"--record", "b.kdemo", "--force=0"}, "--force takes no value"},
         BadOptions{"RngStateNegative",
                    {"--floor", "1", "--rng-state", "-1", "--dump-state", "o.json"},
-                   "--rng-state: Value -1 not in range 0 to 4294967295"},
+                   "--rng-state: \"-1\" is not a decimal number"},
+        BadOptions{"RngStateMinusZero",
+                   {"--floor", "1", "--rng-state", "-0"},
+                   "--rng-state: \"-0\" is not a decimal number"},
         BadOptions{"RngStateTooLarge",
                    {"--floor", "1", "--rng-state", "4294967296"},
                    "--rng-state: Value 4294967296 not in range 0 to 4294967295"},
@@ -203,7 +206,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "--play excludes --fuzz-reads"},
         BadOptions{"FuzzSeedAlone",
                    {"--headless", "--play", "good.kdemo", "--fuzz-seed", "3"},
-                   "--fuzz-seed requires --fuzz-reads"}),
+                   "--fuzz-seed requires --fuzz-reads"},
+        // A file name is a name: "" is none (once exit 0 with nothing written), and "-" is standard input
+        // for --play only (once a file named "-").
+        BadOptions{"DumpStateNamedNothing",
+                   {"--headless", "--play", "good.kdemo", "--dump-state", ""},
+                   "--dump-state needs a file name, not \"\""},
+        BadOptions{"ScreenshotNamedNothing",
+                   {"--headless", "--play", "good.kdemo", "--screenshot", ""},
+                   "--screenshot needs a file name, not \"\""},
+        BadOptions{"RecordNamedNothing", {"--record", ""}, "--record needs a file name, not \"\""},
+        BadOptions{"PlayNamedNothing", {"--headless", "--play", ""}, "--play needs a file name, not \"\""},
+        BadOptions{"DumpStateToADash",
+                   {"--headless", "--play", "good.kdemo", "--dump-state", "-"},
+                   "--dump-state: \"-\" is not standard output here; name a file"},
+        BadOptions{"RecordToADash",
+                   {"--headless", "--play", "good.kdemo", "--record", "-"},
+                   "--record: \"-\" is not standard output here; name a file"},
+        BadOptions{"VersionWithMore", {"--version", "extra"}, "--version goes alone"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CliRecordTarget, AnExistingFileIsKeptUnlessForced) {
@@ -230,6 +250,29 @@ TEST(CliRecordTarget, AnExistingFileIsKeptUnlessForced) {
     result = RunKrast(forced, dir);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ReadFile(dir / "taken.kdemo"), kGoodDemo);
+}
+
+// The session is the game's own file and what --continue reads: no output may replace it, by any name.
+TEST(CliSession, NoOutputMayReplaceTheSession) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.Path() / "state" / "krast");
+    const std::string session = dir / "state/krast/session.kdemo";
+    WriteText(session, kGoodDemo);
+    std::filesystem::create_symlink(session, dir / "link.kdemo");
+    Launch launch;
+    launch.setEnv = {"XDG_STATE_HOME=" + dir / "state"};
+    const std::vector<std::string> cases[] = {{"--continue", "--dump-state", session},
+                                              {"--continue", "--dump-state", "link.kdemo"},
+                                              {"--record", session, "--force"}};
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[1]);
+        const auto result = RunKrast(args, dir, launch);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "krast: " + args[args[0] == "--continue" ? 1 : 0] +
+                                  " names the session the game keeps to continue: " +
+                                  args[args[0] == "--continue" ? 2 : 1] + "\n");
+        EXPECT_EQ(ReadFile(session), kGoodDemo);
+    }
 }
 
 // Leading zeros mean decimal, as in demo files (once 010 was floor 8 and 0123 state 83).
