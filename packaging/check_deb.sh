@@ -2,7 +2,8 @@
 # Checks the Debian package: lintian (no errors; its warnings shown), the AppStream metadata and the
 # desktop entry, then 'apt-get install' of it into a bare Debian root (debootstrap minbase, made once
 # per build tree and kept as a tarball), where 'krast --version', 'man krast' and a headless replay of
-# a fixture demo must work, the replay's dump equal to the one the build tree's program writes.
+# a fixture demo must work, the replay's dump equal to the one the build tree's program writes, and the
+# game must start with a typo in its settings file.
 # Usage: packaging/check_deb.sh dist/krast_VERSION_amd64.deb [REFERENCE_PROGRAM]   (root or sudo; apt's network)
 set -euo pipefail
 deb=$(realpath "$1")
@@ -63,4 +64,7 @@ in_root "man krast 2> /dev/null | grep -q -- '--fuzz-seed' && man -w krast"
 in_root "krast --headless --play /tmp/guided-6.kdemo --dump-state /tmp/guided-6.json"
 "$reference" --headless --play tests/fixtures/demos/guided-6.kdemo --dump-state "$work/guided-6.json"
 cmp "$root/tmp/guided-6.json" "$work/guided-6.json"
-echo "installed: krast --version, man krast and the headless replay work (dump as the build tree's)"
+# The installed program with a typo in its settings file: one line, and a game that runs (SDL's dummy video).
+$sudo cp tests/window/players_files_test.sh "$root/tmp/"
+in_root "/tmp/players_files_test.sh /usr/games/krast"
+echo "installed: krast --version, man krast, the headless replay (dump as the build tree's) and a settings typo work"

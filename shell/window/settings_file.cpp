@@ -48,6 +48,8 @@ Settings SettingsFile::Load() {
         report_(name + ": cannot be read" + leftAlone);
         return {};
     }
+    // A write of this file killed midway (a temporary file over a minute old) is no other write under way.
+    RemoveLeftoverTemporaries(path_, std::chrono::minutes(1));
     playersText_ = text.str();
     SettingsRead read = ParseSettings(*playersText_);
     for (const std::string& problem : read.problems) {

@@ -142,6 +142,29 @@ TEST_F(SafeFileWriteWindowsTest, TheNullDeviceIsWrittenInPlace) {
     EXPECT_EQ(ResolveOutputPath("NUL"), "NUL");
 }
 
+// A reserved device name is a device in every folder, whatever its extension ("aux.json" was the AUX
+// port, written with exit status 0): never an output. NUL alone stays the null device.
+TEST_F(SafeFileWriteWindowsTest, ReservedDeviceNamesAreRefusedAsOutputs) {
+    for (const std::string& name :
+         {"aux.json", "CON", "prn.txt", "com1", "LPT9.png", "nul.json", "Aux .json"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(CheckOutputPath(In(name), &error));
+        EXPECT_EQ(error, In(name) + ": cannot write: a reserved device name");
+    }
+    std::string error;
+    for (const std::string& name : {"auxiliary.json", "com10.json", "console.txt", "NUL"}) {
+        EXPECT_TRUE(CheckOutputPath(name == "NUL" ? name : In(name), &error)) << name << ": " << error;
+    }
+}
+
+// The program's own files are never written in place: a device there is a failure, not a write.
+TEST_F(SafeFileWriteWindowsTest, TheProgramsOwnFilesAreNeverADevice) {
+    std::string error;
+    EXPECT_FALSE(WriteFileSafely("NUL", "nothing", &error, WriteTarget::ProgramsOwn));
+    EXPECT_EQ(error, "NUL: cannot write: not a regular file");
+}
+
 TEST_F(SafeFileWriteWindowsTest, TheOutputPathIsTheFileItselfInFull) {
     std::ofstream(In("out.json")) << "x";
     EXPECT_TRUE(fs::equivalent(ResolveOutputPath(In("out.json")), In("out.json")));

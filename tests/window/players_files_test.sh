@@ -1,0 +1,111 @@
+#!/bin/sh
+# The player's own files with the real program. A settings file with a one-character typo never stops
+# the game, in any build (given the package's program, this runs where no X display is, with SDL's dummy
+# video driver); the file is left as it was. With a display: a FIFO in the place of the settings file or
+# the session never holds the window up at a settings change or at Ctrl+Q: the program quits at once,
+# says it could not save, and exits 1; a second program beside a first keeps no session of its own.
+# Usage: players_files_test.sh KRAST. Without a display (or xdotool) only the typos are tried.
+set -u
+krast=$1
+if [ -n "${DISPLAY:-}" ] && command -v xdotool > /dev/null 2>&1; then
+  . "$(dirname "$0")/xdotool_prelude.sh"  # a folder of its own, the helpers of the window tests
+  with_window=yes
+else
+  work=$(mktemp -d)
+  cd "$work"
+  failures=0
+  fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+  with_window=no
+fi
+trap 'kill $(jobs -p) 2> /dev/null; rm -rf "$work"' EXIT
+# Waits up to $2 tenths of a second for file $1 to hold the text $3.
+wait_text() {
+  for _ in $(seq "$2"); do grep -qF "$3" "$1" 2> /dev/null && return 0; sleep 0.1; done
+  return 1
+}
+# Waits up to $2 tenths of a second for process $1 to end; 1 if it is still running.
+wait_end() {
+  for _ in $(seq "$2"); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.1; done
+  return 1
+}
+
+# A typo in the settings file: one line on stderr, a game that runs, the file as it was.
+n=0
+for typo in '[.window]' '[=' '[[=]]' 'volume = 50,' "$(printf 'a.%.0s' $(seq 5000))a = 1"; do
+  n=$((n + 1))
+  home="$work/typo$n"
+  mkdir -p "$home/config/krast"
+  printf 'language = "en"\n[sound]\nvolume = 50\n%s\n' "$typo" > "$home/config/krast/settings.toml"
+  cp "$home/config/krast/settings.toml" "$home/before.toml"
+  XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$krast" 2> "$home/err" &
+  pid=$!
+  wait_text "$home/err" 600 "settings.toml: line" || fail "typo $n: no line about the settings file"
+  sleep 0.5  # the game runs on (the window thread and the game thread are up)
+  kill -0 $pid 2> /dev/null || fail "typo $n: the game did not keep running"
+  kill -TERM $pid
+  wait $pid
+  status=$?
+  [ $status -eq 0 ] || fail "typo $n: exit status $status"
+  [ "$(grep -c . "$home/err")" -eq 1 ] || { fail "typo $n: not one line on stderr"; cat "$home/err"; }
+  cmp -s "$home/before.toml" "$home/config/krast/settings.toml" || fail "typo $n: the settings file was changed"
+done
+echo "typos: $n checked"
+
+if [ $with_window = no ]; then
+  echo "no X display or no xdotool: the window parts are skipped"
+  exit $((failures > 0))
+fi
+
+# A FIFO where the program keeps a file of its own: the window quits at once at Ctrl+Q, says why it
+# could not save, exits 1, and the FIFO stays a FIFO.
+for which in settings session; do
+  export XDG_CONFIG_HOME="$work/$which/config" XDG_STATE_HOME="$work/$which/state"
+  mkdir -p "$XDG_CONFIG_HOME/krast" "$XDG_STATE_HOME/krast"
+  if [ $which = settings ]; then
+    fifo="$XDG_CONFIG_HOME/krast/settings.toml"
+  else
+    fifo="$XDG_STATE_HOME/krast/session.kdemo"
+    printf '[help]\ntold = true\n' > "$XDG_CONFIG_HOME/krast/settings.toml"
+  fi
+  mkfifo "$fifo"
+  "$krast" 2> "$which.err" &
+  pid=$!
+  win=$(window_of $pid) || fail "$which: no window"
+  if [ $which = session ]; then
+    hold space 0.5  # a game starts: the session would be written from here on
+    hold space 0.5
+    wait_text "$which.err" 100 "cannot be continued later" || fail "$which: no line about the session"
+  else
+    xdotool key F10  # a setting changes (the scaling)
+  fi
+  xdotool key ctrl+q
+  wait_end $pid 100 || { fail "$which: the window did not quit within 10 s"; kill -9 $pid; }
+  wait $pid
+  status=$?
+  [ $status -eq 1 ] || fail "$which: exit status $status, not 1"
+  grep -q "not a regular file" "$which.err" || { fail "$which: no reason given"; cat "$which.err"; }
+  [ -p "$fifo" ] || fail "$which: the FIFO was replaced"
+done
+
+# Two programs at once: the second says in its title that its game is not kept, and the first's session
+# is the one on disk.
+export XDG_CONFIG_HOME="$work/two/config" XDG_STATE_HOME="$work/two/state"
+mkdir -p "$XDG_CONFIG_HOME/krast"
+printf '[help]\ntold = true\n' > "$XDG_CONFIG_HOME/krast/settings.toml"
+"$krast" 2> first.err &
+first=$!
+window_of $first > /dev/null || fail "two: no first window"
+"$krast" 2> second.err &
+second=$!
+said=no
+for _ in $(seq 100); do  # the title is set once the game has started
+  xdotool search --name "not kept to continue" > /dev/null 2>&1 && { said=yes; break; }
+  sleep 0.1
+done
+[ $said = yes ] || fail "two: no window title says that the second game is not kept"
+[ "$(xdotool search --name "Krast" | wc -l)" -eq 2 ] || fail "two: not two windows"
+kill -TERM $second $first
+wait $second || fail "two: the second exited $?"
+wait $first || fail "two: the first exited $?"
+exit $((failures > 0))
