@@ -9,8 +9,8 @@ here=$(dirname "$0")
 . "$here/wine_env.sh"
 output_dir=$1
 work_in window
-command -v xdotool > /dev/null || { echo "FAIL: no xdotool"; exit 1; }
-command -v import > /dev/null || { echo "FAIL: no ImageMagick"; exit 1; }
+command -v xdotool > /dev/null || { echo "FAIL: xdotool is not installed (tools/dev/setup.sh windows installs it)"; exit 1; }
+command -v import > /dev/null || { echo "FAIL: ImageMagick is not installed (tools/dev/setup.sh windows installs it)"; exit 1; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
 # Captures the window's 320 by 200 picture (under the 12-pixel menu bar) into $1.
