@@ -6,6 +6,7 @@
 
 #include "game/game_thread.h"
 #include "game/state_dump.h"
+#include "shell/stderr_line.h"
 
 namespace krast {
 
@@ -13,10 +14,6 @@ namespace {
 
 // While fast-forwarding, one frame in this many is waited for and shown.
 constexpr uint32_t kFastForwardFrames = 8;
-
-void SayOnStderr(const std::string& line) {
-    std::fprintf(stderr, "krast: %s\n", line.c_str());
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // entry reported once with the default used in its place, key bindings refused where they would clash,
 // the folders chosen from the environment, and the file written only when something changed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -61,7 +62,7 @@ TEST(SettingsTest, EachBadEntryIsOneProblemAndKeepsItsDefault) {
         {"[window]\nfullscreen = 1", "window.fullscreen: not true or false"},
         {"[window]\ncolour = 1", "unknown entry window.colour"},
         {"window = 1", "window: not a table"},
-        {"[sound]\nvolume = 60", "sound.volume: 60 is not one of"},
+        {"[sound]\nvolume = 60", "sound.volume: 60 is not one of 25, 50, 75 and 100"},
         {"[sound]\nvolume = 101", "sound.volume: 101 is out of range"},
         {"[sound]\non = \"yes\"", "sound.on: not true or false"},
         {"[help]\ntold = 0", "help.told: not true or false"},
@@ -204,7 +205,13 @@ class SettingsFileTest : public ::testing::Test {
         fs::create_directories(folder_ / "krast");
         std::ofstream(folder_ / "krast" / "settings.toml") << text;
     }
-    fs::file_time_type Stamp() { return fs::last_write_time(folder_ / "krast" / "settings.toml"); }
+    // The file's inode: every save writes a new file and renames it over the old one, so a new inode
+    // number means a write (mtimes may not tick between two quick writes).
+    ino_t Inode() {
+        struct stat status {};
+        EXPECT_EQ(::stat((folder_ / "krast" / "settings.toml").c_str(), &status), 0);
+        return status.st_ino;
+    }
 
     fs::path folder_;
     std::vector<std::string> reports_;
@@ -224,11 +231,12 @@ TEST_F(SettingsFileTest, ProblemsAreReportedOnceWithTheFileAndAnUnchangedSaveWri
     const Settings loaded = file.Load();
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_NE(reports_[0].find("settings.toml: unknown entry speed"), std::string::npos) << reports_[0];
+    const ino_t handWritten = Inode();
     file.Save(loaded);  // the unknown entry goes: one write
-    const auto written = Stamp();
-    ::usleep(20000);
+    const ino_t written = Inode();
+    EXPECT_NE(written, handWritten) << "the first save did not rewrite the file";
     file.Save(loaded);
-    EXPECT_EQ(Stamp(), written);
+    EXPECT_EQ(Inode(), written) << "an unchanged save wrote the file";
     EXPECT_EQ(File().Load(), loaded);
     EXPECT_EQ(reports_.size(), 1u);  // the rewritten file has nothing to report
 }
