@@ -12,6 +12,7 @@ cmake --build "$build" --target window_close_test > /dev/null
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 status=0
-xvfb-run -a -s "-noreset -screen 0 800x600x24" "$build/tests/cli/window_close_test" > "$output" 2>&1 || status=$?
+# SDL's dummy audio, as under ctest: a sound is played to its end in real time, with or without a sound card.
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-noreset -screen 0 800x600x24" "$build/tests/cli/window_close_test" > "$output" 2>&1 || status=$?
 grep '^close while' "$output" || true
 [ $status -eq 0 ] || { echo "close_figures: window_close_test failed:" >&2; tail -n 30 "$output" >&2; exit 1; }
