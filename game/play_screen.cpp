@@ -21,7 +21,7 @@ void FillPixel(Screen& screen, int x, int y, int16_t colour) {
 }
 
 // One tile of the view (kWhiteSquare: a white square), drawn now or put off while frames are unseen.
-void DrawViewTile(Screen& screen, bool deferring, int16_t tile, int screenX, int screenY) {
+void DrawViewTile(Screen& screen, bool deferring, int32_t tile, int screenX, int screenY) {
     const auto x = static_cast<int16_t>(screenX), y = static_cast<int16_t>(screenY);
     if (deferring) {
         DeferTile(screen, tile, x, y);

@@ -44,10 +44,11 @@ const Pictures& GamePictures();
 // Tiles whose drawing is put off while nobody sees the picture (see deferred_tiles.h).
 struct DeferredTiles {
     struct Tile {
-        int16_t tile;  // the tile sheet's tile, or kWhiteSquare: the area filled white
+        int32_t tile;  // the tile sheet's tile, or kWhiteSquare: the area filled white
         int16_t x, y;
     };
-    static constexpr int16_t kWhiteSquare = -1;
+    // Beyond every 16-bit number, so no tile number a game value holds can be taken for it.
+    static constexpr int32_t kWhiteSquare = 0x10000;
     static constexpr int kMaxTiles = 2 * 9 * 9;  // the view: a terrain and an object tile a cell
 
     bool pending = false;

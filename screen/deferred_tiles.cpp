@@ -18,7 +18,7 @@ void BeginDeferredTiles(Screen& screen, int left, int top, int right, int bottom
     d.count = 0;
 }
 
-void DeferTile(Screen& screen, int16_t tile, int16_t x, int16_t y) {
+void DeferTile(Screen& screen, int32_t tile, int16_t x, int16_t y) {
     DeferredTiles& d = screen.deferred;
     // A tile outside the sheet draws nothing and so would not cover its square: the list is drawn now.
     const bool coversItsSquare = tile == DeferredTiles::kWhiteSquare || (tile >= 0 && tile < 32);
@@ -30,11 +30,11 @@ void DeferTile(Screen& screen, int16_t tile, int16_t x, int16_t y) {
     d.tiles[static_cast<size_t>(d.count++)] = {tile, x, y};
 }
 
-void DrawTileOrWhiteSquare(Screen& screen, int16_t tile, int16_t x, int16_t y) {
+void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y) {
     if (tile == DeferredTiles::kWhiteSquare) {
         FillBox(screen, x, y, static_cast<int16_t>(x + 16), static_cast<int16_t>(y + 16), 15);
     } else {
-        DrawTile(screen, tile, x, y);
+        DrawTile(screen, static_cast<int16_t>(tile), x, y);
     }
 }
 

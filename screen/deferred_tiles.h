@@ -14,9 +14,9 @@ namespace krast {
 // pending one, which covers the same area and is dropped undrawn.
 void BeginDeferredTiles(Screen& screen, int left, int top, int right, int bottom);
 // Adds tile n at (x, y) to the list, or kWhiteSquare for a 16 by 16 white square there.
-void DeferTile(Screen& screen, int16_t tile, int16_t x, int16_t y);
+void DeferTile(Screen& screen, int32_t tile, int16_t x, int16_t y);
 // Tile n at (x, y) now, or for kWhiteSquare a 16 by 16 white square there.
-void DrawTileOrWhiteSquare(Screen& screen, int16_t tile, int16_t x, int16_t y);
+void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y);
 // Draws the pending tiles now, if any.
 void DrawDeferredTiles(Screen& screen);
 // Called before drawing into left <= x < right, top <= y < bottom: the pending tiles beneath go first.

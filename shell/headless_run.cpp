@@ -12,13 +12,14 @@
 #include "screen/png_file.h"
 #include "shell/fuzz_host.h"
 #include "shell/headless_host.h"
+#include "shell/stderr_line.h"
 
 namespace krast {
 
 namespace {
 
 int Fail(int status, const std::string& error) {
-    std::fprintf(stderr, "krast: %s\n", error.c_str());
+    SayOnStderr(error);
     return status;
 }
 

@@ -7,9 +7,11 @@
 #include "demo/demo_file.h"
 #include "game/floor_dump.h"
 #include "game/state_dump.h"
+#include "shell/command_line_help.h"
 #include "shell/headless_run.h"
 #include "shell/launch_files.h"
 #include "shell/launch_options.h"
+#include "shell/stderr_line.h"
 #include "shell/window/window_main.h"
 
 namespace {
@@ -21,7 +23,7 @@ int UsageError(const std::string& what) {
 }
 
 int Refuse(const std::string& what) {
-    std::fprintf(stderr, "krast: %s\n", what.c_str());
+    krast::SayOnStderr(what);
     return 2;
 }
 
@@ -43,7 +45,7 @@ int RunFloorDump(const krast::LaunchOptions& options) {
     if (!options.dumpStatePath.empty()) {
         std::string error;
         if (!krast::WriteStateDump(s, krast::RunLog{}, options.dumpStatePath, &error)) {
-            std::fprintf(stderr, "krast: %s\n", error.c_str());
+            krast::SayOnStderr(error);
             return 1;
         }
     }
@@ -56,9 +58,9 @@ int RunFloorDump(const krast::LaunchOptions& options) {
 int main(int argc, char** argv) {
     krast::UseTheStartingConsole();
     krast::LaunchOptions options;
-    CLI::App app{"The Krast of MORVEX: a random dungeon RPG.\nWith no option, the game starts in a window.",
-                 "krast"};
-    app.set_version_flag("--version", std::string("krast ") + KRAST_VERSION);
+    CLI::App app{krast::kHelpDescription, "krast"};
+    app.formatter(std::make_shared<krast::CommandLineHelp>());
+    app.footer(krast::kHelpKeys);
     int64_t rngState = 1;
     int floor = 0;
     auto* floorOption = app.add_option("--floor", floor, "Print floor N (1 to 16) as text and quit")
@@ -95,11 +97,29 @@ int main(int argc, char** argv) {
     auto* languageOption = app.add_option("--language", language,
                                           "Menus and messages in English (en) or Japanese (ja) for this run")
                                ->check(CLI::IsMember({"en", "ja"}));
+    const auto [playing, checking, aboutProgram] = krast::kHelpGroups;
+    for (auto [option, value] : {std::pair{floorOption, "N"},
+                                 {rngOption, "S"},
+                                 {dumpOption, "OUT.json"},
+                                 {playOption, "FILE.kdemo"},
+                                 {screenshotOption, "OUT.png"},
+                                 {recordOption, "FILE.kdemo"},
+                                 {fuzzReadsOption, "N"},
+                                 {fuzzSeedOption, "S"},
+                                 {languageOption, "en|ja"}}) {
+        option->option_text(value);
+    }
+    for (auto* option : {recordOption, forceOption, playOption, continueOption, languageOption})
+        option->group(playing);
+    for (auto* option : {headlessOption, dumpOption, screenshotOption, fuzzReadsOption, fuzzSeedOption,
+                         floorOption, rngOption})
+        option->group(checking);
+    app.set_help_flag("-h,--help", "Print this help and quit")->group(aboutProgram);
+    app.set_version_flag("--version", std::string("krast ") + KRAST_VERSION, "Print the version and quit")
+        ->group(aboutProgram);
     continueOption->excludes(headlessOption)->excludes(playOption)->excludes(recordOption);
     continueOption->excludes(floorOption)->excludes(fuzzReadsOption);
     languageOption->excludes(floorOption);
-    (void)rngOption;
-    (void)fuzzSeedOption;
     floorOption->excludes(headlessOption)
         ->excludes(playOption)
         ->excludes(recordOption)

@@ -77,6 +77,7 @@ TEST_F(GameFlowTest, ASecondGameStartsFromTheNewGameValues) {
     S().attack = 9;
     S().defense = 4;
     S().food = 3;
+    S().maxFood = 150;
     S().keys = 2;
     S().poisoned = 1;
     S().exp = 300;
@@ -92,6 +93,7 @@ TEST_F(GameFlowTest, ASecondGameStartsFromTheNewGameValues) {
     EXPECT_EQ(S().attack, 1);
     EXPECT_EQ(S().defense, 0);
     EXPECT_EQ(S().food, 100);
+    EXPECT_EQ(S().maxFood, 100);
     EXPECT_EQ(S().keys, 0);
     EXPECT_EQ(S().poisoned, 0);
     EXPECT_EQ(S().exp, 0);

@@ -7,6 +7,7 @@
 #include "base/safe_file_write.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
+#include "shell/stderr_line.h"
 
 namespace krast {
 
@@ -14,10 +15,6 @@ namespace {
 
 // While fast-forwarding, one frame in this many is waited for and shown.
 constexpr uint32_t kFastForwardFrames = 8;
-
-void SayOnStderr(const std::string& line) {
-    std::fprintf(stderr, "krast: %s\n", line.c_str());
-}
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace krast {
 
 namespace {
 
-constexpr std::array<std::string_view, 79> kBindableKeys = {
+constexpr std::array<std::string_view, kBindableKeyCount> kBindableKeys = {
     "Left",     "Right",     "Up",         "Down",        "Space",
     "Return",   "Tab",       "Left Shift", "Right Shift", "Keypad Enter",
     "Keypad 0", "Keypad 1",  "Keypad 2",   "Keypad 3",    "Keypad 4",
@@ -26,6 +26,10 @@ constexpr std::array<std::string_view, 79> kBindableKeys = {
     "/",        ";",         "'",          "[",           "]",
     "\\",       "-",         "=",          "F2",
 };
+// A count above the names would fill the rest with "", which IsBindableKey would then accept.
+static_assert(std::find(kBindableKeys.begin(), kBindableKeys.end(), std::string_view{}) ==
+                  kBindableKeys.end(),
+              "kBindableKeyCount is more than the names listed");
 
 constexpr std::string_view kWindowKeys[] = {"F1",     "F5",        "F10",        "F11",      "F12",      "`",
                                             "Escape", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt"};
@@ -55,7 +59,7 @@ KeyBindings DefaultKeyBindings() {
     return bindings;
 }
 
-const std::array<std::string_view, 79>& BindableKeyNames() {
+const std::array<std::string_view, kBindableKeyCount>& BindableKeyNames() {
     return kBindableKeys;
 }
 

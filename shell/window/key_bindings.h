@@ -47,7 +47,8 @@ void ClearSecondKey(KeyBindings& bindings, int flag);
 // twice; "" when the set is sound.
 std::string CheckKeyBindings(const KeyBindings& bindings);
 
-// Every key IsBindableKey accepts, for tests and for the help.
-const std::array<std::string_view, 79>& BindableKeyNames();
+// How many keys can hold a game key, and each of them, for tests and for the help.
+constexpr size_t kBindableKeyCount = 79;
+const std::array<std::string_view, kBindableKeyCount>& BindableKeyNames();
 
 }  // namespace krast

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/stderr_line.h"
+#include "shell/window/alsa_errors.h"
 #include "shell/window/wav_limits.h"
 
 namespace krast {
@@ -40,6 +42,7 @@ SdlSoundOutput::SdlSoundOutput() : opener_([this] { OpenDevice(); }) {}
 
 void SdlSoundOutput::OpenDevice() {
     SDL_AudioDeviceID device = 0;
+    QuietAlsaErrors();  // without a sound card, one line below instead of ALSA's several
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec wanted = PlaybackSpec();
         wanted.callback = &SdlSoundOutput::Callback;
@@ -47,6 +50,7 @@ void SdlSoundOutput::OpenDevice() {
         device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (!device) SayOnStderr(std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
     {
         std::lock_guard lock(mutex_);
         device_ = device;

@@ -119,6 +119,17 @@ void ReadWindow(EntryReader& reader, std::string_view key, const toml::node& val
     }
 }
 
+// "25, 50, 75 and 100": the volume steps, as a sentence names them.
+std::string VolumeStepsText() {
+    std::string text;
+    const size_t count = std::size(kVolumeSteps);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) text += i + 1 == count ? " and " : ", ";
+        text += std::to_string(kVolumeSteps[i]);
+    }
+    return text;
+}
+
 void ReadSound(EntryReader& reader, std::string_view key, const toml::node& value, Settings& s) {
     if (key == "on") {
         if (auto v = reader.Boolean(key, value)) s.soundOn = *v;
@@ -127,7 +138,7 @@ void ReadSound(EntryReader& reader, std::string_view key, const toml::node& valu
             if (std::find(std::begin(kVolumeSteps), std::end(kVolumeSteps), *v) != std::end(kVolumeSteps)) {
                 s.volumePercent = int(*v);
             } else {
-                reader.Problem(key, std::to_string(*v) + " is not one of 25, 50, 75 and 100");
+                reader.Problem(key, std::to_string(*v) + " is not one of " + VolumeStepsText());
             }
         }
     } else {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "shell/stderr_line.h"
 #include "shell/window/demo_session.h"
 #include "shell/window/sdl_window_host.h"
 #include "shell/window/settings_file.h"
@@ -12,10 +13,6 @@
 namespace krast {
 
 namespace {
-
-void SayOnStderr(const std::string& line) {
-    std::fprintf(stderr, "krast: %s\n", line.c_str());
-}
 
 std::string ContinueNote(ContinueResult result) {
     switch (result) {
@@ -37,7 +34,7 @@ int RunWindow(const LaunchOptions& options) {
     std::string error;
     auto session = DemoSession::Prepare(options, SessionFilePath(), &error);  // a bad demo is refused first
     if (!session) {
-        std::fprintf(stderr, "krast: %s\n", error.c_str());
+        SayOnStderr(error);
         return 2;
     }
     SettingsFile settingsFile(SettingsFilePath(), SayOnStderr);
@@ -48,7 +45,7 @@ int RunWindow(const LaunchOptions& options) {
     auto host = WindowHost::Open(&error, start);
     if (!host) {
         session->Abandon();
-        std::fprintf(stderr, "krast: %s\n", error.c_str());
+        SayOnStderr(error);
         return 1;
     }
     WindowHost& window = *host;

@@ -37,23 +37,14 @@ TEST_P(BadDemoFile, IsRefusedWithItsLineAndNothingIsWritten) {
     EXPECT_EQ(dir.Entries(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cli, BadDemoFile,
-    testing::Values(
-        BadDemo{"WrongHeader", "KRAST-DEMO 2\n0 1\n", "line 1: the first line must be \"KRAST-DEMO 1\""},
-        BadDemo{"Empty", "", "line 1: the file is empty; the first line must be \"KRAST-DEMO 1\""},
-        BadDemo{"MaskAbove255", "KRAST-DEMO 1\n0 1\n256 1\n", "line 3: mask is too large: 256 (0 to 255)"},
-        BadDemo{"CountZero", "KRAST-DEMO 1\n# c\n\n1 0\n", "line 4: count is 0 (1 to 2147483647)"},
-        BadDemo{"Negative", "KRAST-DEMO 1\n1 -2\n", "line 2: count is negative: -2 (1 to 2147483647)"},
-        BadDemo{"NonNumeric", "KRAST-DEMO 1\nleft 2\n", "line 2: mask is not a number: left (0 to 255)"},
-        BadDemo{"Overflowing", "KRAST-DEMO 1\n1 4294967297\n",
-                "line 2: count is too large: 4294967297 (1 to 2147483647)"},
-        BadDemo{"ExtraFields", "KRAST-DEMO 1\r\n1 2\r\n1 2 # ok\r\n1 2 3\r\n",
-                "line 4: expected \"MASK COUNT\", found 3 fields"},
-        BadDemo{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-                "line 1: not ASCII text (byte 137)"},
-        BadDemo{"BinaryLater", "KRAST-DEMO 1\n0 1\n\xff\xfe", "line 3: not ASCII text (byte 255)"}),
-    [](const auto& info) { return info.param.name; });
+// Every fault of the demo text has its case in demo_file_test.cpp; these check that the program refuses
+// with the parser's words, for a fault on the first line and on a later one.
+INSTANTIATE_TEST_SUITE_P(Cli, BadDemoFile,
+                         testing::Values(BadDemo{"WrongHeader", "KRAST-DEMO 2\n0 1\n",
+                                                 "line 1: the first line must be \"KRAST-DEMO 1\""},
+                                         BadDemo{"BinaryLater", "KRAST-DEMO 1\n0 1\n\xff\xfe",
+                                                 "line 3: not ASCII text (byte 255)"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(CliDemoFile, MissingDirectoryAndUnreadableAreRefused) {
     ScratchDir dir;

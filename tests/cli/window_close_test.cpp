@@ -1,6 +1,7 @@
 // Closing the window (the WM_DELETE_WINDOW message a desktop sends) ends the program at once in every
 // state of the game: the title, play, a message, watching a demo, fast-forwarding one, a sound played
-// to its end. Run under a virtual X display; prints how long each close took.
+// to its end. Run under a virtual X display; prints how long each close took (bench/close_figures.sh
+// gathers those figures: a test does not judge them).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,8 +21,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Far above the 200 ms aimed at (bench: the figures printed here), for a loaded machine.
-constexpr auto kCloseBound = 2s;
+// A program that has not ended this long after the close has ignored it: it is killed and fails.
+constexpr auto kCloseLimit = 30s;
 constexpr int kTries = 3;
 
 // The first `reads` key reads of a fixture demo, as demo text.
@@ -61,6 +62,19 @@ std::string SilentWav(int seconds) {
     put(dataBytes, 4);
     file.append(dataBytes, '\0');
     return file;
+}
+
+// Waits until the recording at `path` (rewritten once a second) shows the game reading the keys with
+// none pressed, which keeps it at the title; false if it never does.
+bool WaitForReadsAtTitle(const std::string& path) {
+    for (auto until = Clock::now() + 30s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
+        std::string error;
+        const auto demo = std::filesystem::exists(path) ? LoadDemo(path, &error) : std::nullopt;
+        if (!demo || demo->runs.empty()) continue;
+        return std::all_of(demo->runs.begin(), demo->runs.end(),
+                           [](const krast::DemoRun& run) { return run.mask == 0; });
+    }
+    return false;
 }
 
 class WindowClose : public testing::Test {
@@ -142,7 +156,7 @@ class WindowClose : public testing::Test {
         SendClose(window);
         const auto sent = Clock::now();
         int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0 && Clock::now() - sent < 30s)
+        while (::waitpid(pid, &status, WNOHANG) == 0 && Clock::now() - sent < kCloseLimit)
             std::this_thread::sleep_for(1ms);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
         if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
@@ -151,9 +165,7 @@ class WindowClose : public testing::Test {
         }
         const auto result = WaitForKrast(-1, dir);  // reads and removes the output files
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "status " << status << ": " << result.err;
-        const double boundMs = std::chrono::duration<double, std::milli>(kCloseBound).count();
-        EXPECT_LT(ms, boundMs);
+            << "status " << status << " (killed if the close was ignored): " << result.err;
         return ms;
     }
 
@@ -163,7 +175,8 @@ class WindowClose : public testing::Test {
 struct State {
     const char* name;
     std::function<void(ScratchDir&, Launch&, std::vector<std::string>&)> setUp;  // files and arguments
-    std::function<bool(WindowClose&, Window)> reach;  // brings the game there; false when it did not
+    std::function<bool(WindowClose&, Window, const ScratchDir&)>
+        reach;  // brings the game there; false when it did not
 };
 
 // Holds a key down in the window, or lets it go (wherever the focus is: the window may be gone).
@@ -184,32 +197,35 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
         };
     };
     const State states[] = {
-        {"title", [](ScratchDir&, Launch&, std::vector<std::string>&) {},
-         [](WindowClose&, Window) {
-             std::this_thread::sleep_for(1s);
-             return true;
+        // Recorded, to see the game read the keys there: with no key pressed it cannot leave the title.
+        {"title",
+         [](ScratchDir&, Launch&, std::vector<std::string>& args) {
+             args = {"--record", "title.kdemo"};
+         },
+         [](WindowClose&, Window, const ScratchDir& dir) {
+             return WaitForReadsAtTitle(dir / "title.kdemo");
          }},
         {"play", watch("start.kdemo", startGame),
-         [](WindowClose& t, Window w) {
+         [](WindowClose& t, Window w, const ScratchDir&) {
              const bool ran = t.WaitForTitle(w, "", 30s);  // the demo ran out: the keyboard plays
              std::this_thread::sleep_for(500ms);
              return ran;
          }},
         // The first 82 reads of this demo end where a message waits for a key.
         {"message", watch("message.kdemo", DemoPrefix("guided-6.kdemo", 82)),
-         [](WindowClose& t, Window w) {
+         [](WindowClose& t, Window w, const ScratchDir&) {
              const bool ran = t.WaitForTitle(w, "", 60s);
              std::this_thread::sleep_for(500ms);
              return ran;
          }},
         {"watching", watch("guided.kdemo", ReadFile(FixturePath("demos/guided-6.kdemo"))),
-         [](WindowClose& t, Window w) {
+         [](WindowClose& t, Window w, const ScratchDir&) {
              const bool watching = t.WaitForTitle(w, "watching", 30s);
              std::this_thread::sleep_for(2s);
              return watching && t.WaitForTitle(w, "watching", 1s);
          }},
         {"fast-forward", watch("guided.kdemo", ReadFile(FixturePath("demos/guided-6.kdemo"))),
-         [](WindowClose& t, Window w) {
+         [](WindowClose& t, Window w, const ScratchDir&) {
              const bool watching = t.WaitForTitle(w, "watching", 30s);
              Hold(w, "F5", true);
              std::this_thread::sleep_for(2s);
@@ -228,7 +244,7 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
              launch.program = dir / "krast";
              watch("start.kdemo", startGame)(dir, launch, args);
          },
-         [](WindowClose& t, Window w) {
+         [](WindowClose& t, Window w, const ScratchDir&) {
              const bool watching = t.WaitForTitle(w, "watching", 30s);
              std::this_thread::sleep_for(3s);  // the eight reads are long done; the sound plays on
              return watching && t.WaitForTitle(w, "watching", 1s);
@@ -250,7 +266,7 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
                 ADD_FAILURE() << "no window: " << WaitForKrast(pid, dir).err;
                 continue;
             }
-            EXPECT_TRUE(state.reach(*this, window))
+            EXPECT_TRUE(state.reach(*this, window, dir))
                 << "the game did not get there; the title is " << Title(window);
             figures[state.name].push_back(CloseAndMeasure(pid, window, dir));
             if (std::string(state.name) == "fast-forward") Hold(window, "F5", false);

@@ -41,7 +41,6 @@ for ending in ctrl-q close sigterm; do
     pid=$!
     win=$(window_of $pid) || fail "$ending: no window"
   fi
-  sleep 0.3
   wait_plain_title "$win" 300 || fail "$ending: the keyboard was never handed over"
   play_a_little
   case $ending in

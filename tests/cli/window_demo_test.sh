@@ -45,7 +45,7 @@ for signal in TERM HUP QUIT KILL; do
   pid=$!
   win=$(window_of $pid) || { fail "no window"; grep -v ALSA "$signal.err"; }
   play_a_little "$signal.kdemo"
-  sleep 1.5  # past the next flush
+  wait_rewritten "$signal.kdemo" 100 || fail "$signal: the recording is not written again"
   kill -"$signal" $pid
   wait $pid
   "$krast" --headless --play "$signal.kdemo" --dump-state "$signal-replay.json" || fail "$signal: invalid recording"

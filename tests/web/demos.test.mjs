@@ -107,8 +107,9 @@ test('a broken demo file is refused with its name and line, and the game goes on
       await game.page.waitForFunction((n) => document.getElementById('status').textContent.startsWith(n), name);
       assert.match(await game.page.locator('#status').textContent(), message);
       assert.equal(await game.page.evaluate(() => window.krast.isRunning()), true);
-      await game.page.waitForTimeout(200);
-      assert.ok(await game.page.evaluate(() => window.krast.stateDump().keyReads) > before, 'the live game stopped');
+      const goesOn = await game.page.waitForFunction((n) => window.krast.stateDump().keyReads > n, before,
+        {polling: 10, timeout: 10000}).then(() => true, () => false);
+      assert.ok(goesOn, 'the live game stopped');
     });
   }
 });

@@ -7,6 +7,9 @@ const game = gameFixture();
 
 const focused = () => game.page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
 const reads = () => game.page.evaluate(() => window.krast.stateDump().keyReads);
+// Whether the game reads the keys again after `n` reads, within ten seconds however slowly it ticks.
+const waitForReads = (n) => game.page.waitForFunction((n) => window.krast.stateDump().keyReads > n, n,
+  {polling: 10, timeout: 10000}).then(() => true, () => false);
 
 // Presses Tab until the control `id` has the focus (forward from the focus now, not past the picture,
 // which keeps Tab for the game); the game must hear none of it.
@@ -53,10 +56,13 @@ test('Esc leads from the game to the page\'s controls, where Tab, Enter and Spac
     assert.equal(await game.page.locator('#sharp-scaling').isChecked(), !before);
     await game.page.keyboard.press(' ');
     assert.equal(await game.page.locator('#sharp-scaling').isChecked(), before);
+    // The game goes on reading the keys meanwhile; once it has read them since the presses, its
+    // recording shows whether Space or Tab reached it.
+    const readsAfter = await reads();
+    assert.ok(await waitForReads(Math.max(readsBefore, readsAfter)), 'the game stopped meanwhile');
     const recording = (await game.page.evaluate(() => window.krast.recordedDemo())).trim().split('\n');
     const since = recording.slice(recordedBefore).map((line) => Number(line.split(' ')[0]));
     assert.deepEqual(since.filter((mask) => mask !== 0), [], 'Space or Tab reached the game');
-    assert.ok(await reads() > readsBefore, 'the game stopped meanwhile');
   });
 
   await t.test('a click on the picture gives the keys back to the game', async () => {

@@ -95,7 +95,10 @@ test('the browser plays as the desktop does, from the title screen to walking on
     const before = await game.page.evaluate(() => window.krast.stateDump());
     const [key, direction] = [['ArrowDown', 0], ['ArrowUp', 1]].find(([, d]) => d !== before.playerDir);
     await holdKey(game.page, 'Shift');
-    await game.page.waitForTimeout(150);  // the turn polls the keys meanwhile
+    // The turn polls the keys for an arrow: the arrow goes down once it has polled a few times.
+    const shiftRead = await game.page.evaluate(() => window.krast.stateDump().keyReads);
+    await game.page.waitForFunction((n) => window.krast.stateDump().keyReads >= n + 3, shiftRead,
+      {polling: 10, timeout: 10000});
     await holdKey(game.page, key);
     const after = await waitForState((s) => s.playerDir === direction, 'the turn');
     assert.deepEqual([after.playerX, after.playerY], [before.playerX, before.playerY]);

@@ -120,10 +120,16 @@ TEST_F(SdlSoundOutputTest, ASoundTooLargeOnceConvertedIsRefusedBeforeConverting)
     }
 }
 
-// SDL's dummy driver takes the samples in real time, so the wait lasts about as long as the sound.
+// SDL's dummy driver takes the samples in real time, so the wait lasts about as long as the sound: it
+// is still waiting well before a three-second sound can have been taken, and returns once it has (the
+// test would hang otherwise).
 TEST_F(SdlSoundOutputTest, WaitingReturnsWhenTheSoundHasEnded) {
-    output_->Start(Decode(*output_, SquareWav(0.15)), false);
-    output_->WaitUntilSilent();  // returns: the test would hang otherwise
+    output_->Start(Decode(*output_, SquareWav(3)), false);
+    auto wait = std::async(std::launch::async, [&] { output_->WaitUntilSilent(); });
+    EXPECT_EQ(wait.wait_for(100ms), std::future_status::timeout)
+        << "the wait returned while the sound played";
+    wait.get();
+    output_->WaitUntilSilent();  // silent now: returns at once
 }
 
 // The device opens in the background: a sound started before it is open still plays to its end, and

@@ -29,6 +29,8 @@ END
 diff expected.txt contents.txt > contents.diff || { fail "the zip's files differ (< expected, > found):"; cat contents.diff; }
 
 cmake -E tar xf "$zip" krast.exe README.txt
+command -v x86_64-w64-mingw32-objdump > /dev/null ||
+  { echo "FAIL: x86_64-w64-mingw32-objdump is not installed (tools/dev/setup.sh windows installs binutils-mingw-w64-x86-64)"; exit 1; }
 x86_64-w64-mingw32-objdump -p krast.exe > headers.txt
 grep -q "Subsystem.*Windows GUI" headers.txt || fail "krast.exe is not a windowed (GUI) program"
 # Windows' own DLLs only: no libgcc, libstdc++, winpthread or SDL2 DLL has to lie beside the program.

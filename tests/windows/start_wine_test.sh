@@ -8,6 +8,8 @@ here=$(dirname "$0")
 zip=$1
 version=$2
 [ -f "$zip" ] || { echo "FAIL: no $zip: build it with tools/windows/build.sh"; exit 1; }
+[ -x "$wine" ] || { echo "FAIL: Wine is not installed: no $wine (tools/dev/setup.sh windows installs wine64)"; exit 1; }
+command -v Xvfb > /dev/null || { echo "FAIL: Xvfb is not installed (tools/dev/setup.sh windows installs xvfb)"; exit 1; }
 "$here/wine_env.sh" stop  # what an interrupted run left
 unset DISPLAY
 rm -rf "$KRAST_WINE_DIR"

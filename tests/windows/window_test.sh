@@ -6,16 +6,25 @@
 # Usage: window_test.sh OUTPUT_DIR (in the virtual X display of start_wine_test.sh)
 set -u
 here=$(dirname "$0")
+. "$here/../window/xdotool_helpers.sh"
 . "$here/wine_env.sh"
 output_dir=$1
 work_in window
-command -v xdotool > /dev/null || { echo "FAIL: no xdotool"; exit 1; }
-command -v import > /dev/null || { echo "FAIL: no ImageMagick"; exit 1; }
+command -v xdotool > /dev/null || { echo "FAIL: xdotool is not installed (tools/dev/setup.sh windows installs it)"; exit 1; }
+command -v import > /dev/null || { echo "FAIL: ImageMagick is not installed (tools/dev/setup.sh windows installs it)"; exit 1; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
 # Captures the window's 320 by 200 picture (under the 12-pixel menu bar) into $1.
 capture_picture() { import -window "$win" -crop 320x200+0+12 +repage "$1" 2> /dev/null; }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+# Waits up to $2 tenths of a second for the window's picture to differ from picture $1.
+wait_picture_change() {
+  for _ in $(seq "$2"); do
+    capture_picture shown.png
+    same_picture shown.png "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # The title as the headless Linux program draws it: a demo without key reads stops at the title.
 printf 'KRAST-DEMO 1\n' > nothing.kdemo
@@ -59,27 +68,22 @@ case "$(xdotool getwindowname "$win")" in
   *) fail "the title does not say where the screenshot went: $(xdotool getwindowname "$win")" ;;
 esac
 
-# A key starts a game: the picture leaves the title.
-hold space 0.3
-left_title=""
-for _ in $(seq 30); do
-  capture_picture shown.png
-  same_picture shown.png title.png || { left_title=yes; break; }
-  sleep 0.1
-done
-[ -n "$left_title" ] || fail "Space did not start a game"
-sleep 1.5
+# A key starts a game: Space held until the recording shows the game read it; the picture leaves the title.
+start_game game.kdemo
+wait_picture_change title.png 30 || fail "Space did not start a game"
 for key in Down Right Up Left space Tab Return; do hold $key 0.4; done
 
 # The File menu opened with the mouse, then closed with Esc.
 capture_picture closed.png
 xdotool mousemove --window "$win" 12 5 click 1
-sleep 0.5
-import -window "$win" "$output_dir/windows-menu.png" 2> /dev/null
-capture_picture open.png
-same_picture open.png closed.png && fail "the menu did not open"
-xdotool key Escape
-sleep 0.3
+if wait_picture_change closed.png 50; then
+  import -window "$win" "$output_dir/windows-menu.png" 2> /dev/null
+  capture_picture open.png
+  xdotool key Escape
+  wait_picture_change open.png 50 || fail "Esc did not close the menu"
+else
+  fail "the menu did not open"
+fi
 
 xdotool key ctrl+q
 wait $pid

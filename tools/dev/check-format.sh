@@ -10,8 +10,10 @@ format=$(command -v clang-format-14) ||
 if [ $# -gt 0 ]; then
   files=("$@")
 else
+  command -v git > /dev/null ||
+    { echo "check-format: git is not installed, so no list of tracked files (tools/dev/setup.sh test installs it)" >&2; exit 1; }
   git rev-parse --is-inside-work-tree > /dev/null 2>&1 ||
-    { echo "check-format: not a git checkout, so no list of tracked files" >&2; exit 1; }
+    { echo "check-format: $PWD is not a git checkout, so no list of tracked files (name the files instead)" >&2; exit 1; }
   mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
 fi
 # One run over all files; the first difference in each file that has one.

@@ -25,15 +25,28 @@ tsan() {
   build build-tsan -DCMAKE_BUILD_TYPE=Debug -DKRAST_SANITIZE=thread -DKRAST_BENCH=OFF
   (cd build-tsan && "${ctest_run[@]}" -L threads)
 }
+# The normal build's program, which the package, web and windows stages compare with: configured as the
+# normal stage configures it (when it is not yet) and brought up to date with the sources; prints its path.
+normal_program() {
+  [ -f build-test/build.ninja ] || build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+  cmake --build build-test --target krast -j "$(nproc)" >&2
+  echo "$PWD/build-test/shell/krast"
+}
 package() {  # checks the package's program against the normal build's
+  local reference
+  reference=$(normal_program)
   KRAST_WERROR=ON ./build.sh package
-  packaging/check_deb.sh "$(ls -t dist/krast_*_amd64.deb | head -1)" "$PWD/build-test/shell/krast"
+  packaging/check_deb.sh "$(ls -t dist/krast_*_amd64.deb | head -1)" "$reference"
 }
 web() {  # against the normal build's program
-  KRAST_WERROR=ON KRAST_BINARY="$PWD/build-test/shell/krast" tests/web/run.sh
+  local reference
+  reference=$(normal_program)
+  KRAST_WERROR=ON KRAST_BINARY="$reference" tests/web/run.sh
 }
 windows() {  # against the normal build's program
-  KRAST_WERROR=ON tools/windows/build.sh --linux-krast build-test/shell/krast
+  local reference
+  reference=$(normal_program)
+  KRAST_WERROR=ON tools/windows/build.sh --linux-krast "$reference"
   (cd build-windows && "${ctest_run[@]}" -L windows)
 }
 

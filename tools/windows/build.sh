@@ -5,10 +5,23 @@
 # KRAST_WERROR=ON makes compiler warnings errors, as the test command does.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+usage="usage: tools/windows/build.sh [--linux-krast PROGRAM]"
 linux_krast=""
-if [ "${1:-}" = "--linux-krast" ]; then
-  linux_krast=$(realpath "$2")
-fi
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --linux-krast)
+      [ $# -ge 2 ] && [ -n "$2" ] || { echo "tools/windows/build.sh: --linux-krast needs a program; $usage" >&2; exit 2; }
+      [ -x "$2" ] || { echo "tools/windows/build.sh: --linux-krast: no program at $2" >&2; exit 2; }
+      linux_krast=$(realpath "$2")
+      shift 2
+      ;;
+    *) echo "tools/windows/build.sh: unknown argument '$1'; $usage" >&2; exit 2 ;;
+  esac
+done
+for tool in x86_64-w64-mingw32-g++-posix dpkg-source; do
+  command -v "$tool" > /dev/null ||
+    { echo "tools/windows/build.sh: $tool is not installed (tools/dev/setup.sh windows installs it)" >&2; exit 1; }
+done
 build=build-windows
 mkdir -p "$build/host"
 

@@ -1,0 +1,48 @@
+# The helpers of the tests that drive a real window with xdotool (the Linux program's, through
+# xdotool_prelude.sh, and the Windows program's under Wine): sourced, in the test's working folder.
+
+# Prints the id of the window of process $1 once it is up, and gives it the focus.
+window_of() {
+  for _ in $(seq 100); do
+    id=$(xdotool search --pid "$1" --name "Krast" 2> /dev/null | head -n 1)
+    [ -n "$id" ] && { xdotool windowfocus --sync "$id" 2> /dev/null; echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Holds key $1 down for $2 seconds.
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
+# Starts a game from the title screen of a game that records to $1: holds Space until the recording (rewritten
+# once a second) shows the game has read it, however long the program took to reach the title, then lets go.
+start_game() {
+  xdotool keydown space
+  for _ in $(seq 300); do
+    grep -q '^16 ' "$1" 2> /dev/null && break
+    sleep 0.1
+  done
+  xdotool keyup space
+  sleep 1
+}
+# Notes a failure and goes on; the test ends with `exit $((failures > 0))`.
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The first differing fields of two state dumps (compact JSON, one field a line).
+show_difference() {
+  tr ',' '\n' < "$1" > "$1.lines"; tr ',' '\n' < "$2" > "$2.lines"
+  diff "$1.lines" "$2.lines" | head -n 12
+}
+# Waits up to $2 tenths of a second for file $1 to be there and not empty.
+wait_file() {
+  for _ in $(seq "$2"); do [ -s "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+# Waits up to $2 tenths of a second for the recording $1 to be written again (the game rewrites it once a
+# second while it reads the keys, each time with more reads): afterwards it holds every key read so far.
+wait_rewritten() {
+  written=$(cksum < "$1" 2> /dev/null)
+  for _ in $(seq "$2"); do
+    [ "$(cksum < "$1" 2> /dev/null)" != "$written" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
