@@ -95,7 +95,7 @@
         defaults: () => this.defaultKeys,
       }, {
         onChange: (bindings) => this.setKeyBindings(bindings),
-        onClose: () => this.focusGame(),
+        onClose: () => $('keys').focus(),  // back where it was opened, as any dialog does
       });
       this.defaultKeys = null;     // the original's keys, from the program
       this.runKind = 'live';
@@ -206,9 +206,11 @@
     }
 
     keyMask() {
+      const keys = this.heldKeys.mask();
       const touchMask = this.touch.mask();
+      this.heldKeys.latch.read(keys);
       this.touch.afterRead(touchMask);
-      return this.keys | touchMask;
+      return keys | touchMask;
     }
 
     async waitKeysOrTick() {
@@ -243,6 +245,9 @@
 
     tick() {
       ++this.tickCount;
+      // Short presses the game has read are let go before it reads again.
+      if (this.heldKeys.latch.tick()) this.keysChanged();
+      this.touch.tick();
       if (this.phase === 'watching') this.showProgress();
       if (this.paused) return;
       if (this.presentPending) {
@@ -808,7 +813,8 @@
       return page.run || Promise.resolve();
     },
     isRunning: () => page.run !== null,
-    keysHeld: () => page.keys | page.touch.mask(),
+    // The keys held now (a keyboard press let go before the game read it is not among them).
+    keysHeld: () => page.heldKeys.heldMask() | page.touch.mask(),
     framesShown: () => page.screen.framesShown,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),
