@@ -11,6 +11,8 @@
   const RUN_KINDS = {live: 0, watch: 1, continue: 2};  // krast_run's kinds (web_entry.cpp)
   const SESSION_SAVE_MS = 5000;    // a closed tab or a crash loses at most this much of the session
   const HELP_HINT_MS = 10000;      // how long the first visit's caption says that F1 shows the keys
+  // A download of the program that gets no bytes for this long has stalled (a test may shorten it).
+  const LOAD_STALL_MS = window.krastTestHooks?.loadStallMs ?? 20000;
   const NOT_RESTARTING = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'Escape']);
   const $ = (id) => document.getElementById(id);
 
@@ -28,15 +30,71 @@
     }
   }
 
+  // A download watched for bytes: when none come for LOAD_STALL_MS, it is given up as stalled.
+  class StallWatch {
+    constructor(url) {
+      this.url = url;
+      this.controller = new AbortController();
+      this.stalled = false;
+      this.progress();
+      this.timer = setInterval(() => {
+        if (performance.now() - this.lastProgress < LOAD_STALL_MS) return;
+        this.stalled = true;
+        this.done();
+        this.controller.abort();
+      }, Math.min(1000, LOAD_STALL_MS / 4));
+    }
+
+    progress() { this.lastProgress = performance.now(); }
+
+    done() { clearInterval(this.timer); }
+
+    // The response with its body counted as it comes.
+    watched(response) {
+      if (!response.body) return response;
+      const reader = response.body.getReader();
+      const body = new ReadableStream({
+        pull: async (controller) => {
+          const {done, value} = await reader.read();
+          if (done) {
+            this.done();
+            controller.close();
+            return;
+          }
+          this.progress();
+          controller.enqueue(value);
+        },
+        cancel: (reason) => reader.cancel(reason),
+      });
+      return new Response(body, {status: response.status, statusText: response.statusText, headers: response.headers});
+    }
+
+    failure() {
+      return new LoadFailure(`The game's program (${this.url}) could not be loaded: its download stalled, ` +
+        `with nothing received for ${(LOAD_STALL_MS / 1000).toLocaleString('en')} s. Check the connection and reload the page.`);
+    }
+  }
+
   // Fetches and compiles the program for the Emscripten module, with a failure a player can act on.
   async function instantiateProgram(url, imports) {
     if (typeof WebAssembly !== 'object') {
       throw new LoadFailure('This browser cannot run WebAssembly, which the game needs. Open the page in a ' +
         'current browser.');
     }
+    const watch = new StallWatch(url);
+    try {
+      return await fetchAndInstantiate(url, imports, watch);
+    } catch (error) {
+      throw watch.stalled ? watch.failure() : error;
+    } finally {
+      watch.done();
+    }
+  }
+
+  async function fetchAndInstantiate(url, imports, watch) {
     let response;
     try {
-      response = await fetch(url);
+      response = watch.watched(await fetch(url, {signal: watch.controller.signal}));
     } catch (error) {
       if (location.protocol === 'file:') {
         throw new LoadFailure(`The game's program (${url}) could not be loaded: this page was opened from a ` +
@@ -71,6 +129,8 @@
       this.sessionProblem = null;  // why the session cannot be kept, shown once on the notice line
       this.screen = new KW.Screen(this.canvas);
       this.sound = new KW.SoundBank();
+      this.sound.onFailure = () => this.showSoundFailures();
+      this.notices = new Map();    // cause -> what the notice line says about it
       this.menu = new KW.MenuBar(document.querySelector('.menubar'), (command) => this.command(command));
       this.layout = new KW.PictureLayout({
         main: document.querySelector('main'),
@@ -504,6 +564,25 @@
       this.focusGame();
     }
 
+    // The notice line: what went wrong that the player should know, a sentence or two for each cause
+    // (`text` null: that cause is over).
+    setNotice(cause, text) {
+      if (text) this.notices.set(cause, text);
+      else this.notices.delete(cause);
+      $('notice').textContent = [...this.notices.values()].join(' ');
+      $('notice').hidden = this.notices.size === 0;
+    }
+
+    // Sounds that would not load: which, why, and that the game goes on without them.
+    showSoundFailures() {
+      const failures = this.sound.failures;
+      const named = failures.slice(0, 3).map(({name, problem}) => `${name}: ${problem}`);
+      if (failures.length > named.length) named.push(`and ${failures.length - named.length} more`);
+      const count = failures.length === 1 ? 'One of the game\'s sounds' : `${failures.length} of the game's sounds`;
+      this.setNotice('sound', `${count} could not be loaded (${named.join('; ')}). The game plays on without ` +
+        `${failures.length === 1 ? 'it' : 'them'}; check the connection and reload the page to hear every sound.`);
+    }
+
     // --- the session to continue ---
 
     // Keeps the game played now as the session, once it has been played inside a game (starting the page
@@ -514,11 +593,8 @@
       if (reads === this.sessionReads) return;  // nothing new since the last time
       this.sessionReads = reads;
       const problem = this.session.save(this.recordingText());
-      if (problem && problem !== this.sessionProblem) {
-        $('notice').textContent = `This game cannot be kept for Continue: ${problem}. The game goes on.`;
-        $('notice').hidden = false;
-      } else if (!problem && this.sessionProblem) {
-        $('notice').hidden = true;
+      if (problem !== this.sessionProblem) {
+        this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
       }
       this.sessionProblem = problem;
       this.showPhase(null, {statusToo: false});
