@@ -132,17 +132,7 @@
       this.sound.onFailure = () => this.showSoundFailures();
       this.notices = new Map();    // cause -> what the notice line says about it
       this.menu = new KW.MenuBar(document.querySelector('.menubar'), (command) => this.command(command));
-      this.layout = new KW.PictureLayout({
-        main: document.querySelector('main'),
-        gameWindow: $('game-window'),
-        caption: document.querySelector('.caption'),
-        menubar: document.querySelector('.menubar'),
-        stage: $('stage'),
-        client: $('client'),
-        canvas: this.canvas,
-        dpad: $('touch-dpad'),
-        buttons: $('touch-buttons'),
-      }, this.settings);
+      this.layout = new KW.PictureLayout(KW.pictureParts(), this.settings);
       this.touch = new KW.TouchControls({dpad: $('touch-dpad'), buttons: $('touch-buttons'), picture: this.canvas},
         () => this.wake(this.keyWaiters));
       this.touchSeen = false;
@@ -634,11 +624,7 @@
       await this.startRun(bytes, {kind: 'continue', name: 'the saved game'});
     }
 
-    touchControlsShown() {
-      const choice = this.settings.get('touchControls');
-      if (choice !== 'auto') return choice === 'on';
-      return this.touchSeen || window.matchMedia('(any-pointer: coarse)').matches;
-    }
+    touchControlsShown() { return KW.touchControlsWanted(this.settings, this.touchSeen); }
 
     // Shows every setting on its control and puts it to work.
     applySettings() {
