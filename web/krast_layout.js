@@ -53,6 +53,11 @@
     return touchSeen || window.matchMedia('(any-pointer: coarse)').matches;
   }
 
+  // A touch screen without a mouse or touchpad: most likely no keyboard either, so no words about keys.
+  function touchOnlyDevice() {
+    return window.matchMedia('(any-pointer: coarse)').matches && !window.matchMedia('(any-pointer: fine)').matches;
+  }
+
   class PictureLayout {
     // `parts`: main, gameWindow (the fullscreen element), caption, menubar, stage, client, canvas, dpad,
     // buttons (the two touch control groups). `follow`: laid out again as the window changes.
@@ -113,11 +118,12 @@
   // Called by the page as soon as the game window is parsed, before its first paint: the picture takes
   // its room at once, so nothing below it moves when the game starts.
   function layOutEarly() {
+    document.body.classList.toggle('touch-only-device', touchOnlyDevice());
     const settings = new window.KrastWeb.Settings(window.KrastWeb.browserStorage(), () => {});
     new PictureLayout(pictureParts(), settings, {follow: false}).showTouchControls(touchControlsWanted(settings));
   }
 
   window.KrastWeb = Object.assign(window.KrastWeb || {}, {
-    PictureLayout, pictureScale, pictureParts, touchControlsWanted, layOutEarly,
+    PictureLayout, pictureScale, pictureParts, touchControlsWanted, touchOnlyDevice, layOutEarly,
   });
 })();

@@ -190,7 +190,7 @@
 
     // The very first visit says once, in the window's caption, that F1 shows the keys.
     sayHelpKeyOnce() {
-      if (this.settings.get('toldAboutHelp')) return;
+      if (this.settings.get('toldAboutHelp') || KW.touchOnlyDevice()) return;
       this.settings.set('toldAboutHelp', true);
       const caption = document.querySelector('#game-window .caption-text');
       const title = caption.textContent;
@@ -358,7 +358,12 @@
         // Tab, Enter, Space and the arrows work the focused control as on any page.
       } else if (event.key === 'Escape') {
         event.preventDefault();
-        $('fullscreen').focus();  // from the game to the page's controls, whose Tab order follows
+        // From the game to the page's controls, whose Tab order follows (or to "Options" where they wait).
+        if (this.pageControlsTucked() && !$('page-controls').classList.contains('open')) {
+          $('page-controls-button').focus();
+        } else {
+          $('fullscreen').focus();
+        }
       } else if (this.phase === 'stopped' && this.module && !event.repeat && !event.ctrlKey && !event.altKey &&
                  !event.metaKey && !NOT_RESTARTING.has(event.key)) {
         event.preventDefault();
@@ -390,6 +395,7 @@
         }
       }, {capture: true});
 
+      this.listenToPageControls();
       $('restart').addEventListener('click', () => this.startRun(null));
       $('fullscreen').addEventListener('click', () => {
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -421,10 +427,20 @@
       $('continue').addEventListener('click', () => this.continueSession());
       $('keys').addEventListener('click', () => this.openKeyDialog());
       $('help-button').addEventListener('click', () => this.openHelp());
-      $('help').addEventListener('pointerdown', (event) => {
+      // A tap anywhere closes the help, and goes no further (the help of a touch screen covers it all).
+      window.addEventListener('pointerdown', (event) => {
+        if (!this.helpShown()) return;
         event.preventDefault();
+        event.stopPropagation();
         this.closeHelp();
-      });
+        // Nor does the click that follows work the control under the finger.
+        const swallow = (click) => {
+          click.preventDefault();
+          click.stopPropagation();
+        };
+        window.addEventListener('click', swallow, {capture: true, once: true});
+        setTimeout(() => window.removeEventListener('click', swallow, {capture: true}), 1000);
+      }, {capture: true});
       $('sound-on').addEventListener('change', (event) => this.setSoundOn(event.target.checked));
       $('volume').addEventListener('change', (event) => this.setSetting('volume', Number(event.target.value)));
       $('language').addEventListener('change', (event) => this.setSetting('language', event.target.value));
@@ -451,6 +467,33 @@
         if (file) this.watchDemoFile(file);
       });
     }
+
+    // "Options" in the caption of a narrow or low screen: shows and hides the page's controls. A tap
+    // elsewhere or Esc inside them puts them away.
+    listenToPageControls() {
+      const button = $('page-controls-button');
+      const controls = $('page-controls');
+      const show = (open) => {
+        controls.classList.toggle('open', open);
+        button.setAttribute('aria-expanded', String(open));
+      };
+      this.tuckPageControls = () => show(false);
+      button.addEventListener('click', () => show(!controls.classList.contains('open')));
+      window.addEventListener('pointerdown', (event) => {
+        if (controls.classList.contains('open') && !controls.contains(event.target) && !button.contains(event.target)) {
+          show(false);
+        }
+      }, {capture: true});
+      controls.addEventListener('keydown', (event) => {
+        if (event.key !== 'Escape' || !this.pageControlsTucked()) return;
+        event.stopPropagation();
+        show(false);
+        button.focus();
+      });
+    }
+
+    // Whether the page's controls wait behind "Options" (a narrow or low screen).
+    pageControlsTucked() { return getComputedStyle($('page-controls-button')).display !== 'none'; }
 
     focusGame() { this.canvas.focus({preventScroll: true}); }
 
@@ -535,6 +578,7 @@
     openKeyDialog() {
       if (!this.module || this.keyDialog.open) return;
       this.closeHelp();
+      this.tuckPageControls();
       this.releaseKeys();
       this.keyDialog.show(this.keyBindings(), this.settings.get('language'));
     }
@@ -544,8 +588,9 @@
     openHelp() {
       if (!this.module || this.keyDialog.open) return;
       this.releaseKeys();  // what is held now would stay held for the game while the help is up
+      this.tuckPageControls();
       $('help').hidden = false;
-      this.help.show(this.keyBindings(), this.settings.get('language'));
+      this.help.show(this.keyBindings(), this.settings.get('language'), {touchOnly: KW.touchOnlyDevice()});
     }
 
     closeHelp() {
