@@ -21,11 +21,12 @@
   const WORDS = {
     ja: {title: '操作キー', game: 'ゲーム', page: 'ページ', closes: 'どのキーを押しても閉じます',
       pageKeys: [['F1', 'この一覧'], ['Esc', 'ボタンへ'], ['Alt', 'メニュー'], ['Ctrl+Q', '終了']],
-      touchTitle: '操作', touch: '画面のボタン', walk: '歩く', tapPicture: '画面をタップ', tapCloses: 'タップで閉じます'},
+      touchTitle: '操作', touch: '画面のボタン', walk: '歩く', tapPicture: '画面をタップ', tapCloses: 'タップで閉じます',
+      pad: 'パッド'},
     en: {title: 'Keys', game: 'Game', page: 'Page', closes: 'Press any key to close this',
       pageKeys: [['F1', 'This help'], ['Esc', 'To the buttons'], ['Alt', 'Menu'], ['Ctrl+Q', 'Quit']],
       touchTitle: 'Controls', touch: 'On the screen', walk: 'Walk', tapPicture: 'Tap the picture',
-      tapCloses: 'Tap to close'},
+      tapCloses: 'Tap to close', pad: 'Pad'},
   };
   const FLAG = {space: 4, enter: 5, tab: 6, shift: 7};
   // The closing line's grey: 5.7:1 against the box's face colour (the desktop's 0x404040), where the old
@@ -34,17 +35,20 @@
 
   // The lines of the help: [keys, what] pairs, a heading as ['', heading]. On a touch screen without a
   // keyboard or mouse (`touchOnly`), the pad and the buttons as they are labelled, in one column.
-  function helpLines(bindings, language, {touchOnly = false} = {}) {
+  // With a game pad connected (`pad`), its buttons as the desktop's help names them.
+  function helpLines(bindings, language, {touchOnly = false, pad = false} = {}) {
     const words = WORDS[language];
     const labels = GAME_KEY_LABELS[language];
+    const padLines = pad ? [['', ''], ['', words.pad], ['D-pad, stick', words.walk], ['A', labels[FLAG.space]],
+      ['B', labels[FLAG.enter]], ['X, Back', labels[FLAG.tab]], ['Y, LB, RB', labels[FLAG.shift]]] : [];
     if (touchOnly) {
       const left = [['', words.touch], ['←↑→↓', words.walk], ['Turn + ←↑→↓', labels[FLAG.shift]],
         ['Attack', labels[FLAG.space]], ['Item', labels[FLAG.tab]], ['Use', labels[FLAG.enter]],
-        [words.tapPicture, labels[FLAG.space]]];
+        [words.tapPicture, labels[FLAG.space]], ...padLines];
       return {title: words.touchTitle, left, right: [], closes: words.tapCloses};
     }
     const left = [['', words.game], ...window.KrastWeb.GAME_KEYS.map((game, flag) =>
-      [bindings[game].join(', '), labels[flag]])];
+      [bindings[game].join(', '), labels[flag]]), ...padLines];
     const right = [['', words.page], ...words.pageKeys];
     return {title: words.title, left, right, closes: words.closes};
   }
@@ -64,11 +68,11 @@
     get shown() { return !this.canvas.hidden; }
 
     // `touchOnly`: the help of the touch controls, large enough to read on a phone.
-    async show(bindings, language, {touchOnly = false} = {}) {
+    async show(bindings, language, {touchOnly = false, pad = false} = {}) {
       const glyphs = await window.KrastWeb.pageGlyphs();
-      const lines = helpLines(bindings, language, {touchOnly});
+      const lines = helpLines(bindings, language, {touchOnly, pad});
       this.canvas.setAttribute('aria-label', [['', lines.title], ...lines.left, ...lines.right, ['', lines.closes]]
-        .map(([keys, what]) => (keys ? `${keys}: ${what}` : what)).join('. '));
+        .filter(([, what]) => what).map(([keys, what]) => (keys ? `${keys}: ${what}` : what)).join('. '));
       this.fitted = touchOnly;
       this.canvas.classList.toggle('fitted', touchOnly);
       this.draw(glyphs, lines);
@@ -153,7 +157,7 @@
           if (keys) {
             text(x, y, keys, COLORS.dark);
             text(x + keyWidth + KEY_GAP, y, what, COLORS.dark);
-          } else {
+          } else if (what) {
             text(x, y, what, COLORS.highlight);
             fill(x, y + 9, width(what), 1, COLORS.highlight);
           }

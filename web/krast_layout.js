@@ -46,11 +46,12 @@
     };
   }
 
-  // Whether the touch controls are shown: as set, or on "auto" on a touch screen or once a touch was seen.
-  function touchControlsWanted(settings, touchSeen = false) {
+  // Whether the touch controls are shown: as set, or on "auto" on a touch screen or once a touch was seen,
+  // until a game pad is used.
+  function touchControlsWanted(settings, touchSeen = false, padUsed = false) {
     const choice = settings.get('touchControls');
     if (choice !== 'auto') return choice === 'on';
-    return touchSeen || window.matchMedia('(any-pointer: coarse)').matches;
+    return !padUsed && (touchSeen || window.matchMedia('(any-pointer: coarse)').matches);
   }
 
   // A touch screen without a mouse or touchpad: most likely no keyboard either, so no words about keys.

@@ -136,10 +136,13 @@
       this.touch = new KW.TouchControls({dpad: $('touch-dpad'), buttons: $('touch-buttons'), picture: this.canvas},
         () => this.wake(this.keyWaiters));
       this.touchSeen = false;
+      this.pads = new KW.Gamepads((buttons, x, y) => (this.module ? this.module._krast_pad_mask(buttons, x, y) : 0));
+      this.padUsed = false;        // once a pad is used, the touch controls (on "auto") give way
       this.module = null;
       this.heldKeys = new KW.HeldKeys();
       this.keys = 0;               // the game key flags the keyboard holds
       this.help = new KW.HelpOverlay($('help'));
+      this.announcer = new KW.Announcer($('game-messages'), $('spoken-status'));
       this.keyDialog = new KW.KeyDialog($('keys-dialog'), {
         bind: (bindings, flag, slot, name) => this.bindKey(bindings, flag, slot, name),
         defaults: () => this.defaultKeys,
@@ -249,6 +252,7 @@
     handOver(pixelsAddress) {
       if (pixelsAddress) this.pixelsAddress = pixelsAddress;
       this.present();
+      this.followMessages({quietly: true});  // the replay's messages were read before
       this.phase = 'playing';
       this.handOverState = this.stateDump();
       this.handOverPicture = this.screen.rgba.slice();
@@ -256,11 +260,26 @@
     }
 
     keyMask() {
+      this.pollPads();
       const keys = this.heldKeys.mask();
       const touchMask = this.touch.mask();
+      const padMask = this.pads.mask();
       this.heldKeys.latch.read(keys);
       this.touch.afterRead(touchMask);
-      return keys | touchMask;
+      this.pads.afterRead(padMask);
+      return keys | touchMask | padMask;
+    }
+
+    // The game pads, looked at on every tick and key read (the browser tells of no button); the first use
+    // of one puts the touch controls away.
+    pollPads() {
+      if (!this.pads.poll()) return;
+      this.wake(this.keyWaiters);
+      if (this.pads.used && !this.padUsed) {
+        this.padUsed = true;
+        this.sound.unlock();
+        this.applySettings();
+      }
     }
 
     async waitKeysOrTick() {
@@ -298,7 +317,10 @@
       // Short presses the game has read are let go before it reads again.
       if (this.heldKeys.latch.tick()) this.keysChanged();
       this.touch.tick();
+      if (this.pads.tick()) this.wake(this.keyWaiters);
+      this.pollPads();
       if (this.phase === 'watching') this.showProgress();
+      this.followMessages();
       if (this.paused) return;
       if (this.presentPending) {
         this.presentPending = false;
@@ -306,6 +328,18 @@
       }
       this.wake(this.tickWaiters);
       this.wake(this.keyWaiters);
+    }
+
+    // The game's new messages, said to a screen reader (not those of a session replayed quickly).
+    followMessages({quietly = this.phase === 'continuing'} = {}) {
+      if (!this.module) return;
+      const module = this.module;
+      this.announcer.follow(module._krast_messages_shown(),
+        (index) => module.UTF8ToString(module._krast_message_words(index)), {quietly});
+    }
+
+    sayStatus() {
+      if (this.module) this.announcer.sayStatus(this.stateDump(), this.settings.get('language'));
     }
 
     present() {
@@ -352,6 +386,9 @@
       } else if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'q') {
         event.preventDefault();
         this.command('quit');
+      } else if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'i') {
+        event.preventDefault();
+        this.sayStatus();
       } else if (this.menu.handleKey(event)) {
         event.preventDefault();
       } else if (!this.gameHasKeys()) {
@@ -427,6 +464,7 @@
       $('continue').addEventListener('click', () => this.continueSession());
       $('keys').addEventListener('click', () => this.openKeyDialog());
       $('help-button').addEventListener('click', () => this.openHelp());
+      $('say-status').addEventListener('click', () => this.sayStatus());
       // A tap anywhere closes the help, and goes no further (the help of a touch screen covers it all).
       window.addEventListener('pointerdown', (event) => {
         if (!this.helpShown()) return;
@@ -590,7 +628,8 @@
       this.releaseKeys();  // what is held now would stay held for the game while the help is up
       this.tuckPageControls();
       $('help').hidden = false;
-      this.help.show(this.keyBindings(), this.settings.get('language'), {touchOnly: KW.touchOnlyDevice()});
+      this.help.show(this.keyBindings(), this.settings.get('language'),
+        {touchOnly: KW.touchOnlyDevice() && !this.padUsed, pad: this.pads.connected});
     }
 
     closeHelp() {
@@ -669,7 +708,7 @@
       await this.startRun(bytes, {kind: 'continue', name: 'the saved game'});
     }
 
-    touchControlsShown() { return KW.touchControlsWanted(this.settings, this.touchSeen); }
+    touchControlsShown() { return KW.touchControlsWanted(this.settings, this.touchSeen, this.padUsed); }
 
     // Shows every setting on its control and puts it to work.
     applySettings() {
@@ -795,6 +834,7 @@
       this.handOverState = null;
       this.sessionReads = null;
       this.recordingCopy = null;   // the new game's recording is made afresh
+      this.announcer.newGame();
       this.speed = kind === 'watch' ? speed : 1;
       this.paused = false;
       this.sound.pause(false);
@@ -921,7 +961,7 @@
     },
     isRunning: () => page.run !== null,
     // The keys held now (a keyboard press let go before the game read it is not among them).
-    keysHeld: () => page.heldKeys.heldMask() | page.touch.mask(),
+    keysHeld: () => page.heldKeys.heldMask() | page.touch.mask() | page.pads.mask(),
     framesShown: () => page.screen.framesShown,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),

@@ -115,6 +115,8 @@ test('every word the page draws in glyphs has one', async () => {
     gather(KW.helpLines(window.krast.keyBindings(), 'en'));
     gather(KW.helpLines(window.krast.keyBindings(), 'ja', {touchOnly: true}));
     gather(KW.helpLines(window.krast.keyBindings(), 'en', {touchOnly: true}));
+    gather(KW.helpLines(window.krast.keyBindings(), 'ja', {pad: true}));
+    gather(KW.helpLines(window.krast.keyBindings(), 'en', {pad: true}));
     document.querySelectorAll('[data-glyphs]').forEach((e) => texts.push(e.dataset.glyphs, e.dataset.glyphsEn));
     return texts.filter(Boolean);
   });
