@@ -835,6 +835,8 @@
       this.sessionReads = null;
       this.recordingCopy = null;   // the new game's recording is made afresh
       this.announcer.newGame();
+      // Short presses no game has read (while a demo played) are not the new game's.
+      for (const latch of [this.heldKeys.latch, this.touch.latch, this.pads.latch]) latch.clear();
       this.speed = kind === 'watch' ? speed : 1;
       this.paused = false;
       this.sound.pause(false);
