@@ -121,7 +121,9 @@
   function layOutEarly() {
     document.body.classList.toggle('touch-only-device', touchOnlyDevice());
     const settings = new window.KrastWeb.Settings(window.KrastWeb.browserStorage(), () => {});
-    new PictureLayout(pictureParts(), settings, {follow: false}).showTouchControls(touchControlsWanted(settings));
+    const touch = touchControlsWanted(settings);
+    document.body.classList.toggle('touch', touch);  // the touch words shown from the start too
+    new PictureLayout(pictureParts(), settings, {follow: false}).showTouchControls(touch);
   }
 
   window.KrastWeb = Object.assign(window.KrastWeb || {}, {
