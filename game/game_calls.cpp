@@ -121,6 +121,14 @@ static const char* EnglishMessageText(MessageRole role) {
     return kEnglishUpStairwayMessage;
 }
 
+std::string MessageWords(MessageRole role, MessageLanguage language) {
+    if (language == MessageLanguage::Japanese) return KanaMessageWords(MessageText(role));
+    std::string words = EnglishMessageText(role);
+    for (char& c : words)
+        if (c == '\n') c = ' ';
+    return words;
+}
+
 // The language is the player's presentation choice: the box, the role, the wait are the same in both.
 void ShowKanaMessage(Game& game, MessageRole role) {
     game.log.messages.push_back(role);

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/game.h"
+#include "screen/message_language.h"
 
 namespace krast {
 
@@ -46,5 +48,7 @@ void StopSound(Game& game);
 
 // Draws the message box and waits for a key press.
 void ShowKanaMessage(Game& game, MessageRole role);
+// The words of a message as the box shows them in `language`, on one line (for a screen reader).
+std::string MessageWords(MessageRole role, MessageLanguage language);
 
 }  // namespace krast

@@ -24,6 +24,71 @@ void DrawKanaMessage(Screen& screen, const char* message) {
     }
 }
 
+namespace {
+
+// The kana sheet's cells as Unicode, row A to K, column 0 to 4 (tools/art/make_kana_sheet.py lays it out);
+// 0 for a cell without a letter.
+constexpr char32_t kSheet[11][5] = {
+    {U'ア', U'イ', U'ウ', U'エ', U'オ'}, {U'カ', U'キ', U'ク', U'ケ', U'コ'},
+    {U'サ', U'シ', U'ス', U'セ', U'ソ'}, {U'タ', U'チ', U'ツ', U'テ', U'ト'},
+    {U'ナ', U'ニ', U'ヌ', U'ネ', U'ノ'}, {U'ハ', U'ヒ', U'フ', U'ヘ', U'ホ'},
+    {U'マ', U'ミ', U'ム', U'メ', U'モ'}, {U'ヤ', U'ャ', U'ユ', U'ュ', U'ヨ'},
+    {U'ラ', U'リ', U'ル', U'レ', U'ロ'}, {U'ワ', U'ョ', U'ッ', U'ー', U'ヲ'},
+    {U'ン', U'゛', U'゜', U'！', U' '},
+};
+
+// A kana with its voiced (゛) or semi-voiced (゜) mark, as one letter: in Unicode the marked kana of the
+// K, S, T and H rows follow their plain kana, and ヴ stands apart.
+char32_t WithMark(char32_t kana, char32_t mark) {
+    if (kana == U'ウ' && mark == U'゛') return U'ヴ';
+    const bool hRow = kana >= U'ハ' && kana <= U'ホ' && (kana - U'ハ') % 3 == 0;
+    if (mark == U'゜') return hRow ? kana + 2 : kana;
+    const bool voiced = (kana >= U'カ' && kana <= U'ヂ' && (kana - U'カ') % 2 == 0) ||
+                        (kana >= U'ツ' && kana <= U'ド' && (kana - U'ツ') % 2 == 0) || hRow;
+    return voiced ? kana + 1 : kana;
+}
+
+void AppendUtf8(std::string& text, char32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string KanaMessageWords(const char* message) {
+    std::u32string letters;
+    int row = 0;
+    bool raised = false;  // the next cell is a mark over the letter before it
+    for (const char* p = message; *p != '\0' && *p != '!'; ++p) {
+        const char c = *p;
+        if (c == '<') {
+            raised = true;
+        } else if (c == '>') {
+            raised = false;
+        } else if (c >= 'A' && c <= 'K') {
+            row = c - 'A';
+        } else if (c >= '0' && c <= '4') {
+            const char32_t cell = kSheet[row][c - '0'];
+            if (raised && !letters.empty()) {
+                letters.back() = WithMark(letters.back(), cell);
+            } else {
+                letters += cell;
+            }
+        }
+    }
+    std::string text;
+    for (char32_t letter : letters) AppendUtf8(text, letter);
+    return text;
+}
+
 // The messages, in katakana on the kana sheet (tools/art/kana_cells.py writes them from kana text).
 // Pickups: ration, missile wand, herb, antidote, revealing potion, sword, shield, key; then poison and
 // the bomb monster's warning, which shows the blast message.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "screen/back_buffer.h"
 
@@ -10,6 +11,10 @@ namespace krast {
 // Draws the blue box and the cell-code message into the back buffer; the caller waits for the key.
 // Stops at "!" or at the string's terminating zero, whichever comes first.
 void DrawKanaMessage(Screen& screen, const char* message);
+
+// The words a kana message shows, as UTF-8 katakana (for a screen reader): the cells up to "!" or the
+// terminating zero, a raised mark joined to the kana before it, the blank cell a space.
+std::string KanaMessageWords(const char* message);
 
 // Entries 0 to 7: pickups (ration, missile wand, herb, antidote, revealing potion, sword, shield, key);
 // 8: poison; 9: the bomb monster's warning (the same bytes as kBlastMessage).

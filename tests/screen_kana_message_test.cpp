@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_calls.h"
 #include "screen/kana_message.h"
 #include "screen/primitives.h"
 #include "screen_test_pictures.h"
@@ -198,6 +199,54 @@ TEST(GameMessagesTest, EveryRoleHasItsOwnWordingExceptTheBlastWarning) {
                 << messages[i].role << " and " << messages[j].role;
         }
     }
+}
+
+}  // namespace
+}  // namespace krast
+
+namespace krast {
+namespace {
+
+// The words of every message, as a screen reader is given them: the kana text each was written from,
+// its marks joined to their kana; and the English box's lines on one line.
+TEST(GameMessagesTest, EveryMessageHasItsWordsInEitherLanguage) {
+    const struct {
+        MessageRole role;
+        const char* japanese;
+        const char* english;
+    } cases[] = {
+        {MessageRole::Pickup0, "オニギリヲ テニイレタ", "Got a rice ball"},
+        {MessageRole::Pickup1, "マホウノツエヲ テニイレタ", "Got a magic wand"},
+        {MessageRole::Pickup4, "ミトオシノクスリヲ テニイレタ", "Got a potion of sight"},
+        {MessageRole::Pickup5, "ケンデ コウゲキアップ", "The sword: attack up"},
+        {MessageRole::Pickup6, "タテデ ボウギョアップ", "The shield: defense up"},
+        {MessageRole::Pickup3, "ドクケシヲ テニイレタ", "Got an antidote"},
+        {MessageRole::Blast, "バクハツシタ", "It blew up!"},
+        {MessageRole::Trap0, "ワナデ ダメージヲ ウケタ", "A trap hurt you"},
+        {MessageRole::Trap1, "ドクガスヲ スッタ", "You breathed poison gas"},
+        {MessageRole::Trap4, "ワープシタ", "You warped"},
+        {MessageRole::Trap6, "オニギリヲ ヌスマレタ", "Your rice balls were stolen"},
+        {MessageRole::UpStairway, "ウエノカイニ モドッタ", "Back up one floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(MessageRoleName(c.role));
+        EXPECT_EQ(MessageWords(c.role, MessageLanguage::Japanese), c.japanese);
+        EXPECT_EQ(MessageWords(c.role, MessageLanguage::English), c.english);
+    }
+}
+
+TEST(GameMessagesTest, AMarkJoinsTheKanaBeforeItAsOneLetter) {
+    const struct {
+        const char* cells;
+        const char* words;
+    } cases[] = {
+        {"A2<K1>!", "ヴ"},                  // the one voiced vowel
+        {"F0<K2>F1<K1>F4<K2>!", "パビポ"},  // the H row takes either mark
+        {"D2<K1>D4<K1>!", "ヅド"},          // past the small ッ
+        {"A0<K1>!", "ア"},                  // a mark a kana cannot take is left out
+        {"K0K4K0", "ン ン"},                // no end mark: up to the zero
+    };
+    for (const auto& c : cases) EXPECT_EQ(KanaMessageWords(c.cells), c.words) << c.cells;
 }
 
 }  // namespace

@@ -20,41 +20,80 @@
   };
   const WORDS = {
     ja: {title: '操作キー', game: 'ゲーム', page: 'ページ', closes: 'どのキーを押しても閉じます',
-      pageKeys: [['F1', 'この一覧'], ['Esc', 'ボタンへ'], ['Alt', 'メニュー'], ['Ctrl+Q', '終了']]},
+      pageKeys: [['F1', 'この一覧'], ['Esc', 'ボタンへ'], ['Alt', 'メニュー'], ['Ctrl+Q', '終了']],
+      touchTitle: '操作', touch: '画面のボタン', walk: '歩く', tapPicture: '画面をタップ', tapCloses: 'タップで閉じます',
+      pad: 'パッド'},
     en: {title: 'Keys', game: 'Game', page: 'Page', closes: 'Press any key to close this',
-      pageKeys: [['F1', 'This help'], ['Esc', 'To the buttons'], ['Alt', 'Menu'], ['Ctrl+Q', 'Quit']]},
+      pageKeys: [['F1', 'This help'], ['Esc', 'To the buttons'], ['Alt', 'Menu'], ['Ctrl+Q', 'Quit']],
+      touchTitle: 'Controls', touch: 'On the screen', walk: 'Walk', tapPicture: 'Tap the picture',
+      tapCloses: 'Tap to close', pad: 'Pad'},
   };
+  const FLAG = {space: 4, enter: 5, tab: 6, shift: 7};
+  // The closing line's grey: 5.7:1 against the box's face colour (the desktop's 0x404040), where the old
+  // 0x808080 gave 2.2:1.
+  const DIM_TEXT = '#404040';
 
-  // The lines of the help: [keys, what] pairs, a heading as ['', heading].
-  function helpLines(bindings, language) {
+  // The lines of the help: [keys, what] pairs, a heading as ['', heading]. On a touch screen without a
+  // keyboard or mouse (`touchOnly`), the pad and the buttons as they are labelled, in one column.
+  // With a game pad connected (`pad`), its buttons as the desktop's help names them.
+  function helpLines(bindings, language, {touchOnly = false, pad = false} = {}) {
     const words = WORDS[language];
+    const labels = GAME_KEY_LABELS[language];
+    const padLines = pad ? [['', ''], ['', words.pad], ['D-pad, stick', words.walk], ['A', labels[FLAG.space]],
+      ['B', labels[FLAG.enter]], ['X, Back', labels[FLAG.tab]], ['Y, LB, RB', labels[FLAG.shift]]] : [];
+    if (touchOnly) {
+      const left = [['', words.touch], ['←↑→↓', words.walk], ['Turn + ←↑→↓', labels[FLAG.shift]],
+        ['Attack', labels[FLAG.space]], ['Item', labels[FLAG.tab]], ['Use', labels[FLAG.enter]],
+        [words.tapPicture, labels[FLAG.space]], ...padLines];
+      return {title: words.touchTitle, left, right: [], closes: words.tapCloses};
+    }
     const left = [['', words.game], ...window.KrastWeb.GAME_KEYS.map((game, flag) =>
-      [bindings[game].join(', '), GAME_KEY_LABELS[language][flag]])];
+      [bindings[game].join(', '), labels[flag]]), ...padLines];
     const right = [['', words.page], ...words.pageKeys];
     return {title: words.title, left, right, closes: words.closes};
   }
 
+  const SCREEN_MARGIN = 8;  // page pixels kept free around a help that fills the screen
+
   class HelpOverlay {
-    // `canvas`: a 320 by 200 canvas laid over the picture.
+    // `canvas`: a canvas laid over the picture (320 by 200, scaled with it), or on a touch screen alone
+    // the size of its box, shown in the middle of the screen at the largest whole scale that fits.
     constructor(canvas) {
       this.canvas = canvas;
-      this.canvas.width = WIDTH;
-      this.canvas.height = HEIGHT;
       this.context = canvas.getContext('2d');
+      this.fitted = false;
+      window.addEventListener('resize', () => this.fit());
     }
 
     get shown() { return !this.canvas.hidden; }
 
-    async show(bindings, language) {
+    // `touchOnly`: the help of the touch controls, large enough to read on a phone.
+    async show(bindings, language, {touchOnly = false, pad = false} = {}) {
       const glyphs = await window.KrastWeb.pageGlyphs();
-      const lines = helpLines(bindings, language);
+      const lines = helpLines(bindings, language, {touchOnly, pad});
       this.canvas.setAttribute('aria-label', [['', lines.title], ...lines.left, ...lines.right, ['', lines.closes]]
-        .map(([keys, what]) => (keys ? `${keys}: ${what}` : what)).join('. '));
+        .filter(([, what]) => what).map(([keys, what]) => (keys ? `${keys}: ${what}` : what)).join('. '));
+      this.fitted = touchOnly;
+      this.canvas.classList.toggle('fitted', touchOnly);
       this.draw(glyphs, lines);
       this.canvas.hidden = false;
+      this.fit();
     }
 
     hide() { this.canvas.hidden = true; }
+
+    // A help of its own size takes the largest whole scale of page pixels that fits the screen.
+    fit() {
+      const style = this.canvas.style;
+      if (!this.fitted) {
+        style.width = style.height = '';
+        return;
+      }
+      const room = [window.innerWidth, window.innerHeight].map((size) => size - 2 * SCREEN_MARGIN);
+      const scale = Math.max(1, Math.floor(Math.min(room[0] / this.canvas.width, room[1] / this.canvas.height)));
+      style.width = `${this.canvas.width * scale}px`;
+      style.height = `${this.canvas.height * scale}px`;
+    }
 
     draw(glyphs, {title, left, right, closes}) {
       const KW = window.KrastWeb;
@@ -88,14 +127,17 @@
         }
         return {lines, keyWidth, width: Math.max(headingWidth, keyWidth + KEY_GAP + whatWidth)};
       };
-      const columns = [column(left), column(right)];
+      const columns = [left, right].filter((lines) => lines.length).map(column);
       const lineCount = Math.max(left.length, right.length) + 1;  // and the closing line
-      const boxWidth = Math.min(WIDTH, 2 * MARGIN + columns[0].width + COLUMN_GAP + columns[1].width);
+      const columnsWidth = columns.reduce((sum, c) => sum + c.width, 0) + (columns.length - 1) * COLUMN_GAP;
+      const boxWidth = Math.min(WIDTH, 2 * MARGIN + Math.max(columnsWidth, width(closes)));
       const boxHeight = 3 + TITLE_HEIGHT + 4 + lineCount * LINE_HEIGHT + 6;
-      const x0 = Math.max(0, Math.floor((WIDTH - boxWidth) / 2));
-      const y0 = Math.max(0, Math.floor((HEIGHT - boxHeight) / 2));
+      this.canvas.width = this.fitted ? boxWidth : WIDTH;
+      this.canvas.height = this.fitted ? boxHeight : HEIGHT;
+      const x0 = Math.max(0, Math.floor((this.canvas.width - boxWidth) / 2));
+      const y0 = Math.max(0, Math.floor((this.canvas.height - boxHeight) / 2));
 
-      context.clearRect(0, 0, WIDTH, HEIGHT);
+      context.clearRect(0, 0, this.canvas.width, this.canvas.height);
       // A raised box on the face colour, its title strip, as the desktop draws its dialogs.
       fill(x0, y0, boxWidth, boxHeight, COLORS.face);
       fill(x0 + 1, y0 + 1, boxWidth - 2, 1, COLORS.light);
@@ -115,15 +157,14 @@
           if (keys) {
             text(x, y, keys, COLORS.dark);
             text(x + keyWidth + KEY_GAP, y, what, COLORS.dark);
-          } else {
+          } else if (what) {
             text(x, y, what, COLORS.highlight);
             fill(x, y + 9, width(what), 1, COLORS.highlight);
           }
         });
         x += columnWidth + COLUMN_GAP;
       }
-      text(x0 + Math.floor((boxWidth - width(closes)) / 2), top + (lineCount - 1) * LINE_HEIGHT, closes,
-        COLORS.shadow);
+      text(x0 + Math.floor((boxWidth - width(closes)) / 2), top + (lineCount - 1) * LINE_HEIGHT, closes, DIM_TEXT);
     }
   }
 

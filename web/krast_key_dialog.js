@@ -144,7 +144,9 @@
       const KW = window.KrastWeb;
       const words = this.words();
       const refusal = !['hint', 'pressKey', 'wasReset'].includes(note);
-      const noteText = typeof words[note] === 'string' ? words[note] : note;
+      let noteText = typeof words[note] === 'string' ? words[note] : note;
+      // The hint is of keys: a touch screen alone has none to press.
+      if (note === 'hint' && document.body.classList.contains('touch-only-device')) noteText = '';
       const focused = document.activeElement;
       const focusAt = this.dialog.contains(focused) && focused.dataset.flag !== undefined
         ? [focused.dataset.flag, focused.dataset.slot, focused.classList.contains('key-clear')] : null;

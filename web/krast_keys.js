@@ -1,5 +1,6 @@
 // The keyboard's keys as the game's key settings name them (the desktop's names: "Left", "Return",
-// "Keypad Enter", "Left Shift", "A", "Keypad 8"), and which game key flags the keys held now set.
+// "Keypad Enter", "Left Shift", "A", "Keypad 8"), which game key flags the keys held now set, and the
+// rule that a press too short for the game's reads still counts (for the keyboard and the touch controls).
 'use strict';
 
 (() => {
@@ -43,11 +44,55 @@
     return UNSHIFTED[code] ?? key.toUpperCase();
   }
 
-  // The keys held now and the game key flags they set, under one set of bindings.
+  // A game key pressed and let go before any key read saw it is still read as held, by every read until
+  // the page's next tick. The game reads a turn's keys twice within one tick (the first read acts only on
+  // Space, Enter, Tab and Shift, the second on the arrows): a press handed to the first read alone would
+  // never reach the second. Kept to the tick, a short press reads exactly as a key held that long, so what
+  // the game sees is still something a player's keys can do.
+  class PressLatch {
+    constructor() {
+      this.unread = 0;     // bits pressed that no read has seen yet
+      this.lingering = 0;  // such bits already let go: read as held until the tick after a read saw them
+      this.seen = 0;       // lingering bits a read has seen
+    }
+
+    // Bits that go down (`bits`, not held before).
+    press(bits) {
+      this.unread |= bits;
+      this.seen &= ~bits;  // a new press gets a read of its own
+    }
+
+    // Bits no longer held by anything.
+    letGo(bits) { this.lingering |= bits & this.unread; }
+
+    // After a key read of the game, with the bits it read.
+    read(bits) {
+      this.seen |= this.lingering & bits;
+      this.unread &= ~bits;
+    }
+
+    // The page's tick: what reads have seen is let go.
+    tick() {
+      const before = this.lingering;
+      this.lingering &= ~this.seen;
+      this.seen = 0;
+      return this.lingering !== before;
+    }
+
+    clear() {
+      this.unread = 0;
+      this.lingering = 0;
+      this.seen = 0;
+    }
+  }
+
+  // The keys held now and the game key flags they set, under one set of bindings; a press let go before
+  // the game saw it is held by the PressLatch.
   class HeldKeys {
     constructor() {
       this.flagOf = new Map();  // key name -> flag
       this.held = new Map();    // the physical key (event.code, else the name) -> flag
+      this.latch = new PressLatch();
     }
 
     // `bindings`: {left: ['Left'], ..., shift: ['Left Shift', 'Right Shift']}.
@@ -57,6 +102,7 @@
         for (const key of bindings[game]) this.flagOf.set(key, flag);
       });
       this.held.clear();
+      this.latch.clear();
     }
 
     // The game key flag of a key event, or undefined.
@@ -66,24 +112,35 @@
     // key that went down, whatever it types now.
     press(event, down) {
       const id = event.code || keyName(event);
+      const before = this.heldMask();
       if (!down && this.held.has(id)) {
         this.held.delete(id);
+        this.latch.letGo(before & ~this.heldMask());
         return true;
       }
       const flag = this.flag(event);
       if (flag === undefined) return false;
       if (down) this.held.set(id, flag);
+      this.latch.press(this.heldMask() & ~before);
       return true;
     }
 
-    releaseAll() { this.held.clear(); }
+    // Focus lost: nothing stays held, not even a short press.
+    releaseAll() {
+      this.held.clear();
+      this.latch.clear();
+    }
 
-    mask() {
+    heldMask() {
       let mask = 0;
       for (const flag of this.held.values()) mask |= 1 << flag;
       return mask;
     }
+
+    // The flags the game reads now.
+    mask() { return this.heldMask() | this.latch.lingering; }
+
   }
 
-  window.KrastWeb = Object.assign(window.KrastWeb || {}, {keyName, HeldKeys});
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {keyName, HeldKeys, PressLatch});
 })();

@@ -30,13 +30,43 @@
     return sides.reduce((sum, side) => sum + px(style[`border${side}Width`]) + px(style[`padding${side}`]), 0);
   }
 
+  // The parts of the page the layout sizes or measures.
+  function pictureParts() {
+    const $ = (id) => document.getElementById(id);
+    return {
+      main: document.querySelector('main'),
+      gameWindow: $('game-window'),
+      caption: document.querySelector('#game-window .caption'),
+      menubar: document.querySelector('.menubar'),
+      stage: $('stage'),
+      client: $('client'),
+      canvas: $('screen'),
+      dpad: $('touch-dpad'),
+      buttons: $('touch-buttons'),
+    };
+  }
+
+  // Whether the touch controls are shown: as set, or on "auto" on a touch screen or once a touch was seen,
+  // until a game pad is used.
+  function touchControlsWanted(settings, touchSeen = false, padUsed = false) {
+    const choice = settings.get('touchControls');
+    if (choice !== 'auto') return choice === 'on';
+    return !padUsed && (touchSeen || window.matchMedia('(any-pointer: coarse)').matches);
+  }
+
+  // A touch screen without a mouse or touchpad: most likely no keyboard either, so no words about keys.
+  function touchOnlyDevice() {
+    return window.matchMedia('(any-pointer: coarse)').matches && !window.matchMedia('(any-pointer: fine)').matches;
+  }
+
   class PictureLayout {
     // `parts`: main, gameWindow (the fullscreen element), caption, menubar, stage, client, canvas, dpad,
-    // buttons (the two touch control groups).
-    constructor(parts, settings) {
+    // buttons (the two touch control groups). `follow`: laid out again as the window changes.
+    constructor(parts, settings, {follow = true} = {}) {
       this.parts = parts;
       this.settings = settings;
       this.touchShown = false;
+      if (!follow) return;
       window.addEventListener('resize', () => this.update());
       document.addEventListener('fullscreenchange', () => this.update());
     }
@@ -86,5 +116,17 @@
     }
   }
 
-  window.KrastWeb = Object.assign(window.KrastWeb || {}, {PictureLayout, pictureScale});
+  // Called by the page as soon as the game window is parsed, before its first paint: the picture takes
+  // its room at once, so nothing below it moves when the game starts.
+  function layOutEarly() {
+    document.body.classList.toggle('touch-only-device', touchOnlyDevice());
+    const settings = new window.KrastWeb.Settings(window.KrastWeb.browserStorage(), () => {});
+    const touch = touchControlsWanted(settings);
+    document.body.classList.toggle('touch', touch);  // the touch words shown from the start too
+    new PictureLayout(pictureParts(), settings, {follow: false}).showTouchControls(touch);
+  }
+
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {
+    PictureLayout, pictureScale, pictureParts, touchControlsWanted, touchOnlyDevice, layOutEarly,
+  });
 })();

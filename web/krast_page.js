@@ -11,6 +11,8 @@
   const RUN_KINDS = {live: 0, watch: 1, continue: 2};  // krast_run's kinds (web_entry.cpp)
   const SESSION_SAVE_MS = 5000;    // a closed tab or a crash loses at most this much of the session
   const HELP_HINT_MS = 10000;      // how long the first visit's caption says that F1 shows the keys
+  // A download of the program that gets no bytes for this long has stalled (a test may shorten it).
+  const LOAD_STALL_MS = window.krastTestHooks?.loadStallMs ?? 20000;
   const NOT_RESTARTING = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'Escape']);
   const $ = (id) => document.getElementById(id);
 
@@ -28,15 +30,71 @@
     }
   }
 
+  // A download watched for bytes: when none come for LOAD_STALL_MS, it is given up as stalled.
+  class StallWatch {
+    constructor(url) {
+      this.url = url;
+      this.controller = new AbortController();
+      this.stalled = false;
+      this.progress();
+      this.timer = setInterval(() => {
+        if (performance.now() - this.lastProgress < LOAD_STALL_MS) return;
+        this.stalled = true;
+        this.done();
+        this.controller.abort();
+      }, Math.min(1000, LOAD_STALL_MS / 4));
+    }
+
+    progress() { this.lastProgress = performance.now(); }
+
+    done() { clearInterval(this.timer); }
+
+    // The response with its body counted as it comes.
+    watched(response) {
+      if (!response.body) return response;
+      const reader = response.body.getReader();
+      const body = new ReadableStream({
+        pull: async (controller) => {
+          const {done, value} = await reader.read();
+          if (done) {
+            this.done();
+            controller.close();
+            return;
+          }
+          this.progress();
+          controller.enqueue(value);
+        },
+        cancel: (reason) => reader.cancel(reason),
+      });
+      return new Response(body, {status: response.status, statusText: response.statusText, headers: response.headers});
+    }
+
+    failure() {
+      return new LoadFailure(`The game's program (${this.url}) could not be loaded: its download stalled, ` +
+        `with nothing received for ${(LOAD_STALL_MS / 1000).toLocaleString('en')} s. Check the connection and reload the page.`);
+    }
+  }
+
   // Fetches and compiles the program for the Emscripten module, with a failure a player can act on.
   async function instantiateProgram(url, imports) {
     if (typeof WebAssembly !== 'object') {
       throw new LoadFailure('This browser cannot run WebAssembly, which the game needs. Open the page in a ' +
         'current browser.');
     }
+    const watch = new StallWatch(url);
+    try {
+      return await fetchAndInstantiate(url, imports, watch);
+    } catch (error) {
+      throw watch.stalled ? watch.failure() : error;
+    } finally {
+      watch.done();
+    }
+  }
+
+  async function fetchAndInstantiate(url, imports, watch) {
     let response;
     try {
-      response = await fetch(url);
+      response = watch.watched(await fetch(url, {signal: watch.controller.signal}));
     } catch (error) {
       if (location.protocol === 'file:') {
         throw new LoadFailure(`The game's program (${url}) could not be loaded: this page was opened from a ` +
@@ -71,31 +129,26 @@
       this.sessionProblem = null;  // why the session cannot be kept, shown once on the notice line
       this.screen = new KW.Screen(this.canvas);
       this.sound = new KW.SoundBank();
+      this.sound.onFailure = () => this.showSoundFailures();
+      this.notices = new Map();    // cause -> what the notice line says about it
       this.menu = new KW.MenuBar(document.querySelector('.menubar'), (command) => this.command(command));
-      this.layout = new KW.PictureLayout({
-        main: document.querySelector('main'),
-        gameWindow: $('game-window'),
-        caption: document.querySelector('.caption'),
-        menubar: document.querySelector('.menubar'),
-        stage: $('stage'),
-        client: $('client'),
-        canvas: this.canvas,
-        dpad: $('touch-dpad'),
-        buttons: $('touch-buttons'),
-      }, this.settings);
+      this.layout = new KW.PictureLayout(KW.pictureParts(), this.settings);
       this.touch = new KW.TouchControls({dpad: $('touch-dpad'), buttons: $('touch-buttons'), picture: this.canvas},
         () => this.wake(this.keyWaiters));
       this.touchSeen = false;
+      this.pads = new KW.Gamepads((buttons, x, y) => (this.module ? this.module._krast_pad_mask(buttons, x, y) : 0));
+      this.padUsed = false;        // once a pad is used, the touch controls (on "auto") give way
       this.module = null;
       this.heldKeys = new KW.HeldKeys();
       this.keys = 0;               // the game key flags the keyboard holds
       this.help = new KW.HelpOverlay($('help'));
+      this.announcer = new KW.Announcer($('game-messages'), $('spoken-status'));
       this.keyDialog = new KW.KeyDialog($('keys-dialog'), {
         bind: (bindings, flag, slot, name) => this.bindKey(bindings, flag, slot, name),
         defaults: () => this.defaultKeys,
       }, {
         onChange: (bindings) => this.setKeyBindings(bindings),
-        onClose: () => this.focusGame(),
+        onClose: () => $('keys').focus(),  // back where it was opened, as any dialog does
       });
       this.defaultKeys = null;     // the original's keys, from the program
       this.runKind = 'live';
@@ -140,7 +193,7 @@
 
     // The very first visit says once, in the window's caption, that F1 shows the keys.
     sayHelpKeyOnce() {
-      if (this.settings.get('toldAboutHelp')) return;
+      if (this.settings.get('toldAboutHelp') || KW.touchOnlyDevice()) return;
       this.settings.set('toldAboutHelp', true);
       const caption = document.querySelector('#game-window .caption-text');
       const title = caption.textContent;
@@ -199,6 +252,7 @@
     handOver(pixelsAddress) {
       if (pixelsAddress) this.pixelsAddress = pixelsAddress;
       this.present();
+      this.followMessages({quietly: true});  // the replay's messages were read before
       this.phase = 'playing';
       this.handOverState = this.stateDump();
       this.handOverPicture = this.screen.rgba.slice();
@@ -206,9 +260,26 @@
     }
 
     keyMask() {
+      this.pollPads();
+      const keys = this.heldKeys.mask();
       const touchMask = this.touch.mask();
+      const padMask = this.pads.mask();
+      this.heldKeys.latch.read(keys);
       this.touch.afterRead(touchMask);
-      return this.keys | touchMask;
+      this.pads.afterRead(padMask);
+      return keys | touchMask | padMask;
+    }
+
+    // The game pads, looked at on every tick and key read (the browser tells of no button); the first use
+    // of one puts the touch controls away.
+    pollPads() {
+      if (!this.pads.poll()) return;
+      this.wake(this.keyWaiters);
+      if (this.pads.used && !this.padUsed) {
+        this.padUsed = true;
+        this.sound.unlock();
+        this.applySettings();
+      }
     }
 
     async waitKeysOrTick() {
@@ -243,7 +314,13 @@
 
     tick() {
       ++this.tickCount;
+      // Short presses the game has read are let go before it reads again.
+      if (this.heldKeys.latch.tick()) this.keysChanged();
+      this.touch.tick();
+      if (this.pads.tick()) this.wake(this.keyWaiters);
+      this.pollPads();
       if (this.phase === 'watching') this.showProgress();
+      this.followMessages();
       if (this.paused) return;
       if (this.presentPending) {
         this.presentPending = false;
@@ -251,6 +328,18 @@
       }
       this.wake(this.tickWaiters);
       this.wake(this.keyWaiters);
+    }
+
+    // The game's new messages, said to a screen reader (not those of a session replayed quickly).
+    followMessages({quietly = this.phase === 'continuing'} = {}) {
+      if (!this.module) return;
+      const module = this.module;
+      this.announcer.follow(module._krast_messages_shown(),
+        (index) => module.UTF8ToString(module._krast_message_words(index)), {quietly});
+    }
+
+    sayStatus() {
+      if (this.module) this.announcer.sayStatus(this.stateDump(), this.settings.get('language'));
     }
 
     present() {
@@ -297,13 +386,21 @@
       } else if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'q') {
         event.preventDefault();
         this.command('quit');
+      } else if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'i') {
+        event.preventDefault();
+        this.sayStatus();
       } else if (this.menu.handleKey(event)) {
         event.preventDefault();
       } else if (!this.gameHasKeys()) {
         // Tab, Enter, Space and the arrows work the focused control as on any page.
       } else if (event.key === 'Escape') {
         event.preventDefault();
-        $('fullscreen').focus();  // from the game to the page's controls, whose Tab order follows
+        // From the game to the page's controls, whose Tab order follows (or to "Options" where they wait).
+        if (this.pageControlsTucked() && !$('page-controls').classList.contains('open')) {
+          $('page-controls-button').focus();
+        } else {
+          $('fullscreen').focus();
+        }
       } else if (this.phase === 'stopped' && this.module && !event.repeat && !event.ctrlKey && !event.altKey &&
                  !event.metaKey && !NOT_RESTARTING.has(event.key)) {
         event.preventDefault();
@@ -335,6 +432,7 @@
         }
       }, {capture: true});
 
+      this.listenToPageControls();
       $('restart').addEventListener('click', () => this.startRun(null));
       $('fullscreen').addEventListener('click', () => {
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -366,10 +464,21 @@
       $('continue').addEventListener('click', () => this.continueSession());
       $('keys').addEventListener('click', () => this.openKeyDialog());
       $('help-button').addEventListener('click', () => this.openHelp());
-      $('help').addEventListener('pointerdown', (event) => {
+      $('say-status').addEventListener('click', () => this.sayStatus());
+      // A tap anywhere closes the help, and goes no further (the help of a touch screen covers it all).
+      window.addEventListener('pointerdown', (event) => {
+        if (!this.helpShown()) return;
         event.preventDefault();
+        event.stopPropagation();
         this.closeHelp();
-      });
+        // Nor does the click that follows work the control under the finger.
+        const swallow = (click) => {
+          click.preventDefault();
+          click.stopPropagation();
+        };
+        window.addEventListener('click', swallow, {capture: true, once: true});
+        setTimeout(() => window.removeEventListener('click', swallow, {capture: true}), 1000);
+      }, {capture: true});
       $('sound-on').addEventListener('change', (event) => this.setSoundOn(event.target.checked));
       $('volume').addEventListener('change', (event) => this.setSetting('volume', Number(event.target.value)));
       $('language').addEventListener('change', (event) => this.setSetting('language', event.target.value));
@@ -396,6 +505,33 @@
         if (file) this.watchDemoFile(file);
       });
     }
+
+    // "Options" in the caption of a narrow or low screen: shows and hides the page's controls. A tap
+    // elsewhere or Esc inside them puts them away.
+    listenToPageControls() {
+      const button = $('page-controls-button');
+      const controls = $('page-controls');
+      const show = (open) => {
+        controls.classList.toggle('open', open);
+        button.setAttribute('aria-expanded', String(open));
+      };
+      this.tuckPageControls = () => show(false);
+      button.addEventListener('click', () => show(!controls.classList.contains('open')));
+      window.addEventListener('pointerdown', (event) => {
+        if (controls.classList.contains('open') && !controls.contains(event.target) && !button.contains(event.target)) {
+          show(false);
+        }
+      }, {capture: true});
+      controls.addEventListener('keydown', (event) => {
+        if (event.key !== 'Escape' || !this.pageControlsTucked()) return;
+        event.stopPropagation();
+        show(false);
+        button.focus();
+      });
+    }
+
+    // Whether the page's controls wait behind "Options" (a narrow or low screen).
+    pageControlsTucked() { return getComputedStyle($('page-controls-button')).display !== 'none'; }
 
     focusGame() { this.canvas.focus({preventScroll: true}); }
 
@@ -480,6 +616,7 @@
     openKeyDialog() {
       if (!this.module || this.keyDialog.open) return;
       this.closeHelp();
+      this.tuckPageControls();
       this.releaseKeys();
       this.keyDialog.show(this.keyBindings(), this.settings.get('language'));
     }
@@ -489,14 +626,35 @@
     openHelp() {
       if (!this.module || this.keyDialog.open) return;
       this.releaseKeys();  // what is held now would stay held for the game while the help is up
+      this.tuckPageControls();
       $('help').hidden = false;
-      this.help.show(this.keyBindings(), this.settings.get('language'));
+      this.help.show(this.keyBindings(), this.settings.get('language'),
+        {touchOnly: KW.touchOnlyDevice() && !this.padUsed, pad: this.pads.connected});
     }
 
     closeHelp() {
       if (!this.helpShown()) return;
       this.help.hide();
       this.focusGame();
+    }
+
+    // The notice line: what went wrong that the player should know, a sentence or two for each cause
+    // (`text` null: that cause is over).
+    setNotice(cause, text) {
+      if (text) this.notices.set(cause, text);
+      else this.notices.delete(cause);
+      $('notice').textContent = [...this.notices.values()].join(' ');
+      $('notice').hidden = this.notices.size === 0;
+    }
+
+    // Sounds that would not load: which, why, and that the game goes on without them.
+    showSoundFailures() {
+      const failures = this.sound.failures;
+      const named = failures.slice(0, 3).map(({name, problem}) => `${name}: ${problem}`);
+      if (failures.length > named.length) named.push(`and ${failures.length - named.length} more`);
+      const count = failures.length === 1 ? 'One of the game\'s sounds' : `${failures.length} of the game's sounds`;
+      this.setNotice('sound', `${count} could not be loaded (${named.join('; ')}). The game plays on without ` +
+        `${failures.length === 1 ? 'it' : 'them'}; check the connection and reload the page to hear every sound.`);
     }
 
     // --- the session to continue ---
@@ -509,11 +667,8 @@
       if (reads === this.sessionReads) return;  // nothing new since the last time
       this.sessionReads = reads;
       const problem = this.session.save(this.recordingText());
-      if (problem && problem !== this.sessionProblem) {
-        $('notice').textContent = `This game cannot be kept for Continue: ${problem}. The game goes on.`;
-        $('notice').hidden = false;
-      } else if (!problem && this.sessionProblem) {
-        $('notice').hidden = true;
+      if (problem !== this.sessionProblem) {
+        this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
       }
       this.sessionProblem = problem;
       this.showPhase(null, {statusToo: false});
@@ -553,11 +708,7 @@
       await this.startRun(bytes, {kind: 'continue', name: 'the saved game'});
     }
 
-    touchControlsShown() {
-      const choice = this.settings.get('touchControls');
-      if (choice !== 'auto') return choice === 'on';
-      return this.touchSeen || window.matchMedia('(any-pointer: coarse)').matches;
-    }
+    touchControlsShown() { return KW.touchControlsWanted(this.settings, this.touchSeen, this.padUsed); }
 
     // Shows every setting on its control and puts it to work.
     applySettings() {
@@ -683,6 +834,9 @@
       this.handOverState = null;
       this.sessionReads = null;
       this.recordingCopy = null;   // the new game's recording is made afresh
+      this.announcer.newGame();
+      // Short presses no game has read (while a demo played) are not the new game's.
+      for (const latch of [this.heldKeys.latch, this.touch.latch, this.pads.latch]) latch.clear();
       this.speed = kind === 'watch' ? speed : 1;
       this.paused = false;
       this.sound.pause(false);
@@ -808,7 +962,8 @@
       return page.run || Promise.resolve();
     },
     isRunning: () => page.run !== null,
-    keysHeld: () => page.keys | page.touch.mask(),
+    // The keys held now (a keyboard press let go before the game read it is not among them).
+    keysHeld: () => page.heldKeys.heldMask() | page.touch.mask() | page.pads.mask(),
     framesShown: () => page.screen.framesShown,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),

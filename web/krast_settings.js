@@ -37,6 +37,14 @@
 
   const shown = (value) => JSON.stringify(value);
 
+  // A setting's value when none is stored: the first allowed, but for the language, the browser's first
+  // (Japanese for Japanese, English for any other).
+  function defaultOf(name) {
+    if (name !== 'language') return CHOICES[name][0];
+    const preferred = (navigator.languages?.[0] || navigator.language || '').toLowerCase();
+    return preferred === 'ja' || preferred.startsWith('ja-') ? 'ja' : 'en';
+  }
+
   class Settings {
     // `warn(line)` is told once of each stored value that is not used.
     constructor(storage, warn = (line) => console.warn(line)) {
@@ -57,9 +65,9 @@
       for (const [name, allowed] of Object.entries(CHOICES)) {
         if (name in saved && !allowed.includes(saved[name])) {
           warn(`krast: stored setting ${name}: ${shown(saved[name])} is not one of ` +
-            `${allowed.map(shown).join(', ')}; ${shown(allowed[0])} is used`);
+            `${allowed.map(shown).join(', ')}; ${shown(defaultOf(name))} is used`);
         }
-        this.values[name] = allowed.includes(saved[name]) ? saved[name] : allowed[0];
+        this.values[name] = allowed.includes(saved[name]) ? saved[name] : defaultOf(name);
       }
       if (KEYS in saved && saved[KEYS] !== null) {
         if (isKeyTable(saved[KEYS])) this.values[KEYS] = saved[KEYS];

@@ -30,6 +30,8 @@
       this.endWaiters = [];
       this.heard = [];          // the sounds actually started, for the tests
       this.fetched = [];        // the files fetched, for the tests
+      this.failures = [];       // {name, problem}: the slots that stay silent, and why
+      this.onFailure = () => {};  // told when a slot has failed to load
     }
 
     // Takes the next slot's file name, as the game loads its sounds in order.
@@ -91,16 +93,22 @@
       return this.context;
     }
 
-    // A missing or broken file leaves its slot silent; later files keep their slot numbers.
+    // A missing or broken file leaves its slot silent, and is told (with the WAV's failure: the file the
+    // site must have); later files keep their slot numbers.
     async fetchSlot(n) {
       const slot = this.slots[n];
       if (slot.state !== 'waiting') return;
       slot.state = 'loading';
       const compressed = compressedName(slot.name);
-      slot.buffer = compressed && await this.fetchAndDecode(compressed);
+      slot.buffer = compressed && (await this.fetchAndDecode(compressed)).buffer;
       slot.file = slot.buffer ? compressed : slot.name;
-      slot.buffer ||= await this.fetchAndDecode(slot.name);
+      let problem = null;
+      if (!slot.buffer) ({buffer: slot.buffer, problem} = await this.fetchAndDecode(slot.name));
       slot.state = slot.buffer ? 'ready' : 'failed';
+      if (problem) {
+        this.failures.push({name: slot.name, problem});
+        this.onFailure();
+      }
       if (slot.buffer && this.wanted?.slot === n) {
         const {mode} = this.wanted;
         this.wanted = null;
@@ -108,16 +116,24 @@
       }
     }
 
+    // {buffer} of a file, or {buffer: null, problem: why not} (no problem when the browser has no audio).
     async fetchAndDecode(fileName) {
       const context = this.audioContext();
-      if (!context) return null;
+      if (!context) return {buffer: null, problem: null};
+      let response;
       try {
-        const response = await fetch(fileName);
-        this.fetched.push(fileName);
-        if (!response.ok) return null;
-        return await context.decodeAudioData(await response.arrayBuffer());
-      } catch {
-        return null;
+        response = await fetch(fileName);
+      } catch (error) {
+        return {buffer: null, problem: `the connection failed (${error.message})`};
+      }
+      this.fetched.push(fileName);
+      if (!response.ok) {
+        return {buffer: null, problem: `the server answered ${response.status} ${response.statusText}`.trim()};
+      }
+      try {
+        return {buffer: await context.decodeAudioData(await response.arrayBuffer()), problem: null};
+      } catch (error) {
+        return {buffer: null, problem: `it could not be read (${error.message || error})`};
       }
     }
 

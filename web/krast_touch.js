@@ -14,23 +14,31 @@
     constructor({dpad, buttons, picture}, onChange) {
       this.onChange = onChange;
       this.byPointer = new Map();  // pointerId -> the bit it holds (or -1)
-      this.unread = 0;             // bits pressed that no key read has seen yet
-      this.lingering = 0;          // such bits already let go: held until a read sees them
+      this.latch = new window.KrastWeb.PressLatch();  // a tap let go before the game read it still counts
+      this.shown = new Map();      // bit -> the control (or the pad's arrow) showing it pressed
       // With Turn held: 'shift' (Shift is read first), 'direction' (a direction alone turns), 'gap' (one
       // read of neither, so the next Shift is a new press). `turnedTo` is the direction read last.
       this.turnPhase = 'shift';
       this.turnedTo = 0;
 
       this.listen(dpad, (event) => this.directionAt(dpad, event));
+      for (const arrow of dpad.querySelectorAll('.arrow')) {
+        const way = ['left', 'right', 'up', 'down'].find((name) => arrow.classList.contains(name));
+        this.shown.set(KEY_BITS[way], arrow);
+      }
       for (const button of buttons.querySelectorAll('[data-key]')) {
         this.listen(button, () => KEY_BITS[button.dataset.key]);
+        this.shown.set(KEY_BITS[button.dataset.key], button);
       }
       // A tap on the picture answers "PUSH SPACE KEY" and messages; a mouse click only focuses it.
       this.listen(picture, () => KEY_BITS.space, (event) => event.pointerType !== 'mouse');
     }
 
-    held() {
-      let bits = this.lingering;
+    held() { return this.fingers() | this.latch.lingering; }
+
+    // The bits fingers hold now.
+    fingers() {
+      let bits = 0;
       for (const bit of this.byPointer.values()) if (bit >= 0) bits |= 1 << bit;
       return bits;
     }
@@ -53,9 +61,23 @@
       if (phase === 'direction' && read & DIRECTIONS) this.turnedTo = read & DIRECTIONS;
       if (phase === 'gap') this.turnPhase = 'shift';
       const before = this.mask();
-      this.unread &= ~read;
-      this.lingering &= ~read;
+      this.latch.read(read);
       this.endTurn();
+      this.changed(before);
+    }
+
+    // The page's tick: taps the game has read are let go.
+    tick() {
+      const before = this.mask();
+      if (!this.latch.tick()) return;
+      this.endTurn();
+      this.changed(before);
+    }
+
+    // Tells of a change of the bits read, and shows which controls are pressed (a tap until it is read).
+    changed(before) {
+      const held = this.held();
+      for (const [bit, control] of this.shown) control.classList.toggle('pressed', (held & (1 << bit)) !== 0);
       if (this.mask() !== before) this.onChange(this.mask());
     }
 
@@ -85,27 +107,23 @@
     }
 
     // Sets what a finger holds: a bit, -1 for nothing (resting on the pad's middle), null when lifted. A
-    // press let go before any read saw it is still read once: a tap shorter than a tick counts.
+    // press let go before any read saw it is held by the latch: a tap shorter than a tick counts.
     hold(pointerId, bit) {
       const before = this.byPointer.get(pointerId);
       if (before === bit || (before === undefined && bit === null)) return;
-      if (bit !== null && bit >= 0 && !this.isHeld(bit)) {
-        if (bit === KEY_BITS.shift && !(this.lingering & SHIFT)) {
-          this.turnPhase = 'shift';
-          this.turnedTo = 0;
-        }
-        this.unread |= 1 << bit;
+      const maskBefore = this.mask();
+      const fingersBefore = this.fingers();
+      if (bit === KEY_BITS.shift && !(this.held() & SHIFT)) {
+        this.turnPhase = 'shift';
+        this.turnedTo = 0;
       }
       if (bit === null) this.byPointer.delete(pointerId);
       else this.byPointer.set(pointerId, bit);
-      if (before >= 0 && !this.isHeld(before) && this.unread & (1 << before)) this.lingering |= 1 << before;
+      const fingers = this.fingers();
+      this.latch.press(fingers & ~fingersBefore);
+      this.latch.letGo(fingersBefore & ~fingers);
       this.endTurn();
-      this.onChange(this.mask());
-    }
-
-    isHeld(bit) {
-      for (const held of this.byPointer.values()) if (held === bit) return true;
-      return false;
+      this.changed(maskBefore);
     }
 
     directionAt(pad, event) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/game_calls.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "screen/message_language.h"
@@ -108,6 +109,21 @@ EMSCRIPTEN_KEEPALIVE const char* krast_recorded_demo_from(double first) {
 // How many runs (lines) the current or last game's recording has.
 EMSCRIPTEN_KEEPALIVE double krast_recorded_runs() {
     return currentRun.host ? static_cast<double>(currentRun.host->Recording().Runs().runs.size()) : 0;
+}
+
+// How many messages the current or last game has shown in its box.
+EMSCRIPTEN_KEEPALIVE double krast_messages_shown() {
+    return currentRun.game ? static_cast<double>(currentRun.game->log.messages.size()) : 0;
+}
+
+// The words of message `index` (from 0) of the current or last game, in the language its messages are
+// shown in now, or "" when there is no such message: what a screen reader says.
+EMSCRIPTEN_KEEPALIVE const char* krast_message_words(double index) {
+    if (!currentRun.game || index < 0 || index >= static_cast<double>(currentRun.game->log.messages.size())) {
+        return "";
+    }
+    return Returned(
+        krast::MessageWords(currentRun.game->log.messages[static_cast<size_t>(index)], messageLanguage));
 }
 
 // The back buffer of the current or last game (0x00RRGGBB pixels, row by row), or 0 before the first.

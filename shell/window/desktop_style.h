@@ -12,6 +12,8 @@ constexpr Pixel kDark = 0x000000;
 constexpr Pixel kText = 0x000000;
 constexpr Pixel kHighlight = 0x000080;
 constexpr Pixel kHighlightText = 0xFFFFFF;
+// Text of less weight on the face colour (a box's closing line): 5.7:1 against it, where kShadow gives 2.2:1.
+constexpr Pixel kDimText = 0x404040;
 
 // Raised (or, swapped, sunken) box edges: outer and inner line on each side.
 inline void Bevel(const ScaledPainter& p, int x, int y, int w, int h, Pixel outerLight, Pixel innerLight,

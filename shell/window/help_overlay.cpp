@@ -107,7 +107,8 @@ void DrawHelp(const ScaledPainter& p, int top, int width, int height, const KeyB
     DrawColumn(p, box.ContentLeft(), box.ContentTop(), left, leftKeys);
     DrawColumn(p, box.ContentLeft() + leftWidth + kColumnGap, box.ContentTop(), right, rightKeys);
     const int closesTop = box.ContentTop() + (lines - 1) * DialogBox::kLineHeight;
-    DrawTextLine(p, box.x + (box.w - TextWidth(words.closes)) / 2, closesTop, words.closes, desktop::kShadow);
+    DrawTextLine(p, box.x + (box.w - TextWidth(words.closes)) / 2, closesTop, words.closes,
+                 desktop::kDimText);
 }
 
 }  // namespace krast

@@ -1,50 +1,26 @@
 // Game pads through SDL's game-controller interface, turned into the game's key flags.
 #include "shell/window/sdl_gamepad.h"
 
-#include <cstdlib>
-
-#include "game/platform.h"
-
 namespace krast {
 
 namespace {
-constexpr int kStickDeadZone = 12000;  // of 32767: a resting stick that drifts holds nothing
+// SDL's buttons are the shared rules' pad buttons as they are.
+constexpr bool Same(SDL_GameControllerButton sdl, PadButton pad) {
+    return static_cast<int>(sdl) == static_cast<int>(pad);
+}
 }  // namespace
-
-int PadButtonKey(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return kFlagLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return kFlagRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return kFlagUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return kFlagDown;
-        case SDL_CONTROLLER_BUTTON_A:
-            return kFlagSpace;
-        case SDL_CONTROLLER_BUTTON_B:
-            return kFlagEnter;
-        case SDL_CONTROLLER_BUTTON_X:
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return kFlagTab;
-        case SDL_CONTROLLER_BUTTON_Y:
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return kFlagShift;
-        default:
-            return -1;
-    }
-}
-
-uint8_t StickMask(int x, int y) {
-    uint8_t mask = 0;
-    if (x <= -kStickDeadZone) mask |= kBitLeft;
-    if (x >= kStickDeadZone) mask |= kBitRight;
-    if (y <= -kStickDeadZone) mask |= kBitUp;  // SDL's stick axes grow downwards
-    if (y >= kStickDeadZone) mask |= kBitDown;
-    return mask;
-}
+static_assert(Same(SDL_CONTROLLER_BUTTON_A, kPadA) && Same(SDL_CONTROLLER_BUTTON_B, kPadB) &&
+              Same(SDL_CONTROLLER_BUTTON_X, kPadX) && Same(SDL_CONTROLLER_BUTTON_Y, kPadY) &&
+              Same(SDL_CONTROLLER_BUTTON_BACK, kPadBack) && Same(SDL_CONTROLLER_BUTTON_GUIDE, kPadGuide) &&
+              Same(SDL_CONTROLLER_BUTTON_START, kPadStart) &&
+              Same(SDL_CONTROLLER_BUTTON_LEFTSTICK, kPadLeftStick) &&
+              Same(SDL_CONTROLLER_BUTTON_RIGHTSTICK, kPadRightStick) &&
+              Same(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kPadLeftShoulder) &&
+              Same(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kPadRightShoulder) &&
+              Same(SDL_CONTROLLER_BUTTON_DPAD_UP, kPadDpadUp) &&
+              Same(SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDpadDown) &&
+              Same(SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadDpadLeft) &&
+              Same(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadDpadRight));
 
 void Gamepads::CloseAll() {
     for (auto& [id, controller] : open_) SDL_GameControllerClose(controller);
@@ -94,11 +70,10 @@ bool Gamepads::HandleEvent(const SDL_Event& event) {
 uint8_t Gamepads::Mask() const {
     uint8_t mask = 0;
     for (const auto& [id, held] : held_) {
-        mask |= StickMask(held.stickX, held.stickY);
-        for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
-            const int key = PadButtonKey(button);
-            if (held.buttons.test(button) && key >= 0) mask |= static_cast<uint8_t>(1u << key);
-        }
+        uint32_t buttons = 0;
+        for (int button = 0; button < kPadButtonCount; ++button)
+            if (held.buttons.test(button)) buttons |= 1u << button;
+        mask |= PadMask(buttons, held.stickX, held.stickY);
     }
     return mask;
 }

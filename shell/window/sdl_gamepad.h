@@ -1,5 +1,6 @@
-// Game pads through SDL's game-controller interface: the d-pad and the left stick are the arrows,
-// four buttons are Space, Enter, Tab and Shift. Pads plugged in while playing work at once.
+// Game pads through SDL's game-controller interface, mapped by the shared rules of pad_mapping.h: the
+// d-pad and the left stick are the arrows, four buttons are Space, Enter, Tab and Shift. Pads plugged in
+// while playing work at once.
 #pragma once
 
 #include <SDL.h>
@@ -8,14 +9,9 @@
 #include <cstdint>
 #include <map>
 
+#include "shell/window/pad_mapping.h"
+
 namespace krast {
-
-// The key-mask bit a pad button stands for (0 Left ... 7 Shift), or -1 for a button the game does
-// not use: A Space, B Enter, X and Back Tab, Y and both shoulders Shift, the d-pad the arrows.
-int PadButtonKey(int button);
-
-// The arrows the left stick holds: each axis past the dead zone (about a third of its travel).
-uint8_t StickMask(int x, int y);
 
 class Gamepads {
   public:

@@ -13,9 +13,9 @@ before(async () => { browser = await launchChromium(); }, {timeout: 60000});
 after(async () => { await browser?.close(); }, {timeout: 60000});
 
 // Runs `use(page, errors, url)` in a fresh browser context on the page served as `extraFiles` say (see serve).
-async function withPage(extraFiles, use) {
+async function withPage(extraFiles, use, contextOptions = {}) {
   const server = await serve(siteDir, extraFiles);
-  const context = await browser.newContext();
+  const context = await browser.newContext(contextOptions);
   try {
     const page = await context.newPage();
     const errors = [];
@@ -79,6 +79,43 @@ test('a program that does not load says what failed and what to do', async (t) =
       assert.deepEqual(errors, []);
     });
   });
+});
+
+test('a download of the program that stalls is given up after a while, saying what to do', async () => {
+  await withPage({}, async (page, errors, url) => {
+    // The page waits this long for a byte (20 s for players).
+    await page.addInitScript(() => { window.krastTestHooks = {loadStallMs: 400}; });
+    await page.route('**/krast.wasm', () => {});  // never answered
+    await page.goto(url);
+    await page.locator('#stopped').waitFor({state: 'visible', timeout: 20000});
+    const said = /krast\.wasm\) could not be loaded: its download stalled, with nothing received for 0\.4 s\. Check the connection and reload the page\./;
+    assert.match(await page.locator('#stopped p').textContent(), said);
+    assert.match(await statusText(page), said);
+    assert.deepEqual(errors, []);
+  }, {serviceWorkers: 'block'});
+});
+
+test('a sound that does not load is told, and the game plays on without it', async (t) => {
+  const cases = [
+    ['missing', (route) => route.fulfill({status: 404, body: ''}), /SOUND\/T005\.wav: the server answered 404/],
+    ['cut off', (route) => route.abort('connectionreset'), /SOUND\/T005\.wav: the connection failed/],
+  ];
+  for (const [what, answer, said] of cases) {
+    await t.test(what, async () => {
+      await withPage({}, async (page, errors, url) => {
+        await page.route('**/SOUND/T005.*', answer);
+        await page.goto(url);
+        await page.locator('#notice').waitFor({state: 'visible', timeout: 20000});
+        const notice = await page.locator('#notice').textContent();
+        assert.match(notice, /^One of the game's sounds could not be loaded \(/);
+        assert.match(notice, said);
+        assert.match(notice, /The game plays on without it; check the connection and reload the page/);
+        assert.match(await statusText(page), /^Playing/);
+        assert.equal(await page.evaluate(() => window.krast.isRunning()), true);
+        assert.deepEqual(errors, []);
+      }, {serviceWorkers: 'block'});
+    });
+  }
 });
 
 test('the status line follows the game: a demo watched, its end, a new game, a quit', async () => {

@@ -118,6 +118,28 @@ test('keys given, moved, cleared and reset work in the game at once', async (t) 
   });
 });
 
+test('closing the dialog gives the focus back to "Keys…", however it was opened and closed', async (t) => {
+  const focused = () => game.page.evaluate(() => document.activeElement?.id || document.activeElement?.className);
+  const closings = [
+    ['a click, then Close', () => openDialog(), () => game.page.locator('.key-close').click()],
+    ['Enter, then Esc', async () => {
+      await game.page.locator('#keys').focus();
+      await game.page.keyboard.press('Enter');
+      await game.page.locator('#keys-dialog').waitFor({state: 'visible'});
+    }, () => game.page.keyboard.press('Escape')],
+  ];
+  for (const [how, open, close] of closings) {
+    await t.test(how, async () => {
+      await open();
+      assert.notEqual(await focused(), 'keys', 'the focus stayed outside the dialog');
+      await close();
+      assert.equal(await game.page.locator('#keys-dialog').isVisible(), false);
+      assert.equal(await focused(), 'keys');
+    });
+  }
+  await game.page.locator('#screen').click();
+});
+
 test('F1 shows the keys as bound over the picture; the key that closes it never reaches the game', async (t) => {
   const helpShown = () => game.page.locator('#help').isVisible();
   await openDialog();

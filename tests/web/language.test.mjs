@@ -4,10 +4,19 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {canvasPixels, fixturesDir, gameFixture, pngPixels, repoRoot, runHeadless, saveScreenshot, test}
-  from './support.mjs';
+import {after} from 'node:test';
+import {canvasPixels, fixturesDir, gameFixture, launchChromium, openGame, pngPixels, repoRoot, runHeadless,
+  saveScreenshot, serve, siteDir, test} from './support.mjs';
 
 const game = gameFixture();
+
+// The site served once more, for the tests that open browsers of their own.
+let server = null;
+async function siteUrl() {
+  server ??= await serve(siteDir);
+  return server.url;
+}
+after(() => server?.close());
 
 // The message box, as the game draws it: x from 24 to 151, y from 32 to 55.
 const insideBox = (x, y) => x >= 24 && x < 152 && y >= 32 && y < 56;
@@ -104,11 +113,44 @@ test('every word the page draws in glyphs has one', async () => {
     gather(KW.GAME_KEY_LABELS);
     gather(KW.helpLines(window.krast.keyBindings(), 'ja'));
     gather(KW.helpLines(window.krast.keyBindings(), 'en'));
+    gather(KW.helpLines(window.krast.keyBindings(), 'ja', {touchOnly: true}));
+    gather(KW.helpLines(window.krast.keyBindings(), 'en', {touchOnly: true}));
+    gather(KW.helpLines(window.krast.keyBindings(), 'ja', {pad: true}));
+    gather(KW.helpLines(window.krast.keyBindings(), 'en', {pad: true}));
     document.querySelectorAll('[data-glyphs]').forEach((e) => texts.push(e.dataset.glyphs, e.dataset.glyphsEn));
     return texts.filter(Boolean);
   });
   for (const text of words) {
     const missing = [...text].filter((c) => c !== '&' && !glyphs.has(c));
     assert.deepEqual(missing, [], `"${text}" has no glyph for ${missing.join('')}`);
+  }
+});
+
+test('with nothing stored, the language follows the browser\'s: Japanese for Japanese, else English', async (t) => {
+  const browser = await launchChromium();
+  try {
+    const cases = [['ja-JP', 'ja', 'ファイル(F)'], ['ja', 'ja', 'ファイル(F)'], ['en-US', 'en', 'File'],
+      ['fr-FR', 'en', 'File']];
+    for (const [locale, language, file] of cases) {
+      await t.test(locale, async () => {
+        const context = await browser.newContext({locale, serviceWorkers: 'block'});
+        try {
+          const {page} = await openGame(context, await siteUrl());
+          assert.equal(await page.evaluate(() => navigator.languages[0]), locale);
+          assert.equal(await page.locator('#language').inputValue(), language);
+          assert.equal((await page.locator('.menu-title').first().textContent()).trim(), file);
+          // A language chosen is kept, whatever the browser's.
+          const other = language === 'ja' ? 'en' : 'ja';
+          await page.locator('#language').selectOption(other);
+          await page.reload();
+          await page.waitForFunction(() => window.krast?.framesShown() > 0);
+          assert.equal(await page.locator('#language').inputValue(), other);
+        } finally {
+          await context.close();
+        }
+      });
+    }
+  } finally {
+    await browser.close();
   }
 });

@@ -26,8 +26,22 @@ async function pickFromViewMenu(page, item) {
 }
 
 // Every part of the page a player uses lies within the window's width, and the page never scrolls
-// sideways: what is below the window is reached by scrolling down.
+// sideways: what is below the window is reached by scrolling down, what waits behind "Options" (on a
+// narrow or low window) by opening it.
 async function assertAllReachable(page, viewport, what) {
+  await withPageControls(page, () => assertAllWithin(page, viewport, what));
+}
+
+// Runs `use` with the page's controls shown: "Options" opened first where they wait behind it, and closed after.
+async function withPageControls(page, use) {
+  const options = page.locator('#page-controls-button');
+  const tucked = await options.isVisible() && await options.getAttribute('aria-expanded') === 'false';
+  if (tucked) await options.click();
+  await use();
+  if (tucked) await options.click();
+}
+
+async function assertAllWithin(page, viewport, what) {
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(overflow <= viewport.width, `${what}: the page is ${overflow} wide in a ${viewport.width} window`);
   const selectors = ['#screen', '#menu-file', '#menu-sound', '#fullscreen', '#save-demo', '#watch-demo',
@@ -50,7 +64,7 @@ test('every part of the page stays within reach, whatever the window and the siz
         await pickFromViewMenu(page, item);
         await assertAllReachable(page, {width, height}, `${width} by ${height} after ${item}`);
       }
-      await page.locator('#picture-size').selectOption('fit');
+      await withPageControls(page, () => page.locator('#picture-size').selectOption('fit'));
       await assertAllReachable(page, {width, height}, `${width} by ${height} fitted`);
       const box = await canvasBox(page);
       assert.ok(box.y + box.height <= height, `${width} by ${height}: the fitted picture runs past the window's foot`);

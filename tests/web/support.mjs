@@ -81,11 +81,15 @@ const CHROMIUM = {
     '--autoplay-policy=user-gesture-required'],
 };
 
+// The browser's language unless a test says otherwise: with nothing stored the page then speaks Japanese,
+// as the desktop's headless runs (whose pictures the tests compare) do.
+const LOCALE = 'ja-JP';
+
 // Debian's Chromium, headless, with a fresh profile that is removed on close. `contextOptions` as for
-// Playwright's browser contexts (viewport, deviceScaleFactor, hasTouch, isMobile...).
+// Playwright's browser contexts (viewport, deviceScaleFactor, hasTouch, isMobile, locale...).
 export async function launchBrowser(contextOptions = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'krast-web-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {...contextOptions, ...CHROMIUM});
+  const context = await chromium.launchPersistentContext(profile, {locale: LOCALE, ...contextOptions, ...CHROMIUM});
   return {
     context,
     close: async () => {
@@ -96,9 +100,13 @@ export async function launchBrowser(contextOptions = {}) {
 }
 
 // Debian's Chromium, headless, for tests that open many browser contexts (window sizes, pixel ratios,
-// sites served differently), each with its own storage: one start of the browser for them all.
-export function launchChromium() {
-  return chromium.launch(CHROMIUM);
+// sites served differently), each with its own storage: one start of the browser for them all. Its
+// contexts speak LOCALE unless given another.
+export async function launchChromium() {
+  const browser = await chromium.launch(CHROMIUM);
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = (options = {}) => newContext({locale: LOCALE, ...options});
+  return browser;
 }
 
 // Opens the page and waits until the game has shown its first picture.

@@ -132,6 +132,7 @@ test('a game is played by taps alone and its saved demo replays on the desktop t
   await t.test('the recording, saved by a tap, replays on the desktop to the same state', async () => {
     await page.evaluate(() => window.krast.stopAtNextKeyRead());
     const browserState = await state();
+    await touch.tap(...await pointIn(page, '#page-controls-button'));  // the page's controls wait behind it
     const [download] = await Promise.all([page.waitForEvent('download'),
       page.locator('#save-demo').scrollIntoViewIfNeeded().then(() => pointIn(page, '#save-demo'))
         .then((point) => touch.tap(...point))]);

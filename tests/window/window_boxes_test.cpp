@@ -3,9 +3,11 @@
 // language; and a glyph for every character the window's own words use.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "shell/window/desktop_style.h"
 #include "shell/window/help_overlay.h"
 #include "shell/window/key_binding_screen.h"
 #include "shell/window/menu_bar.h"
@@ -108,6 +110,54 @@ TEST(WindowBoxesTest, TheHelpAndTheKeySettingsFitTheSmallestWindow) {
             EXPECT_LT(right, canvas.width - 1) << "and on the right";
             EXPECT_LT(bottom, canvas.height - 1) << "and below";
         }
+    }
+}
+
+// The contrast of two colours as readers' guidelines measure it: 1 (none) to 21 (black on white).
+double Contrast(Pixel a, Pixel b) {
+    auto luminance = [](Pixel p) {
+        auto channel = [](unsigned value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel((p >> 16) & 0xFF) + 0.7152 * channel((p >> 8) & 0xFF) +
+               0.0722 * channel(p & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every word of the help, its closing line too, reads against the box's face colour (4.5:1 at least):
+// inside the box's edges and below its title strip, each pixel is the face or ink of enough contrast.
+TEST(WindowBoxesTest, EveryWordOfTheHelpReadsAgainstItsBox) {
+    for (MessageLanguage language : {MessageLanguage::Japanese, MessageLanguage::English}) {
+        SCOPED_TRACE(LanguageName(language));
+        Canvas canvas;
+        constexpr Pixel kUntouched = 0x123456;
+        canvas.Resize(kMinWindowWidth, kMinWindowHeight);
+        canvas.FillRect(0, 0, canvas.width, canvas.height, kUntouched);
+        const ScaledPainter painter{canvas, 1};
+        DrawHelp(painter, 0, canvas.width, canvas.height, DefaultKeyBindings(), language);
+        int left = canvas.width, right = -1, top = canvas.height, bottom = -1;
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x)
+                if (canvas.At(x, y) != kUntouched) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_LT(left, right) << "no help drawn";
+        int checked = 0;
+        for (int y = top + 2; y <= bottom - 2; ++y) {
+            if (canvas.At(left + 3, y) == desktop::kHighlight) continue;  // the title strip
+            for (int x = left + 2; x <= right - 2; ++x) {
+                const Pixel ink = canvas.At(x, y);
+                if (ink == desktop::kFace) continue;
+                ++checked;
+                ASSERT_GE(Contrast(ink, desktop::kFace), 4.5)
+                    << std::hex << "0x" << ink << std::dec << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(checked, 0) << "no words in the box";
     }
 }
 
