@@ -8,6 +8,7 @@
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "shell/stderr_line.h"
+#include "shell/window/title_notes.h"
 
 namespace krast {
 
@@ -26,8 +27,10 @@ DemoSessionHost::DemoSessionHost(Platform& window, std::optional<WatchedDemo> wa
         watching_ = true;
         quick_ = watched->quick;
         if (controls_.setTitleNote) {
-            controls_.setTitleNote(quick_ ? " - continuing where you left off"
-                                          : " - watching " + watched->name + " (hold F5 to speed up)");
+            const MessageLanguage language =
+                controls_.language ? controls_.language() : MessageLanguage::Japanese;
+            controls_.setTitleNote(quick_ ? TitleNoteText(TitleNote::Continuing, language)
+                                          : TitleNoteText(TitleNote::Watching, language, watched->name));
         }
     }
 }
@@ -154,7 +157,7 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
         if (!problem.empty()) {
             SayOnStderr(problem + "; the session cannot be continued");
         } else if (options.continueSession && !session->saved_) {
-            SayOnStderr("no session to continue; a new game starts");
+            SayOnStderr("no session to continue; the game starts at its title");
         }
     }
     return session;
@@ -163,16 +166,17 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
 void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
     // A note that stays while no other is shown.
     std::string lastingNote;
+    const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
     if (recorder_) {
-        lastingNote = " - recording " + options_.recordPath;
+        lastingNote = TitleNoteText(TitleNote::Recording, language, options_.recordPath);
     } else if (session_.KeptElsewhere()) {
-        lastingNote = " - not kept to continue (another krast keeps its game)";
+        lastingNote = TitleNoteText(TitleNote::NotKept, language);
     }
     if (controls.setTitleNote) {
         controls.setTitleNote = [set = controls.setTitleNote, lastingNote](const std::string& note) {
             set(note.empty() ? lastingNote : note);
         };
-        controls.setTitleNote(lastingNote);
+        if (!lastingNote.empty()) controls.setTitleNote(lastingNote);
     }
     std::optional<WatchedDemo> watched;
     if (watched_) {

@@ -37,7 +37,9 @@ constexpr std::chrono::milliseconds kTickLength{55};  // 18.2 ticks a second, as
 struct WindowStart {
     Settings settings;
     std::optional<MessageLanguage> languageThisRun;  // --language: kept unless changed in the menu
-    bool sayHelpKey = false;  // the title says once that F1 shows the keys (a player's first start)
+    MessageLanguage systemLanguage =
+        MessageLanguage::Japanese;  // when neither the run nor a setting names one
+    bool sayHelpKey = false;        // the title says once that F1 shows the keys (a player's first start)
 };
 
 class WindowHost {

@@ -4,6 +4,7 @@
 
 #include "shell/window/help_overlay.h"
 #include "shell/window/sdl_window_host.h"
+#include "shell/window/title_notes.h"
 
 namespace krast {
 
@@ -50,7 +51,7 @@ KeyBindingScreen::Press BindingScreenPress(const SDL_Keysym& key) {
 void WindowHost::ApplyStart(const WindowStart& start) {
     settings_ = start.settings;
     languageThisRun_ = start.languageThisRun;
-    language_ = languageThisRun_.value_or(settings_.language);
+    language_ = languageThisRun_.value_or(settings_.language.value_or(start.systemLanguage));
     menu_.SetLanguage(language_);
     scaleMode_ = settings_.scaling;
     sounds_->SetSoundOn(settings_.soundOn);
@@ -72,8 +73,8 @@ void WindowHost::ApplyStart(const WindowStart& start) {
     }
     if (settings_.fullscreen) ToggleFullscreen();
     if (start.sayHelpKey && !settings_.toldAboutHelp) {
-        titleFlash_.Show(std::string(kWindowTitle) + " - F1: keys", std::chrono::steady_clock::now(),
-                         kHelpKeyShownFor);
+        titleFlash_.Show(kWindowTitle + TitleNoteText(TitleNote::HelpKey, language_),
+                         std::chrono::steady_clock::now(), kHelpKeyShownFor);
         settings_.toldAboutHelp = true;
         UpdateTitle();
     }

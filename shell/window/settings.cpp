@@ -332,12 +332,12 @@ std::string FormatSettings(const Settings& s, std::string_view unknownEntries) {
         keys.insert(kGameKeyNames[flag], std::move(names));
     }
     toml::table root{
-        {"language", LanguageName(s.language)},
         {"window", std::move(window)},
         {"sound", toml::table{{"on", s.soundOn}, {"volume", s.volumePercent}}},
         {"keys", std::move(keys)},
         {"help", toml::table{{"told", s.toldAboutHelp}}},
     };
+    if (s.language) root.insert("language", LanguageName(*s.language));  // else the system's, as it changes
     // Entries this program does not know stay as they were, beside its own.
     toml::table unknown;
     try {

@@ -27,8 +27,8 @@ struct Settings {
     bool soundOn = true;
     int volumePercent = 100;  // one of kVolumeSteps
     KeyBindings keys = DefaultKeyBindings();
-    MessageLanguage language = MessageLanguage::Japanese;
-    bool toldAboutHelp = false;  // the title has said once that F1 shows the keys
+    std::optional<MessageLanguage> language;  // nothing: the system's (see system_language.h)
+    bool toldAboutHelp = false;               // the title has said once that F1 shows the keys
 
     bool operator==(const Settings&) const = default;
 };

@@ -9,21 +9,23 @@
 #include "shell/window/demo_session.h"
 #include "shell/window/sdl_window_host.h"
 #include "shell/window/settings_file.h"
+#include "shell/window/system_language.h"
+#include "shell/window/title_notes.h"
 
 namespace krast {
 
 namespace {
 
-std::string ContinueNote(ContinueResult result) {
+std::string ContinueNote(ContinueResult result, MessageLanguage language) {
     switch (result) {
         case ContinueResult::Restarting:
             return "";
         case ContinueResult::NothingSaved:
-            return " - no game to continue yet";
+            return TitleNoteText(TitleNote::NothingToContinue, language);
         case ContinueResult::AlreadyThere:
-            return " - this is the game to continue";
+            return TitleNoteText(TitleNote::AlreadyContinuing, language);
         case ContinueResult::NotWithDemos:
-            return " - no continuing while a demo plays or records";
+            return TitleNoteText(TitleNote::NotWithDemos, language);
     }
     return "";
 }
@@ -41,6 +43,7 @@ int RunWindow(const LaunchOptions& options) {
     WindowStart start;
     start.settings = settingsFile.Load();
     start.languageThisRun = options.language;
+    start.systemLanguage = SystemLanguage();
     start.sayHelpKey = options.playPath.empty() && options.recordPath.empty();
     auto host = WindowHost::Open(&error, start);
     if (!host) {
@@ -50,7 +53,8 @@ int RunWindow(const LaunchOptions& options) {
     }
     WindowHost& window = *host;
     window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });
-    window.SetContinueHandler([&session] { return ContinueNote(session->RequestContinue()); });
+    window.SetContinueHandler(
+        [&session, &window] { return ContinueNote(session->RequestContinue(), window.Language()); });
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },

@@ -77,6 +77,7 @@ class DemoSessionTest : public ::testing::Test {
         const LaunchOptions& options, ScriptedWindow& window, MessageLanguage language = {},
         std::function<bool()> quitting = [] { return false; }) {
         std::string error;
+        session_.reset();  // one program's session at a time: the last one ends before the next starts
         session_ = DemoSession::Prepare(options, SessionPath(), &error);
         EXPECT_TRUE(session_) << error;
         if (!session_) return -1;
@@ -141,7 +142,9 @@ TEST_F(DemoSessionTest, ContinuingHandsOverAtTheVeryReadWhereTheSessionEndsInAny
             EXPECT_EQ(window.soundsLoaded, 15u);
             EXPECT_EQ(SessionText(), FormatDemo(Normalised(demo))) << "the session goes on as it was";
             ASSERT_GE(notes_.size(), 2u);
-            EXPECT_EQ(notes_.front(), " - continuing where you left off");
+            EXPECT_EQ(notes_.front(), language == MessageLanguage::English
+                                          ? " - continuing where you left off"
+                                          : " - 続きから再開しています");
             EXPECT_EQ(notes_.back(), "");
             notes_.clear();
         }

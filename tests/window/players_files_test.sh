@@ -3,10 +3,12 @@
 # the game, in any build (given the package's program, this runs where no X display is, with SDL's dummy
 # video driver); the file is left as it was. With a display: a FIFO in the place of the settings file or
 # the session never holds the window up at a settings change or at Ctrl+Q: the program quits at once,
-# says it could not save, and exits 1; a second program beside a first keeps no session of its own.
+# says it could not save, and exits 1; a second program beside a first keeps no session of its own; the
+# window speaks the system's language when no setting names one.
 # Usage: players_files_test.sh KRAST. Without a display (or xdotool) only the typos are tried.
 set -u
 krast=$1
+export LC_ALL=C.UTF-8  # the window's words in English, whatever this machine's locale
 if [ -n "${DISPLAY:-}" ] && command -v xdotool > /dev/null 2>&1; then
   . "$(dirname "$0")/xdotool_prelude.sh"  # a folder of its own, the helpers of the window tests
   with_window=yes
@@ -108,4 +110,22 @@ done
 kill -TERM $second $first
 wait $second || fail "two: the second exited $?"
 wait $first || fail "two: the first exited $?"
+
+# With no language in the settings, the window speaks the system's: the first start's F1 hint in the
+# title is in Japanese for a Japanese locale, in English for any other.
+for locale in ja_JP.UTF-8 en_US.UTF-8; do
+  export XDG_CONFIG_HOME="$work/$locale/config" XDG_STATE_HOME="$work/$locale/state"
+  LC_ALL= LANG=$locale "$krast" 2> "$locale.err" &
+  pid=$!
+  case $locale in ja*) hint="F1: キー一覧" ;; *) hint="F1: keys" ;; esac
+  found=no
+  for _ in $(seq 100); do
+    xdotool search --name "$hint" > /dev/null 2>&1 && { found=yes; break; }
+    sleep 0.1
+  done
+  [ $found = yes ] || fail "$locale: no window title says \"$hint\""
+  kill -TERM $pid
+  wait $pid || fail "$locale: exit status $?"
+  grep -q language "$XDG_CONFIG_HOME/krast/settings.toml" && fail "$locale: the system's language was written as a choice"
+done
 exit $((failures > 0))

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "shell/window/settings_file.h"
+#include "shell/window/system_language.h"
 #include "shell/window/user_folders.h"
 #include "tests/test_support.h"
 
@@ -195,6 +196,44 @@ TEST(UserFoldersTest, XdgFoldersOrTheHomeFallbacks) {
         EXPECT_EQ(XdgFolder(lookup, "XDG_CONFIG_HOME", ".config"), fs::path(c.config));
         EXPECT_EQ(XdgFolder(lookup, "XDG_STATE_HOME", ".local/state"), fs::path(c.state));
     }
+}
+
+// The window's default language follows the locale as gettext reads it.
+TEST(SystemLanguageTest, TheLocaleAsGettextReadsIt) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        MessageLanguage language;
+    } cases[] = {
+        {{}, MessageLanguage::English},
+        {{{"LANG", "ja_JP.UTF-8"}}, MessageLanguage::Japanese},
+        {{{"LANG", "en_US.UTF-8"}}, MessageLanguage::English},
+        {{{"LANG", "jv_ID.UTF-8"}}, MessageLanguage::English},  // Javanese starts with a j too
+        {{{"LANG", "ja"}}, MessageLanguage::Japanese},
+        {{{"LC_ALL", "en_GB.UTF-8"}, {"LANG", "ja_JP.UTF-8"}}, MessageLanguage::English},
+        {{{"LC_MESSAGES", "ja_JP.eucJP"}, {"LANG", "en_US.UTF-8"}}, MessageLanguage::Japanese},
+        {{{"LANGUAGE", "ja:en"}, {"LANG", "de_DE.UTF-8"}}, MessageLanguage::Japanese},
+        {{{"LANGUAGE", "fr:ja"}, {"LANG", "ja_JP.UTF-8"}}, MessageLanguage::English},
+        {{{"LANGUAGE", "ja"}, {"LANG", "C.UTF-8"}}, MessageLanguage::English},  // C ignores LANGUAGE
+        {{{"LANGUAGE", "ja"}}, MessageLanguage::English},
+    };
+    for (const Case& c : cases) {
+        const auto lookup = [&c](const char* name) -> std::string {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? "" : found->second;
+        };
+        std::string shown;
+        for (const auto& [name, value] : c.environment) shown += name + "=" + value + " ";
+        EXPECT_EQ(LanguageOfLocale(lookup), c.language) << shown;
+    }
+}
+
+// No language in the file: the system's decides, and it is written only once the player chooses one.
+TEST(SettingsTest, TheLanguageIsWrittenOnlyOnceChosen) {
+    EXPECT_EQ(ParseSettings("").settings.language, std::nullopt);
+    EXPECT_EQ(FormatSettings(Settings{}).find("language"), std::string::npos);
+    Settings chosen;
+    chosen.language = MessageLanguage::Japanese;
+    EXPECT_EQ(ParseSettings(FormatSettings(chosen)).settings.language, MessageLanguage::Japanese);
 }
 
 class SettingsFileTest : public ::testing::Test {

@@ -1,0 +1,32 @@
+// What the window's title says after its name, in both languages.
+#include "shell/window/title_notes.h"
+
+namespace krast {
+
+std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::string& name) {
+    const bool english = language == MessageLanguage::English;
+    switch (note) {
+        case TitleNote::HelpKey:
+            return english ? " - F1: keys" : " - F1: キー一覧";
+        case TitleNote::Continuing:
+            return english ? " - continuing where you left off" : " - 続きから再開しています";
+        case TitleNote::Watching:
+            return english ? " - watching " + name + " (hold F5 to speed up)"
+                           : " - デモ再生中: " + name + "（F5 を押し続けると早送り）";
+        case TitleNote::Recording:
+            return english ? " - recording " + name : " - 記録中: " + name;
+        case TitleNote::NotKept:
+            return english ? " - not kept to continue (another krast keeps its game)"
+                           : " - 続きには残りません（別の krast が記録中）";
+        case TitleNote::NothingToContinue:
+            return english ? " - no game to continue yet" : " - 続きのゲームはまだありません";
+        case TitleNote::AlreadyContinuing:
+            return english ? " - this is the game to continue" : " - これが続きのゲームです";
+        case TitleNote::NotWithDemos:
+            return english ? " - no continuing while a demo plays or records"
+                           : " - デモの再生中・記録中は続きから始められません";
+    }
+    return "";
+}
+
+}  // namespace krast

@@ -1,0 +1,24 @@
+// What the window's title says after its name, in both languages: the title bar is drawn by the desktop
+// in its own font, so these words need no glyphs of the window's.
+#pragma once
+
+#include <string>
+
+#include "screen/message_language.h"
+
+namespace krast {
+
+// What the window's title says after its name (" - ..."), about the game in it.
+enum class TitleNote {
+    HelpKey,            // F1 shows the keys
+    Continuing,         // the session replays
+    Watching,           // the demo `name` plays
+    Recording,          // the game is recorded to `name`
+    NotKept,            // another program keeps the session
+    NothingToContinue,  // Continue, with no session
+    AlreadyContinuing,  // Continue, in the session itself
+    NotWithDemos,       // Continue, while a demo plays or records
+};
+std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::string& name = "");
+
+}  // namespace krast
