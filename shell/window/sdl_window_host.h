@@ -119,6 +119,7 @@ class WindowHost {
     // Settings, keys of one's own and the boxes over the picture (sdl_window_host_settings.cpp).
     void ApplyStart(const WindowStart& start);
     void SaveSettings();
+    void PlaceToCreateAt(int* x, int* y) const;
     void RebuildKeyTable();
     void SetGameKeyboardKey(SDL_Keycode key, bool down);
     void ReleaseEveryKey();
@@ -167,7 +168,7 @@ class WindowHost {
     std::atomic<bool> fullscreen_{false};
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before fullscreen
     std::atomic<ScaleMode> scaleMode_{ScaleMode::Stretch};
-    int windowedX_ = 0, windowedY_ = 0;  // the window's place before fullscreen
+    int windowedX_ = 0, windowedY_ = 0;  // the window's place before fullscreen (PlaceToCreateAt)
 
     // The player's settings (window thread) and what follows from them.
     Settings settings_;
