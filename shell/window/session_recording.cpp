@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "shell/window/session_length.h"
 #include "shell/window/user_folders.h"
 
 namespace krast {
@@ -44,7 +45,7 @@ std::filesystem::path SessionFilePath() {
 std::optional<Demo> LoadSession(const std::filesystem::path& path, std::string* problem) {
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error)) return std::nullopt;
-    return LoadDemo(path.string(), problem);
+    return LoadSessionDemo(path.string(), problem);
 }
 
 }  // namespace krast

@@ -14,6 +14,7 @@
 
 #include "demo/key_mask_runs.h"
 #include "game/state_dump.h"
+#include "shell/window/session_length.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -184,6 +185,44 @@ TEST_F(DemoSessionTest, QuittingDuringTheReplayLeavesTheSessionAsItWas) {
     EXPECT_EQ(Play(options, window, MessageLanguage::Japanese, [&] { return ++looks > 20000; }), 0);
     EXPECT_EQ(window.liveReads, 0u);
     EXPECT_EQ(SessionText(), before);
+}
+
+// A session whose counts add up to more than a year of play is refused as it is loaded, with its file and
+// line on stderr; the game starts at the title and the file stays.
+TEST_F(DemoSessionTest, ASessionLongerThanAYearOfPlayIsNotContinued) {
+    std::string text = std::string(kDemoHeader) + "\n16 3\n";
+    for (uint64_t reads = 3; reads <= kMostSessionReads; reads += kMaxDemoRunCount)
+        text += "0 " + std::to_string(kMaxDemoRunCount) + "\n";
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    fs::create_directories(SessionPath().parent_path());
+    std::ofstream(SessionPath()) << text;
+    LaunchOptions options;
+    options.continueSession = true;
+    testing::internal::CaptureStderr();
+    std::string error;
+    auto session = DemoSession::Prepare(options, SessionPath(), &error);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(session) << error;
+    EXPECT_EQ(said, "krast: " + SessionPath().string() + ": line " + std::to_string(lines) +
+                        ": the counts add up to more than " + std::to_string(kMostSessionReads) +
+                        " key reads, more than a year of play; the session cannot be continued\n");
+    EXPECT_EQ(session->RequestContinue(), ContinueResult::NothingSaved);
+
+    ScriptedWindow window;
+    window.quitWhen = [&] { return window.liveReads >= 100; };
+    EXPECT_EQ(Play(options, window), 0);
+    EXPECT_GE(window.liveReads, 100u) << "the keyboard has the game from the start";
+    EXPECT_EQ(SessionText(), text);
+
+    // Exactly as many reads as a year of play may make: a long session, continued.
+    const uint64_t lastCount = kMostSessionReads - 3 - (lines - 3) * uint64_t{kMaxDemoRunCount};
+    text.replace(text.rfind("0 "), std::string::npos, "0 " + std::to_string(lastCount) + "\n");
+    std::ofstream(SessionPath()) << text;
+    testing::internal::CaptureStderr();
+    session = DemoSession::Prepare(options, SessionPath(), &error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->RequestContinue(), ContinueResult::Restarting);
 }
 
 TEST_F(DemoSessionTest, ARunThatOnlySawTheTitleLeavesTheSavedSessionAndANewGameReplacesIt) {
