@@ -12,9 +12,9 @@ namespace krast {
 
 // A year of 55 ms ticks (31,557,600 s / 0.055 s), rounded up.
 constexpr uint64_t kTicksInAYear = 573'774'546;
-// Key reads a tick may take, counted generously: a game reads the keys once or twice between two frames
-// (the menus' waits for a key poll at most once a tick unless a key changes), and a player changes
-// the held keys a few times a second at most.
+// Key reads a tick may take, counted generously: the game reads the keys at most three times between
+// two frames (the reference games), a read in a loop without frames waits for the next tick unless a
+// held key changes, and a player changes the held keys a few times a second at most.
 constexpr uint64_t kMostReadsPerTick = 4;
 constexpr uint64_t kMostSessionReads = kTicksInAYear * kMostReadsPerTick;
 
