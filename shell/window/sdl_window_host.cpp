@@ -277,6 +277,7 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
             return;
         }
     }
+    if (key.keysym.sym == SDLK_ESCAPE && !key.repeat && escapeHandler_) ShowNote(escapeHandler_());
     SetGameKeyboardKey(key.keysym.sym, true);
 }
 

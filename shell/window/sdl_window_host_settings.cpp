@@ -170,7 +170,10 @@ void WindowHost::SetVolume(int percent) {
 }
 
 void WindowHost::ChooseContinue() {
-    const std::string note = continueHandler_ ? continueHandler_() : "";
+    ShowNote(continueHandler_ ? continueHandler_() : "");
+}
+
+void WindowHost::ShowNote(const std::string& note) {
     if (note.empty()) return;
     titleFlash_.Show(kWindowTitle + note, std::chrono::steady_clock::now());
     UpdateTitle();

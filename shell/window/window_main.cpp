@@ -54,6 +54,11 @@ int RunWindow(const LaunchOptions& options) {
     WindowHost& window = *host;
     window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });
     window.SetContinueHandler([&session] { return ContinueNote(session->RequestContinue()); });
+    window.SetEscapeHandler([&session] {
+        return session->StopContinuing()
+                   ? std::string(" - continuing stopped; the saved game stays until a new one starts")
+                   : "";
+    });
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },

@@ -187,6 +187,43 @@ TEST_F(DemoSessionTest, QuittingDuringTheReplayLeavesTheSessionAsItWas) {
     EXPECT_EQ(SessionText(), before);
 }
 
+// Esc during the replay (as the window calls it): the replay ends at the game's next call, a new game
+// starts at the title with the keyboard, and the session is not rewritten with the part replayed. Once
+// the keyboard has it, or in a game that is no replay, there is nothing to stop.
+TEST_F(DemoSessionTest, StoppingTheReplayStartsANewGameAtTheTitleAndLeavesTheSessionAsItWas) {
+    const Demo demo = Fixture("guided-6");
+    SaveSession(demo);
+    const std::string before = SessionText();
+    LaunchOptions options;
+    options.continueSession = true;
+    options.dumpStatePath = (folder_ / "end.json").string();
+    ScriptedWindow window;
+    uint64_t looks = 0;
+    std::vector<bool> stops;
+    auto quitting = [&] {
+        if (++looks == 20000) stops.push_back(session_->StopContinuing());
+        return false;
+    };
+    window.onRead = [&](uint64_t read) {
+        if (read == 0) stops.push_back(session_->StopContinuing());  // the new game has the keyboard
+    };
+    window.quitWhen = [&] { return window.reading && window.liveReads == 300; };
+    EXPECT_EQ(Play(options, window, MessageLanguage::Japanese, quitting), 0);
+    EXPECT_EQ(stops, (std::vector<bool>{true, false}));
+    EXPECT_EQ(looks, 20000u) << "the replay went on after it was stopped";
+    EXPECT_EQ(SessionText(), before);
+    const auto end = nlohmann::json::parse(test::ReadFile(options.dumpStatePath));
+    EXPECT_EQ(end["floorNo"], 0) << "the new game is at the title";
+    ASSERT_FALSE(notes_.empty());
+    EXPECT_EQ(notes_.back(), "") << "no longer says it is continuing";
+
+    // Nothing to stop at the title of a game that is no replay.
+    std::string error;
+    auto plain = DemoSession::Prepare(LaunchOptions{}, SessionPath(), &error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->StopContinuing());
+}
+
 // A session whose counts add up to more than a year of play is refused as it is loaded, with its file and
 // line on stderr; the game starts at the title and the file stays.
 TEST_F(DemoSessionTest, ASessionLongerThanAYearOfPlayIsNotContinued) {
