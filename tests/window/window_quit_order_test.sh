@@ -29,6 +29,15 @@ wait_gone() {
   done
   return 1
 }
+# Waits up to 30 s for the game of recording $1 to be in play (its session is written only then), as
+# the recording replayed headless shows; keeps a key going meanwhile.
+wait_play() {
+  for _ in $(seq 30); do
+    "$krast" --headless --play "$1" --dump-state "$1.json" 2> /dev/null && ! grep -q '"floorNo":0' "$1.json" && return 0
+    hold Down 0.3; hold Right 0.3
+  done
+  return 1
+}
 # Reads FIFO $1 (the program's write waits for it), within 30 s.
 drain() { timeout 30 cat "$1" > "$2" || fail "$case: $1 was never written"; }
 
@@ -47,14 +56,15 @@ for case in ctrl-q close sigterm fullscreen keys continued; do
   if [ $case = continued ]; then
     "$krast" --continue --dump-state handed.json 2> "$case.err" &
   else
-    "$krast" 2> "$case.err" &
+    "$krast" --record "$case.kdemo" 2> "$case.err" &  # the recording shows when the game has started
   fi
   pid=$!
   win=$(window_of $pid) || { fail "$case: no window"; kill $pid; continue; }
   if [ $case = continued ]; then
     wait_file handed.json 600 || fail "$case: the keyboard was never handed over"
   else
-    hold space 1.5  # a game starts: the session is written at the end
+    start_game "$case.kdemo"
+    wait_play "$case.kdemo" || fail "$case: the game did not start"
   fi
   for k in Down Right; do hold "$k" 0.3; done
   [ $case = keys ] && { xdotool key alt+v; sleep 0.3; xdotool key k; sleep 0.5; }
