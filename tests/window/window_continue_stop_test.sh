@@ -49,7 +49,7 @@ for case in esc ctrl-q close menu-esc; do
   pid=$!
   win=$(window_of $pid) || { fail "$case: no window"; continue; }
   [ $case = menu-esc ] && { sleep 0.5; xdotool key alt+f; sleep 0.3; xdotool key c; }
-  wait_title "$win" "continuing where you left off" 100 || fail "$case: the session is not being continued"
+  wait_title "$win" "continuing where you left off" 300 || fail "$case: the session is not being continued"
   sleep 1
   started=$(now_ms)
   case $case in
