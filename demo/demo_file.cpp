@@ -42,6 +42,8 @@ std::optional<std::string> ParseNumber(std::string_view field, const char* name,
 // Takes a demo's text a line at a time (each without its '\n'): the one place its lines are read.
 class DemoLines {
   public:
+    explicit DemoLines(const DemoReadBound& bound = {}) : bound_(bound) {}
+
     // False, with the error set, when the line is wrong.
     bool Take(std::string_view line) {
         ++lineNumber_;
@@ -80,6 +82,12 @@ class DemoLines {
         if (auto e = ParseNumber(fields[0], "mask", 255, &mask)) return Fail(*e + " (0 to 255)");
         if (auto e = ParseNumber(fields[1], "count", kMaxDemoRunCount, &count)) return Fail(*e + counts);
         if (count == 0) return Fail("count is 0" + counts);
+        reads_ += count;  // at most 2^31 a line: no overflow before the bound is passed
+        if (reads_ > bound_.most) {
+            const std::string meaning = bound_.meaning.empty() ? "" : ", " + std::string(bound_.meaning);
+            return Fail("the counts add up to more than " + std::to_string(bound_.most) + " key reads" +
+                        meaning);
+        }
         demo_.runs.push_back({static_cast<uint8_t>(mask), static_cast<uint32_t>(count)});
         return true;
     }
@@ -108,6 +116,8 @@ class DemoLines {
         return false;
     }
 
+    const DemoReadBound bound_;
+    uint64_t reads_ = 0;
     size_t lineNumber_ = 0;
     Demo demo_;
     std::string error_;
@@ -115,8 +125,9 @@ class DemoLines {
 
 // Reads a file to its end in pieces, handing over whole lines; the memory held is one piece and one
 // line, whatever the file.
-std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std::string* error) {
-    DemoLines lines;
+std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std::string* error,
+                                  const DemoReadBound& bound) {
+    DemoLines lines(bound);
     std::string pending;  // the start of a line whose end has not been read yet
     std::vector<char> piece(size_t{1} << 16);
     size_t total = 0;
@@ -179,8 +190,8 @@ std::optional<Demo> ParseDemo(std::string_view text, std::string* error) {
     return demo;
 }
 
-std::optional<Demo> LoadDemo(const std::string& path, std::string* error) {
-    if (path == kStandardInput) return ReadDemoLines(stdin, "standard input", error);
+std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const DemoReadBound& bound) {
+    if (path == kStandardInput) return ReadDemoLines(stdin, "standard input", error, bound);
     auto fail = [&](const std::string& what) {
         *error = path + ": " + what;
         return std::nullopt;
@@ -194,7 +205,7 @@ std::optional<Demo> LoadDemo(const std::string& path, std::string* error) {
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return fail(std::string("cannot open: ") + std::strerror(errno));
-    return ReadDemoLines(file.get(), path, error);
+    return ReadDemoLines(file.get(), path, error, bound);
 }
 
 std::string FormatDemoRun(const DemoRun& run) {

@@ -33,9 +33,16 @@ struct Demo {
 // Parses demo text. On error returns nothing and sets `error` to "line N: what is wrong".
 std::optional<Demo> ParseDemo(std::string_view text, std::string* error);
 
+// A bound on a demo's key reads in all, and what passing it means (said after the count).
+struct DemoReadBound {
+    uint64_t most = UINT64_MAX;
+    std::string_view meaning;
+};
+
 // Reads and parses a demo file, or standard input for "-"; anything but a regular file is refused.
-// On error `error` names the file, and the line where there is one.
-std::optional<Demo> LoadDemo(const std::string& path, std::string* error);
+// On error `error` names the file, and the line where there is one. A demo whose counts add up to
+// more than `bound` is refused at the line that passes it.
+std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const DemoReadBound& bound = {});
 
 // One line of demo text, newline included: "MASK COUNT\n".
 std::string FormatDemoRun(const DemoRun& run);

@@ -191,6 +191,36 @@ TEST_F(DemoFileOnDisk, ALongFileReadsAsItsText) {
     EXPECT_GT(fromFile->runs.size(), 20000u);
 }
 
+// A bound on the reads in all refuses a demo at the line whose count passes it, blank lines and comments
+// counted as lines; a demo reaching it exactly loads, and the largest counts do not wrap the sum.
+TEST_F(DemoFileOnDisk, ABoundOnTheReadsRefusesTheLineThatPassesIt) {
+    const std::string big = "2147483647\n";
+    struct Case {
+        std::string text;
+        uint64_t most;
+        std::string error;  // "" when it loads
+    };
+    const Case cases[] = {
+        {"KRAST-DEMO 1\n0 3\n1 2\n", 5, ""},
+        {"KRAST-DEMO 1\n0 3\n# a comment\n\n1 3\n", 5,
+         "line 5: the counts add up to more than 5 key reads, as meant"},
+        {"KRAST-DEMO 1\n0 6\n", 5, "line 2: the counts add up to more than 5 key reads, as meant"},
+        {"KRAST-DEMO 1\n0 " + big + "1 " + big + "0 " + big, 3 * uint64_t{2147483647}, ""},
+        {"KRAST-DEMO 1\n0 " + big + "1 " + big + "0 " + big + "1 1\n", 3 * uint64_t{2147483647},
+         "line 5: the counts add up to more than 6442450941 key reads, as meant"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write("bounded.kdemo", c.text);
+        std::string error;
+        const auto demo = LoadDemo(path, &error, DemoReadBound{c.most, "as meant"});
+        EXPECT_EQ(demo.has_value(), c.error.empty()) << c.text;
+        if (!c.error.empty()) {
+            EXPECT_EQ(error, path + ": " + c.error);
+        }
+        EXPECT_TRUE(LoadDemo(path, &error)) << "no bound: " << error;
+    }
+}
+
 TEST_F(DemoFileOnDisk, LoadsAGoodFile) {
     std::string error;
     auto demo = LoadDemo(Write("good.kdemo", "KRAST-DEMO 1\r\n3 4\r\n"), &error);

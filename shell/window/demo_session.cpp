@@ -45,9 +45,11 @@ void DemoSessionHost::UnlessStopping(Call call) {
     }
 }
 
-// A restart ends the game at once; the messages follow the window's language from call to call.
+// A restart, or stopping a quick replay, ends the game at once; the messages follow the window's
+// language from call to call.
 void DemoSessionHost::BeforeEachCall() {
     if (!restarting_ && hooks_.restartRequested && hooks_.restartRequested()) restarting_ = true;
+    if (!restarting_ && Quick() && hooks_.replayStopped && hooks_.replayStopped()) restarting_ = true;
     if (restarting_) throw GameStopped{};
     if (screen_ && controls_.language) screen_->messageLanguage = controls_.language();
 }
@@ -187,10 +189,16 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
     }
     for (;;) {
         PlayOneGame(window, controls, std::move(watched));
-        // Continue was chosen: the saved session replays over this run, which is dropped.
+        // Continue was chosen: the saved session replays over this run, which is dropped. Or its replay
+        // was stopped: a new game, and the run so far (part of the replay, never written) is dropped.
         session_.Restart();
         window.StopSound();
-        watched = WatchedDemo{*saved_, "", true};
+        if (replay_.exchange(kNoReplay) == kReplayStopped) {
+            watched.reset();
+            if (controls.setTitleNote) controls.setTitleNote("");
+        } else {
+            watched = WatchedDemo{*saved_, "", true};
+        }
     }
 }
 
@@ -201,12 +209,17 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     hooks.recorder = recorder_.get();
     hooks.session = &session_;
     hooks.inGame = [this] { return game_->state.floorNo > 0; };
-    hooks.handedOver = [this] { WriteHandOverDump(); };
+    hooks.handedOver = [this] {
+        replay_ = kNoReplay;
+        WriteHandOverDump();
+    };
+    hooks.replayStopped = [this] { return replay_.load(std::memory_order_relaxed) == kReplayStopped; };
     // A request that comes when this run already writes the session is dropped: it is the session.
     hooks.restartRequested = [this] {
         return continueRequested_.load(std::memory_order_relaxed) && continueRequested_.exchange(false) &&
                !session_.Writing();
     };
+    replay_ = watched && watched->quick ? kReplaying : kNoReplay;
     game_.reset();  // it plays on the host about to go
     host_ = std::make_unique<DemoSessionHost>(window, std::move(watched), std::move(hooks), controls);
     game_ = std::make_unique<Game>(*host_, GamePictures());
@@ -224,6 +237,11 @@ ContinueResult DemoSession::RequestContinue() {
     if (session_.Writing()) return ContinueResult::AlreadyThere;
     continueRequested_ = true;
     return ContinueResult::Restarting;
+}
+
+bool DemoSession::StopContinuing() {
+    int replaying = kReplaying;
+    return replay_.compare_exchange_strong(replaying, kReplayStopped);
 }
 
 // With --continue, --dump-state is also written at the moment the player takes over (and again at the end).

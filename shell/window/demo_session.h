@@ -47,6 +47,7 @@ class DemoSessionHost : public Platform {
         std::function<bool()> inGame;            // a game has started in this run (for the session)
         std::function<void()> handedOver;        // the keyboard takes over, before its first read
         std::function<bool()> restartRequested;  // true once: end this game for a new one
+        std::function<bool()> replayStopped;     // true: a quick replay is to end (Esc), for a new game
     };
 
     DemoSessionHost(Platform& window, std::optional<WatchedDemo> watched, Hooks hooks,
@@ -105,6 +106,10 @@ class DemoSession {
     // Window thread: replay the saved session and play on from where it ends.
     ContinueResult RequestContinue();
 
+    // Window thread: the replay of a Continue under way ends at the game's next call, and a new game
+    // starts at the title; the session file stays as it was. False when no such replay is under way.
+    bool StopContinuing();
+
     // After the game thread has ended: completes the recordings and writes the state dump.
     // Returns the exit status: `status`, or 1 when an output cannot be written.
     int Finish(int status);
@@ -125,6 +130,9 @@ class DemoSession {
     std::unique_ptr<DemoRecorder> recorder_;
     SessionRecording session_;
     std::atomic<bool> continueRequested_{false};
+    // The replay of a Continue: none (or handed over), under way, or to be stopped (StopContinuing).
+    enum Replay { kNoReplay, kReplaying, kReplayStopped };
+    std::atomic<int> replay_{kNoReplay};
     bool dumpFailed_ = false;
     std::unique_ptr<DemoSessionHost> host_;
     std::unique_ptr<Game> game_;

@@ -178,9 +178,14 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
         TakeFrame();
         if (needsPresent_ && !quit_) Present();
     }
-    SaveSettings();          // the window's last place and size
-    signals_.RequestQuit();  // every later Platform call throws GameStopped; blocked waits wake
-    soundOutput_->Close();   // a wait for a sound's end wakes too
+    // The window goes before anything is written, so that quitting looks instant however long the
+    // disk takes: its last place and size are taken, it is hidden and the sound stops; the settings,
+    // and after Run the session, are written behind it.
+    const Settings last = CurrentSettings();
+    SDL_HideWindow(window_);  // returns once the display has unmapped it
+    signals_.RequestQuit();   // every later Platform call throws GameStopped; blocked waits wake
+    soundOutput_->Close();    // a wait for a sound's end wakes too
+    if (settingsObserver_) settingsObserver_(last);
     gameThread.join();
     WriteTimingLog();
     return 0;
@@ -272,6 +277,7 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
             return;
         }
     }
+    if (key.keysym.sym == SDLK_ESCAPE && !key.repeat && escapeHandler_) ShowNote(escapeHandler_());
     SetGameKeyboardKey(key.keysym.sym, true);
 }
 

@@ -55,6 +55,9 @@ class WindowHost {
     }
     // Before Run: what File > Continue does, on the window thread; returns a note for the title or "".
     void SetContinueHandler(std::function<std::string()> handler) { continueHandler_ = std::move(handler); }
+    // Before Run: what Esc does outside the menu and the boxes, on the window thread (stops the replay
+    // of a Continue); returns a note for the title or "" when it did nothing.
+    void SetEscapeHandler(std::function<std::string()> handler) { escapeHandler_ = std::move(handler); }
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return language_.load(); }
 
@@ -121,6 +124,7 @@ class WindowHost {
     // Settings, keys of one's own and the boxes over the picture (sdl_window_host_settings.cpp).
     void ApplyStart(const WindowStart& start);
     void SaveSettings();
+    void PlaceToCreateAt(int* x, int* y) const;
     void RebuildKeyTable();
     void SetGameKeyboardKey(SDL_Keycode key, bool down);
     void ReleaseEveryKey();
@@ -128,6 +132,7 @@ class WindowHost {
     void SetLanguage(MessageLanguage language);
     void SetVolume(int percent);
     void ChooseContinue();
+    void ShowNote(const std::string& note);               // in the title for a moment
     bool HandleOverlayKey(const SDL_KeyboardEvent& key);  // true: the key went to a box over the picture
     void OpenHelp();
     void OpenKeyBindingScreen();
@@ -169,7 +174,7 @@ class WindowHost {
     std::atomic<bool> fullscreen_{false};
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before fullscreen
     std::atomic<ScaleMode> scaleMode_{ScaleMode::Stretch};
-    int windowedX_ = 0, windowedY_ = 0;  // the window's place before fullscreen
+    int windowedX_ = 0, windowedY_ = 0;  // the window's place before fullscreen (PlaceToCreateAt)
 
     // The player's settings (window thread) and what follows from them.
     Settings settings_;
@@ -178,6 +183,7 @@ class WindowHost {
     std::atomic<int> volumePercent_{100};
     std::function<void(const Settings&)> settingsObserver_;
     std::function<std::string()> continueHandler_;
+    std::function<std::string()> escapeHandler_;
     std::vector<std::pair<SDL_Keycode, int>> keyTable_;  // a key and its game key's flag * 2 + slot
     std::array<uint8_t, kKeyFlagCount> heldSlots_{};     // per game key: which of its keys are held
     std::atomic<bool> helpShown_{false}, bindingScreenShown_{false};

@@ -48,7 +48,7 @@ void WindowHost::ToggleFullscreen() {
     if (on) {
         windowedWidth_ = windowWidth_;
         windowedHeight_ = windowHeight_;
-        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        PlaceToCreateAt(&windowedX_, &windowedY_);
     }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen_ = on;

@@ -1,6 +1,7 @@
 // The WindowHost methods for the player's settings: applying and saving them, keys of one's own, the
 // language and the volume, Continue, and the boxes drawn over the picture (the help and the key settings).
 #include <algorithm>
+#include <cstring>
 
 #include "shell/window/help_overlay.h"
 #include "shell/window/sdl_window_host.h"
@@ -94,11 +95,26 @@ Settings WindowHost::CurrentSettings() const {
         y = windowedY_;
     } else {
         SDL_GetWindowSize(window_, &s.windowWidth, &s.windowHeight);
-        SDL_GetWindowPosition(window_, &x, &y);
+        PlaceToCreateAt(&x, &y);
     }
     s.windowX = x;
     s.windowY = y;
     return s;
+}
+
+// The place to give SDL_CreateWindow at the next start for the window to be where it is now.
+// SDL_GetWindowPosition gives the corner of the window's inside, but on X11 a window created at (x, y)
+// has the outer corner of its frame there: the desktop puts its title bar and borders below and to the
+// right. So the frame is taken off (none without a window manager). On Windows SDL creates a window at
+// the inside's corner, as it gives it.
+void WindowHost::PlaceToCreateAt(int* x, int* y) const {
+    SDL_GetWindowPosition(window_, x, y);
+    int top = 0, left = 0;
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 &&
+        SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        *x -= left;
+        *y -= top;
+    }
 }
 
 void WindowHost::SaveSettings() {
@@ -155,7 +171,10 @@ void WindowHost::SetVolume(int percent) {
 }
 
 void WindowHost::ChooseContinue() {
-    const std::string note = continueHandler_ ? continueHandler_() : "";
+    ShowNote(continueHandler_ ? continueHandler_() : "");
+}
+
+void WindowHost::ShowNote(const std::string& note) {
     if (note.empty()) return;
     titleFlash_.Show(kWindowTitle + note, std::chrono::steady_clock::now());
     UpdateTitle();

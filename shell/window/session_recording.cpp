@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/safe_file_write.h"
+#include "shell/window/session_length.h"
 #include "shell/window/user_folders.h"
 
 namespace krast {
@@ -75,7 +76,7 @@ std::filesystem::path SessionFilePath() {
 std::optional<Demo> LoadSession(const std::filesystem::path& path, std::string* problem) {
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error)) return std::nullopt;
-    return LoadDemo(path.string(), problem);
+    return LoadSessionDemo(path.string(), problem);
 }
 
 }  // namespace krast

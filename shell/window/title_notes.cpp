@@ -10,6 +10,9 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
             return english ? " - F1: keys" : " - F1: キー一覧";
         case TitleNote::Continuing:
             return english ? " - continuing where you left off" : " - 続きから再開しています";
+        case TitleNote::ContinuingStopped:
+            return english ? " - continuing stopped; the saved game stays until a new one starts"
+                           : " - 続きからの再開を止めました（新しいゲームを始めるまで保存はそのまま）";
         case TitleNote::Watching:
             return english ? " - watching " + name + " (hold F5 to speed up)"
                            : " - デモ再生中: " + name + "（F5 を押し続けると早送り）";

@@ -55,6 +55,9 @@ int RunWindow(const LaunchOptions& options) {
     window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });
     window.SetContinueHandler(
         [&session, &window] { return ContinueNote(session->RequestContinue(), window.Language()); });
+    window.SetEscapeHandler([&session, &window] {
+        return session->StopContinuing() ? TitleNoteText(TitleNote::ContinuingStopped, window.Language()) : "";
+    });
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },

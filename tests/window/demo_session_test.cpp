@@ -14,6 +14,7 @@
 
 #include "demo/key_mask_runs.h"
 #include "game/state_dump.h"
+#include "shell/window/session_length.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -187,6 +188,81 @@ TEST_F(DemoSessionTest, QuittingDuringTheReplayLeavesTheSessionAsItWas) {
     EXPECT_EQ(Play(options, window, MessageLanguage::Japanese, [&] { return ++looks > 20000; }), 0);
     EXPECT_EQ(window.liveReads, 0u);
     EXPECT_EQ(SessionText(), before);
+}
+
+// Esc during the replay (as the window calls it): the replay ends at the game's next call, a new game
+// starts at the title with the keyboard, and the session is not rewritten with the part replayed. Once
+// the keyboard has it, or in a game that is no replay, there is nothing to stop.
+TEST_F(DemoSessionTest, StoppingTheReplayStartsANewGameAtTheTitleAndLeavesTheSessionAsItWas) {
+    const Demo demo = Fixture("guided-6");
+    SaveSession(demo);
+    const std::string before = SessionText();
+    LaunchOptions options;
+    options.continueSession = true;
+    options.dumpStatePath = (folder_ / "end.json").string();
+    ScriptedWindow window;
+    uint64_t looks = 0;
+    std::vector<bool> stops;
+    auto quitting = [&] {
+        if (++looks == 20000) stops.push_back(session_->StopContinuing());
+        return false;
+    };
+    window.onRead = [&](uint64_t read) {
+        if (read == 0) stops.push_back(session_->StopContinuing());  // the new game has the keyboard
+    };
+    window.quitWhen = [&] { return window.reading && window.liveReads == 300; };
+    EXPECT_EQ(Play(options, window, MessageLanguage::Japanese, quitting), 0);
+    EXPECT_EQ(stops, (std::vector<bool>{true, false}));
+    EXPECT_EQ(looks, 20000u) << "the replay went on after it was stopped";
+    EXPECT_EQ(SessionText(), before);
+    const auto end = nlohmann::json::parse(test::ReadFile(options.dumpStatePath));
+    EXPECT_EQ(end["floorNo"], 0) << "the new game is at the title";
+    ASSERT_FALSE(notes_.empty());
+    EXPECT_EQ(notes_.back(), "") << "no longer says it is continuing";
+
+    // Nothing to stop at the title of a game that is no replay.
+    std::string error;
+    auto plain = DemoSession::Prepare(LaunchOptions{}, SessionPath(), &error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->StopContinuing());
+}
+
+// A session whose counts add up to more than a year of play is refused as it is loaded, with its file and
+// line on stderr; the game starts at the title and the file stays.
+TEST_F(DemoSessionTest, ASessionLongerThanAYearOfPlayIsNotContinued) {
+    std::string text = std::string(kDemoHeader) + "\n16 3\n";
+    for (uint64_t reads = 3; reads <= kMostSessionReads; reads += kMaxDemoRunCount)
+        text += "0 " + std::to_string(kMaxDemoRunCount) + "\n";
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    fs::create_directories(SessionPath().parent_path());
+    std::ofstream(SessionPath()) << text;
+    LaunchOptions options;
+    options.continueSession = true;
+    testing::internal::CaptureStderr();
+    std::string error;
+    auto session = DemoSession::Prepare(options, SessionPath(), &error);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(session) << error;
+    EXPECT_EQ(said, "krast: " + SessionPath().string() + ": line " + std::to_string(lines) +
+                        ": the counts add up to more than " + std::to_string(kMostSessionReads) +
+                        " key reads, more than a year of play; the session cannot be continued\n");
+    EXPECT_EQ(session->RequestContinue(), ContinueResult::NothingSaved);
+
+    ScriptedWindow window;
+    window.quitWhen = [&] { return window.liveReads >= 100; };
+    EXPECT_EQ(Play(options, window), 0);
+    EXPECT_GE(window.liveReads, 100u) << "the keyboard has the game from the start";
+    EXPECT_EQ(SessionText(), text);
+
+    // Exactly as many reads as a year of play may make: a long session, continued.
+    const uint64_t lastCount = kMostSessionReads - 3 - (lines - 3) * uint64_t{kMaxDemoRunCount};
+    text.replace(text.rfind("0 "), std::string::npos, "0 " + std::to_string(lastCount) + "\n");
+    std::ofstream(SessionPath()) << text;
+    testing::internal::CaptureStderr();
+    session = DemoSession::Prepare(options, SessionPath(), &error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->RequestContinue(), ContinueResult::Restarting);
 }
 
 TEST_F(DemoSessionTest, ARunThatOnlySawTheTitleLeavesTheSavedSessionAndANewGameReplacesIt) {
