@@ -12,6 +12,7 @@ namespace krast {
 enum class TitleNote {
     HelpKey,            // F1 shows the keys
     Continuing,         // the session replays
+    ContinuingStopped,  // Esc stopped the replay: a new game at the title
     Watching,           // the demo `name` plays
     Recording,          // the game is recorded to `name`
     NotKept,            // another program keeps the session

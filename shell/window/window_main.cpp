@@ -56,7 +56,8 @@ int RunWindow(const LaunchOptions& options) {
     window.SetContinueHandler(
         [&session, &window] { return ContinueNote(session->RequestContinue(), window.Language()); });
     window.SetEscapeHandler([&session, &window] {
-        return session->StopContinuing() ? TitleNoteText(TitleNote::ContinuingStopped, window.Language()) : "";
+        return session->StopContinuing() ? TitleNoteText(TitleNote::ContinuingStopped, window.Language())
+                                         : "";
     });
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
