@@ -209,9 +209,10 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     hooks.recorder = recorder_.get();
     hooks.session = &session_;
     hooks.inGame = [this] { return game_->state.floorNo > 0; };
-    hooks.handedOver = [this] {
+    hooks.handedOver = [this, &controls] {
         replay_ = kNoReplay;
         WriteHandOverDump();
+        if (controls.handedOver) controls.handedOver();
     };
     hooks.replayStopped = [this] { return replay_.load(std::memory_order_relaxed) == kReplayStopped; };
     // A request that comes when this run already writes the session is dropped: it is the session.

@@ -24,6 +24,7 @@ struct WindowDemoControls {
     std::function<void(const std::string&)> setTitleNote;  // shown after the window's title; "" for none
     std::function<MessageLanguage()> language;             // the messages' language, a setting of the window
     std::function<bool()> quitting;                        // the program quits (a quick replay looks)
+    std::function<void()> handedOver;                      // the keyboard takes over from a demo or a replay
 };
 
 // A demo to watch before the keyboard takes over.
@@ -116,6 +117,9 @@ class DemoSession {
 
     // The window never opened: a recording file it created is removed; a file it was to overwrite stays.
     void Abandon();
+
+    // Whether the game starts by replaying the saved session (--continue with a session to continue).
+    bool ContinuesAtStart() const { return options_.continueSession && saved_.has_value(); }
 
   private:
     DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath);

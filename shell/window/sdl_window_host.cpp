@@ -173,6 +173,7 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
         }
         if (loopObserver_) loopObserver_();
         if (quitRequested_.load() || QuitSignalCaught()) quit_ = true;
+        if (helpKeyDue_.exchange(false)) ShowHelpKeyUnlessTold();
         if (titleChanged_.exchange(false) | titleFlash_.Changed(std::chrono::steady_clock::now()))
             UpdateTitle();
         TakeFrame();

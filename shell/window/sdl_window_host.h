@@ -39,7 +39,8 @@ struct WindowStart {
     std::optional<MessageLanguage> languageThisRun;  // --language: kept unless changed in the menu
     MessageLanguage systemLanguage =
         MessageLanguage::Japanese;  // when neither the run nor a setting names one
-    bool sayHelpKey = false;        // the title says once that F1 shows the keys (a player's first start)
+    bool sayHelpKey =
+        false;  // the title says once at the start that F1 shows the keys (a player's first start)
 };
 
 class WindowHost {
@@ -65,6 +66,9 @@ class WindowHost {
     bool FastForwardHeld() const { return fastForward_.load(); }
     // Any thread: the title becomes kWindowTitle followed by `note` ("" for the plain title).
     void SetTitleNote(const std::string& note);
+    // Any thread: the title says that F1 shows the keys, unless it has said so once already (kept in the
+    // settings). Applied at the loop's next look.
+    void SayHelpKeyOnce() { helpKeyDue_ = true; }
 
     // Runs `game` on its own thread over the window's Platform and the message loop on this thread
     // until the player quits; the game thread is then unwound (GameStopped) and joined. Returns the
@@ -123,6 +127,7 @@ class WindowHost {
     void UpdateTitle();
     // Settings, keys of one's own and the boxes over the picture (sdl_window_host_settings.cpp).
     void ApplyStart(const WindowStart& start);
+    void ShowHelpKeyUnlessTold();
     void SaveSettings();
     void PlaceToCreateAt(int* x, int* y) const;
     void RebuildKeyTable();
@@ -144,6 +149,7 @@ class WindowHost {
     SDL_TimerID timer_ = 0;
     bool clockRunning_ = false;              // false: the timer could not start, Run shows the failure box
     std::atomic<bool> titleChanged_{false};  // SetTitleNote: applied at the loop's next look
+    std::atomic<bool> helpKeyDue_{false};    // SayHelpKeyOnce: likewise
     std::mutex titleMutex_;
     std::string titleNote_;
     std::atomic<bool> fastForward_{false};

@@ -73,12 +73,16 @@ void WindowHost::ApplyStart(const WindowStart& start) {
         SetViewSize(ViewSize::Normal);
     }
     if (settings_.fullscreen) ToggleFullscreen();
-    if (start.sayHelpKey && !settings_.toldAboutHelp) {
-        titleFlash_.Show(kWindowTitle + TitleNoteText(TitleNote::HelpKey, language_),
-                         std::chrono::steady_clock::now(), kHelpKeyShownFor);
-        settings_.toldAboutHelp = true;
-        UpdateTitle();
-    }
+    if (start.sayHelpKey) ShowHelpKeyUnlessTold();
+}
+
+// Window thread: the first start's hint, once; told once it has been on the screen.
+void WindowHost::ShowHelpKeyUnlessTold() {
+    if (settings_.toldAboutHelp) return;
+    titleFlash_.Show(kWindowTitle + TitleNoteText(TitleNote::HelpKey, language_),
+                     std::chrono::steady_clock::now(), kHelpKeyShownFor);
+    settings_.toldAboutHelp = true;
+    UpdateTitle();
 }
 
 Settings WindowHost::CurrentSettings() const {

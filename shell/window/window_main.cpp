@@ -44,7 +44,8 @@ int RunWindow(const LaunchOptions& options) {
     start.settings = settingsFile.Load();
     start.languageThisRun = options.language;
     start.systemLanguage = SystemLanguage();
-    start.sayHelpKey = options.playPath.empty() && options.recordPath.empty();
+    // The hint waits for the player's first look at the game: after a demo or a replay of the session.
+    start.sayHelpKey = options.playPath.empty() && options.recordPath.empty() && !session->ContinuesAtStart();
     auto host = WindowHost::Open(&error, start);
     if (!host) {
         session->Abandon();
@@ -62,7 +63,8 @@ int RunWindow(const LaunchOptions& options) {
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },
-                                      [&window] { return window.Quitting(); }};
+                                      [&window] { return window.Quitting(); },
+                                      [&window] { window.SayHelpKeyOnce(); }};
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
     const int finished = session->Finish(status);
     return finished == 0 && settingsFile.Unsaved() ? 1 : finished;

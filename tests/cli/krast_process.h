@@ -35,7 +35,11 @@ class ScratchDir {
         std::error_code ec;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(Home(), ec);
     }
+    // Beside the folder: the program's settings and session folders (XDG_CONFIG_HOME, XDG_STATE_HOME),
+    // so that no test reads or writes the player's own, nor another test's at the same time.
+    std::filesystem::path Home() const { return path_.string() + ".home"; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& Path() const { return path_; }
 
@@ -85,6 +89,16 @@ inline pid_t StartKrast(const std::vector<std::string>& args, const ScratchDir& 
             environment.push_back(entry);
     }
     environment.insert(environment.end(), launch.setEnv.begin(), launch.setEnv.end());
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+        const std::string name = std::string(folder) + "=";
+        const bool given = std::any_of(launch.setEnv.begin(), launch.setEnv.end(),
+                                       [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+        const bool unset =
+            std::find(launch.unsetEnv.begin(), launch.unsetEnv.end(), folder) != launch.unsetEnv.end();
+        if (given || unset) continue;
+        std::erase_if(environment, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+        environment.push_back(name + (dir.Home() / folder).string());
+    }
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);

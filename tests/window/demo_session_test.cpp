@@ -84,7 +84,7 @@ class DemoSessionTest : public ::testing::Test {
         if (!session_) return -1;
         const WindowDemoControls controls{[] { return false; },
                                           [this](const std::string& note) { notes_.push_back(note); },
-                                          [language] { return language; }, std::move(quitting)};
+                                          [language] { return language; }, std::move(quitting), nullptr};
         try {
             session_->PlayGame(window, controls);
         } catch (const GameStopped&) {

@@ -25,6 +25,13 @@ wait_text() {
   for _ in $(seq "$2"); do grep -qF "$3" "$1" 2> /dev/null && return 0; sleep 0.1; done
   return 1
 }
+# Whether a window of the game has $1 in its title (xdotool's own search does not match every UTF-8 text).
+title_has() {
+  for w in $(xdotool search --name Krast 2> /dev/null); do
+    xdotool getwindowname "$w" 2> /dev/null | grep -qF "$1" && return 0
+  done
+  return 1
+}
 # Waits up to $2 tenths of a second for process $1 to end; 1 if it is still running.
 wait_end() {
   for _ in $(seq "$2"); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.1; done
@@ -102,7 +109,7 @@ window_of $first > /dev/null || fail "two: no first window"
 second=$!
 said=no
 for _ in $(seq 100); do  # the title is set once the game has started
-  xdotool search --name "not kept to continue" > /dev/null 2>&1 && { said=yes; break; }
+  title_has "not kept to continue" && { said=yes; break; }
   sleep 0.1
 done
 [ $said = yes ] || fail "two: no window title says that the second game is not kept"
@@ -120,7 +127,7 @@ for locale in ja_JP.UTF-8 en_US.UTF-8; do
   case $locale in ja*) hint="F1: キー一覧" ;; *) hint="F1: keys" ;; esac
   found=no
   for _ in $(seq 100); do
-    xdotool search --name "$hint" > /dev/null 2>&1 && { found=yes; break; }
+    title_has "$hint" && { found=yes; break; }
     sleep 0.1
   done
   [ $found = yes ] || fail "$locale: no window title says \"$hint\""
@@ -128,4 +135,21 @@ for locale in ja_JP.UTF-8 en_US.UTF-8; do
   wait $pid || fail "$locale: exit status $?"
   grep -q language "$XDG_CONFIG_HOME/krast/settings.toml" && fail "$locale: the system's language was written as a choice"
 done
+
+# Started with --continue, the hint waits for the hand-over, where the player first looks at the game.
+export XDG_CONFIG_HOME="$work/hint/config" XDG_STATE_HOME="$work/hint/state"
+mkdir -p "$XDG_STATE_HOME/krast"
+printf 'KRAST-DEMO 1\n0 5\n16 2\n0 1\n' > "$XDG_STATE_HOME/krast/session.kdemo"
+"$krast" --continue --dump-state handed.json 2> hint.err &
+pid=$!
+wait_file handed.json 600 || fail "hint: the keyboard was never handed over"
+found=no
+for _ in $(seq 100); do
+  title_has "F1: keys" && { found=yes; break; }
+  sleep 0.1
+done
+[ $found = yes ] || fail "hint: no F1 hint after the hand-over of --continue"
+kill -TERM $pid
+wait $pid || fail "hint: exit status $?"
+grep -q 'told = true' "$XDG_CONFIG_HOME/krast/settings.toml" || fail "hint: not kept as told"
 exit $((failures > 0))

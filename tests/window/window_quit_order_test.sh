@@ -2,7 +2,7 @@
 # Quitting hides the window before anything is written: in play (Ctrl+Q, the close button, SIGTERM),
 # fullscreen, with the key settings open and after Continue, the window is gone from the screen while
 # the settings file or the session file is being written. The program runs under strace, which holds
-# every rename (the last step of a safe write) for two seconds: while a write begun after the quit
+# every rename (the last step of a safe write) for a second: while a write begun after the quit
 # waits, its temporary file is there, and the window is looked at then.
 # Prints how long each window took to go (never a pass condition).
 # Usage: window_quit_order_test.sh KRAST CLOSE_WINDOW FIXTURES_DIR [openbox]. With openbox, under that
@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 start_window_manager "$wm"
 command -v strace > /dev/null 2>&1 || { echo "no strace: skipped"; exit 77; }
 renames=rename,renameat,renameat2
-slowed() { strace -f -qq -o /dev/null --seccomp-bpf -e trace=$renames -e inject=$renames:delay_enter=2000000 "$@"; }
+slowed() { strace -f -qq -o /dev/null --seccomp-bpf -e trace=$renames -e inject=$renames:delay_enter=1000000 "$@"; }
 
 settings="$XDG_CONFIG_HOME/krast/settings.toml"
 session="$XDG_STATE_HOME/krast/session.kdemo"
