@@ -82,9 +82,9 @@ mode_t ReadUmask() {
     return 022;  // without /proc: the usual mask, never a wider one
 }
 
+// Read at each write (a small read of /proc): the player's umask, as it is now.
 mode_t NewFileMode() {
-    static const mode_t mask = ReadUmask();
-    return 0666 & ~mask;
+    return 0666 & ~ReadUmask();
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ title_has() {
   done
   return 1
 }
+# Waits up to 10 s for a window of the game to have $1 in its title.
+wait_title() {
+  for _ in $(seq 100); do title_has "$1" && return 0; sleep 0.1; done
+  return 1
+}
 # Waits up to $2 tenths of a second for process $1 to end; 1 if it is still running.
 wait_end() {
   for _ in $(seq "$2"); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.1; done
@@ -107,12 +112,7 @@ first=$!
 window_of $first > /dev/null || fail "two: no first window"
 "$krast" 2> second.err &
 second=$!
-said=no
-for _ in $(seq 100); do  # the title is set once the game has started
-  title_has "not kept to continue" && { said=yes; break; }
-  sleep 0.1
-done
-[ $said = yes ] || fail "two: no window title says that the second game is not kept"
+wait_title "not kept to continue" || fail "two: no window title says that the second game is not kept"
 [ "$(xdotool search --name "Krast" | wc -l)" -eq 2 ] || fail "two: not two windows"
 kill -TERM $second $first
 wait $second || fail "two: the second exited $?"
@@ -125,12 +125,7 @@ for locale in ja_JP.UTF-8 en_US.UTF-8; do
   LC_ALL= LANG=$locale "$krast" 2> "$locale.err" &
   pid=$!
   case $locale in ja*) hint="F1: キー一覧" ;; *) hint="F1: keys" ;; esac
-  found=no
-  for _ in $(seq 100); do
-    title_has "$hint" && { found=yes; break; }
-    sleep 0.1
-  done
-  [ $found = yes ] || fail "$locale: no window title says \"$hint\""
+  wait_title "$hint" || fail "$locale: no window title says \"$hint\""
   kill -TERM $pid
   wait $pid || fail "$locale: exit status $?"
   grep -q language "$XDG_CONFIG_HOME/krast/settings.toml" && fail "$locale: the system's language was written as a choice"
@@ -143,12 +138,7 @@ printf 'KRAST-DEMO 1\n0 5\n16 2\n0 1\n' > "$XDG_STATE_HOME/krast/session.kdemo"
 "$krast" --continue --dump-state handed.json 2> hint.err &
 pid=$!
 wait_file handed.json 600 || fail "hint: the keyboard was never handed over"
-found=no
-for _ in $(seq 100); do
-  title_has "F1: keys" && { found=yes; break; }
-  sleep 0.1
-done
-[ $found = yes ] || fail "hint: no F1 hint after the hand-over of --continue"
+wait_title "F1: keys" || fail "hint: no F1 hint after the hand-over of --continue"
 kill -TERM $pid
 wait $pid || fail "hint: exit status $?"
 grep -q 'told = true' "$XDG_CONFIG_HOME/krast/settings.toml" || fail "hint: not kept as told"

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Quitting hides the window before anything is written: in play (Ctrl+Q, the close button, SIGTERM),
+# Quitting hides the window before anything is written: in play (Ctrl+Q, the close button),
 # fullscreen, with the key settings open and after Continue, the window is gone from the screen while
 # the settings file or the session file is being written. The program runs under strace, which holds
 # every rename (the last step of a safe write) for a second: while a write begun after the quit
@@ -55,7 +55,9 @@ watch_quit() {
   echo "$seen ${gone:-never}"
 }
 
-for case in ctrl-q close sigterm fullscreen keys continued; do
+# SIGTERM takes the same way out as Ctrl+Q once the loop ends (window_continue_test quits by it); under
+# strace its delivery is the tracer's to time, so it is not one of the cases here.
+for case in ctrl-q close fullscreen keys continued; do
   rm -rf "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"
   mkdir -p "$XDG_CONFIG_HOME/krast" "$XDG_STATE_HOME/krast"
   case $case in
@@ -85,7 +87,6 @@ for case in ctrl-q close sigterm fullscreen keys continued; do
   started=$(now_ms)
   case $case in
     close) "$close_window" "$win" ;;
-    sigterm) kill -TERM $kpid ;;
     *) xdotool key ctrl+q ;;
   esac
   result=$(watch_quit $kpid quit-marker "$win" "$started") || fail "$case: the window was on the screen while the settings were being written"
@@ -93,6 +94,7 @@ for case in ctrl-q close sigterm fullscreen keys continued; do
   [ "${result%% *}" != 0 ] || fail "$case: no write of the settings or the session was seen after the quit"
   grep -q '^\[window\]' "$settings" || fail "$case: the settings written lack the window's place"
   awk 'NR > 1 && $1 == 16 {found = 1} END {exit !found}' "$session" || fail "$case: the session written lacks the game"
+  kill -0 $kpid 2> /dev/null && { fail "$case: the program did not end within a minute of the quit"; kill -9 $kpid; }
   wait $pid || fail "$case: exit status $?"
 done
 

@@ -36,23 +36,19 @@ cmake --build "$dir" -j 2 --target krast demo_parser_fuzz settings_reader_fuzz
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-echo "== demo parser: libFuzzer for $minutes minutes"
-corpus="$dir/tests/fuzz/corpus"
-mkdir -p "$corpus"
-"$dir/tests/fuzz/demo_parser_fuzzer" -max_total_time=$((minutes * 60)) -print_final_stats=1 \
-  -artifact_prefix="$dir/tests/fuzz/" "$corpus" tests/fuzz/corpus 2> "$dir/parser-fuzz.log" ||
-  { tail -n 60 "$dir/parser-fuzz.log"; exit 1; }
-grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$dir/parser-fuzz.log" || true
-echo "corpus: $(ls "$corpus" | wc -l) inputs kept"
-
-echo "== settings reader: libFuzzer for $minutes minutes"
-corpus="$dir/tests/fuzz/settings_corpus"
-mkdir -p "$corpus"
-"$dir/tests/fuzz/settings_reader_fuzzer" -max_total_time=$((minutes * 60)) -print_final_stats=1 \
-  -artifact_prefix="$dir/tests/fuzz/settings-" "$corpus" tests/fuzz/settings_corpus 2> "$dir/settings-fuzz.log" ||
-  { tail -n 60 "$dir/settings-fuzz.log"; exit 1; }
-grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$dir/settings-fuzz.log" || true
-echo "corpus: $(ls "$corpus" | wc -l) inputs kept"
+# fuzz NAME FUZZER CORPUS PREFIX: libFuzzer on one reader for the minutes asked, from the corpus kept in
+# the source tree and the one grown in the build folder; a finding stops the run with its report.
+fuzz() {
+  echo "== $1: libFuzzer for $minutes minutes"
+  local corpus="$dir/tests/fuzz/$(basename "$3")" log="$dir/${4:-parser-}fuzz.log"
+  mkdir -p "$corpus"
+  "$dir/tests/fuzz/$2" -max_total_time=$((minutes * 60)) -print_final_stats=1 \
+    -artifact_prefix="$dir/tests/fuzz/$4" "$corpus" "$3" 2> "$log" || { tail -n 60 "$log"; exit 1; }
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  echo "corpus: $(ls "$corpus" | wc -l) inputs kept"
+}
+fuzz "demo parser" demo_parser_fuzzer tests/fuzz/corpus ""
+fuzz "settings reader" settings_reader_fuzzer tests/fuzz/settings_corpus settings-
 
 echo "== game: $reads game-like key reads from seed $seed"
 start=$(date +%s)
