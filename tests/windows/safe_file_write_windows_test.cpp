@@ -145,7 +145,7 @@ TEST_F(SafeFileWriteWindowsTest, TheNullDeviceIsWrittenInPlace) {
 // A reserved device name is a device in every folder, whatever its extension ("aux.json" was the AUX
 // port, written with exit status 0): never an output. NUL alone stays the null device.
 TEST_F(SafeFileWriteWindowsTest, ReservedDeviceNamesAreRefusedAsOutputs) {
-    for (const std::string& name :
+    for (const std::string name :
          {"aux.json", "CON", "prn.txt", "com1", "LPT9.png", "nul.json", "Aux .json"}) {
         SCOPED_TRACE(name);
         std::string error;
@@ -153,7 +153,7 @@ TEST_F(SafeFileWriteWindowsTest, ReservedDeviceNamesAreRefusedAsOutputs) {
         EXPECT_EQ(error, In(name) + ": cannot write: a reserved device name");
     }
     std::string error;
-    for (const std::string& name : {"auxiliary.json", "com10.json", "console.txt", "NUL"}) {
+    for (const std::string name : {"auxiliary.json", "com10.json", "console.txt", "NUL"}) {
         EXPECT_TRUE(CheckOutputPath(name == "NUL" ? name : In(name), &error)) << name << ": " << error;
     }
 }
