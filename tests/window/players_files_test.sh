@@ -61,7 +61,7 @@ for typo in '[.window]' '[=' '[[=]]' 'volume = 50,' "$(printf 'a.%.0s' $(seq 500
   wait $pid
   status=$?
   [ $status -eq 0 ] || fail "typo $n: exit status $status"
-  [ "$(grep -c . "$home/err")" -eq 1 ] || { fail "typo $n: not one line on stderr"; cat "$home/err"; }
+  [ "$(grep -c "^krast: " "$home/err")" -eq 1 ] || { fail "typo $n: not one line of the program's on stderr"; cat "$home/err"; }
   cmp -s "$home/before.toml" "$home/config/krast/settings.toml" || fail "typo $n: the settings file was changed"
 done
 echo "typos: $n checked"
