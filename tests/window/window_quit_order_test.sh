@@ -18,7 +18,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 start_window_manager "$wm"
 command -v strace > /dev/null 2>&1 || { echo "no strace: skipped"; exit 77; }
 renames=rename,renameat,renameat2
-slowed() { strace -f -qq -o /dev/null --seccomp-bpf -e trace=$renames -e inject=$renames:delay_enter=1000000 "$@"; }
+# LeakSanitizer cannot work under a tracer: a sanitized program leaves its leak check to the other tests.
+slowed() {
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o /dev/null --seccomp-bpf \
+    -e trace=$renames -e inject=$renames:delay_enter=1000000 "$@"
+}
 
 settings="$XDG_CONFIG_HOME/krast/settings.toml"
 session="$XDG_STATE_HOME/krast/session.kdemo"

@@ -2,7 +2,9 @@
 // stack overflow or a hang; what is read is written back and reads back the same.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/window/settings.h"
 
@@ -15,10 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string written = krast::FormatSettings(read.settings, read.unknownEntries);
     const krast::SettingsRead again = krast::ParseSettings(written);
-    // The same settings and the same unknown entries (their problems name them); written again, the
-    // text is the same (toml++ may write a number such as 0x6 as 6 once).
+    // The same settings and the same unknown entries (their problems name them; a value of ours that
+    // could not be used is written as its default, so its problem goes); written again, the text is the
+    // same (toml++ may write a number such as 0x6 as 6 once).
+    const auto unknown = [](const std::vector<std::string>& problems) {
+        std::vector<std::string> entries;
+        for (const std::string& problem : problems) {
+            if (problem.rfind("unknown entry ", 0) == 0) entries.push_back(problem);
+        }
+        return entries;
+    };
     if (again.unreadable || again.valuesLost || !(again.settings == read.settings) ||
-        again.problems != read.problems ||
+        unknown(again.problems) != unknown(read.problems) ||
         krast::FormatSettings(again.settings, again.unknownEntries) != written) {
         std::abort();
     }
