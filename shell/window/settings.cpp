@@ -297,15 +297,16 @@ SettingsRead ParseSettings(std::string_view text) {
     if (!unknown.empty()) {
         std::ostringstream out;
         out << unknown;
-        // toml++ writes some texts (one holding three quotes and a line break) as TOML it cannot read
-        // back: such entries cannot be carried over, and the player's file is kept aside instead.
+        // toml++ writes some texts as TOML it cannot read back (one holding three quotes and a line
+        // break), or as this reader refuses (an escaped character beyond ASCII, written as it is): such
+        // entries cannot be carried over, and the player's file is kept aside instead.
         toml::table back;
         toml_checks::failed = false;
         try {
             back = toml::parse(out.str());
         } catch (const toml::parse_error&) {
         }
-        if (!toml_checks::failed && back == unknown) {
+        if (!toml_checks::failed && back == unknown && CheckShape(out.str()).empty()) {
             read.unknownEntries = out.str();
         } else {
             read.valuesLost = true;

@@ -27,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return entries;
     };
+    // Unknown entries toml++ could not write back readably are dropped on purpose (the player's file is
+    // then kept aside instead): only carried ones must come back.
+    const bool carried = !read.unknownEntries.empty() || unknown(read.problems).empty();
     if (again.unreadable || again.valuesLost || !(again.settings == read.settings) ||
-        unknown(again.problems) != unknown(read.problems) ||
+        (carried && unknown(again.problems) != unknown(read.problems)) ||
         krast::FormatSettings(again.settings, again.unknownEntries) != written) {
         std::abort();
     }
