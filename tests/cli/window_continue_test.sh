@@ -41,6 +41,9 @@ for ending in ctrl-q close sigterm; do
     pid=$!
     win=$(window_of $pid) || fail "$ending: no window"
   fi
+  # --continue writes its dump at the hand-over: a sure sign, where the title is plain also before the
+  # game has said it is continuing.
+  [ $ending = close ] || wait_file "$ending-left.json" 600 || fail "$ending: no dump at the hand-over"
   wait_plain_title "$win" 300 || fail "$ending: the keyboard was never handed over"
   play_a_little
   case $ending in
