@@ -44,6 +44,14 @@ for ending in ctrl-q close sigterm; do
   # --continue writes its dump at the hand-over: a sure sign, where the title is plain also before the
   # game has said it is continuing.
   [ $ending = close ] || wait_file "$ending-left.json" 600 || fail "$ending: no dump at the hand-over"
+  # From the menu: the title says it is continuing once the replay has begun (on a quick machine it may be
+  # over before a look), then is plain again at the hand-over.
+  if [ $ending = close ]; then
+    for _ in $(seq 100); do
+      case "$(xdotool getwindowname "$win" 2> /dev/null)" in *continuing* | *続きから再開*) break ;; esac
+      sleep 0.1
+    done
+  fi
   wait_plain_title "$win" 300 || fail "$ending: the keyboard was never handed over"
   play_a_little
   case $ending in
