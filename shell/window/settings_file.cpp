@@ -88,7 +88,13 @@ bool SettingsFile::KeepAside() {
         return true;
     }
     for (int n = 1; n < 100; ++n) {
-        const fs::path aside = path_.string() + ".bak" + (n == 1 ? "" : "." + std::to_string(n));
+        std::string asideName = path_.string();
+        asideName += ".bak";
+        if (n > 1) {
+            asideName += '.';
+            asideName += std::to_string(n);
+        }
+        const fs::path aside = asideName;
         if (fs::exists(fs::symlink_status(aside, error))) continue;
         fs::create_hard_link(file, aside, error);
         bool kept = !error;
