@@ -1,4 +1,5 @@
-// The host for runs without a window: no audio, no timer, key reads from a demo.
+// A demo played without time or sound, drawing every frame: what tests and benchmarks compare the
+// quick replay (which draws only what is seen) against.
 #pragma once
 
 #include "demo/demo_file.h"

@@ -6,17 +6,23 @@
 #include <optional>
 
 #include "demo/demo_recording_host.h"
+#include "demo/replay_host.h"
 #include "game/game.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "screen/png_file.h"
 #include "shell/fuzz_host.h"
-#include "shell/headless_host.h"
+#include "shell/silent_host.h"
 #include "shell/stderr_line.h"
 
 namespace krast {
 
 namespace {
+
+// Under a demo: no keys of its own, no time, no sound.
+struct NoKeysHost : SilentHost {
+    uint8_t ReadKeys(bool) override { throw GameStopped{}; }
+};
 
 int Fail(int status, const std::string& error) {
     SayOnStderr(error);
@@ -40,14 +46,16 @@ void PrintFuzzReport(const FuzzReport& report, uint32_t seed) {
 
 int RunHeadless(const LaunchOptions& options) {
     std::string error;
-    std::optional<HeadlessHost> demoHost;
+    NoKeysHost silence;
+    std::optional<ReplayHost> demoHost;
     std::optional<FuzzHost> fuzzHost;
     if (options.fuzzReads) {
         fuzzHost.emplace(*options.fuzzReads, options.fuzzSeed);
     } else {
         auto demo = LoadDemo(options.playPath, &error);
         if (!demo) return Fail(2, error);
-        demoHost.emplace(std::move(*demo));
+        // Nobody sees the frames: the quick replay draws only what the end shows.
+        demoHost.emplace(silence, DemoPlan{std::move(*demo), UINT64_MAX, AfterDemo::EndGame});
     }
     Platform& source = fuzzHost ? static_cast<Platform&>(*fuzzHost) : *demoHost;
 

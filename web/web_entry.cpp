@@ -58,7 +58,7 @@ EMSCRIPTEN_KEEPALIVE void krast_run(int kind) {
     currentRun.game.reset();
     currentRun.host = std::make_unique<krast::WebHost>(
         std::move(demo), kind == kContinueDemo ? krast::WebDemo::Continued : krast::WebDemo::Watched);
-    currentRun.game = std::make_unique<krast::Game>(*currentRun.host, krast::GamePictures());
+    currentRun.game = std::make_unique<krast::Game>(currentRun.host->Host(), krast::GamePictures());
     currentRun.game->screen.messageLanguage = messageLanguage;
     currentRun.host->Follow(currentRun.game->state);
     try {

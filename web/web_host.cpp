@@ -54,82 +54,68 @@ void WebHost::LetThePageRun() {
     if (++replayCalls_ % kCallsBetweenClockLooks == 0 && JsReplaySliceOver()) StopIf(JsYieldReplay());
 }
 
-WebHost::WebHost(std::optional<Demo> demo, WebDemo kind) : kind_(kind) {
-    if (demo) demo_.emplace(std::move(*demo));
+namespace {
+
+std::optional<DemoPlan> PlanOf(std::optional<Demo> demo, WebDemo kind) {
+    if (!demo) return std::nullopt;
+    if (kind == WebDemo::Continued) return DemoPlan{std::move(*demo), UINT64_MAX, AfterDemo::HandOver};
+    return DemoPlan{std::move(*demo), 0, AfterDemo::EndGame};
 }
 
-void WebHost::WaitFrame(const BackBuffer& frame) {
-    StopIf(JsStopRequested(0));
-    if (Replaying()) {
-        lastFrame_ = &frame;
-        LetThePageRun();
-        return;
-    }
+}  // namespace
+
+WebHost::WebHost(std::optional<Demo> demo, WebDemo kind)
+    : replay_(
+          page_, PlanOf(std::move(demo), kind),
+          ReplayHooks{
+              .beforeCall = [](bool atKeyRead) { StopIf(JsStopRequested(atKeyRead ? 1 : 0)); },
+              .whileReplaying = [this] { LetThePageRun(); },
+              // The replay has run out: its last picture is shown and the page's keys are read from now on.
+              .showReplayEnd =
+                  [](const BackBuffer* lastFrame) {
+                      JsHandOver(lastFrame ? lastFrame->pixels.data() : nullptr);
+                  },
+              .frameStride = nullptr,
+              // A demo may poll for a long time without a tick; the page must still get its turn.
+              .paceWatchedRead = [](bool polling) -> uint8_t {
+                  if (polling && !JsFrameMayRunOn(nullptr)) StopIf(JsWaitFrame());
+                  return 0;
+              },
+              .keyRead =
+                  [this](uint8_t mask, KeySource source) {
+                      recorder_.Add(mask);
+                      // The page's own keys read inside a game: from now on this run is the one to continue.
+                      if (source == KeySource::Live && replay_.PlayerInGame()) sessionStarted_ = true;
+                  },
+              .handedOver = nullptr,
+          }) {}
+
+void WebPage::WaitFrame(const BackBuffer& frame) {
     if (JsFrameMayRunOn(frame.pixels.data())) return;
     StopIf(JsWaitFrame());
 }
 
-// The keyboard takes over: the replay shows where it ended, as it would have looked and sounded.
-void WebHost::HandOver() {
-    demo_.reset();
-    if (repeatingSlot_) JsPlaySound(*repeatingSlot_, static_cast<int>(SoundMode::Loop));
-    JsHandOver(lastFrame_ ? lastFrame_->pixels.data() : nullptr);
-}
-
-uint8_t WebHost::NextMask(bool polling) {
-    if (Replaying()) {
-        if (auto mask = demo_->Next()) {
-            if (polling) LetThePageRun();
-            return *mask;
-        }
-        HandOver();  // the player takes over at this very read
-    }
-    if (demo_) {
-        auto mask = demo_->Next();
-        if (!mask) throw GameStopped{};
-        // A demo may poll for a long time without a tick; the page must still get its turn.
-        if (polling && !JsFrameMayRunOn(nullptr)) StopIf(JsWaitFrame());
-        return *mask;
-    }
+uint8_t WebPage::ReadKeys(bool polling) {
     uint8_t mask = static_cast<uint8_t>(JsKeyMask());
     // A polling loop must not spin: the keys can only change while the browser runs.
     if (polling && mask == lastMask_) {
         StopIf(JsWaitKeysOrTick());
         mask = static_cast<uint8_t>(JsKeyMask());
     }
-    return mask;
-}
-
-uint8_t WebHost::ReadKeys(bool polling) {
-    StopIf(JsStopRequested(1));
-    uint8_t mask = NextMask(polling);
     lastMask_ = mask;
-    recorder_.Add(mask);
-    // The page's own keys read inside a game: from now on this run is the one to continue.
-    if (!demo_ && state_ && state_->floorNo > 0) sessionStarted_ = true;
     return mask;
 }
 
-void WebHost::LoadSound(const char* fileName) {
+void WebPage::LoadSound(const char* fileName) {
     JsLoadSound(fileName);
 }
 
-void WebHost::PlaySound(int32_t slot, SoundMode mode) {
-    StopIf(JsStopRequested(0));
-    if (Replaying()) {
-        // One sound at a time: another one ends a repeating one.
-        repeatingSlot_ = mode == SoundMode::Loop ? std::optional<int32_t>(slot) : std::nullopt;
-        return;
-    }
+void WebPage::PlaySound(int32_t slot, SoundMode mode) {
     bool heard = JsPlaySound(slot, static_cast<int>(mode));
     if (heard && mode == SoundMode::ToEnd) StopIf(JsWaitSoundEnd());
 }
 
-void WebHost::StopSound() {
-    if (Replaying()) {
-        repeatingSlot_.reset();
-        return;
-    }
+void WebPage::StopSound() {
     JsStopSound();
 }
 

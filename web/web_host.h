@@ -5,6 +5,7 @@
 
 #include "demo/demo_file.h"
 #include "demo/key_mask_runs.h"
+#include "demo/replay_host.h"
 #include "game/game_state.h"
 #include "game/platform.h"
 
@@ -14,43 +15,41 @@ namespace krast {
 // session continued (replayed without waits or sound, then the keyboard takes over at that very read).
 enum class WebDemo { Watched, Continued };
 
-// Live play reads the page's key flags; a demo run reads the demo's masks. Either way every mask handed
-// to the game is recorded. Any call ends the game when the page has asked it to stop (Quit, a new demo,
-// a restart).
-class WebHost : public Platform {
+// The page as the game's host: every wait yields to the browser, keys and sounds are the page's.
+class WebPage : public Platform {
   public:
-    WebHost(std::optional<Demo> demo, WebDemo kind);
-
-    // The game whose state tells when a game (not the title) is being played, for the session.
-    void Follow(const GameState& state) { state_ = &state; }
-    // Whether this run is the session to continue: the page's keys have been read inside a game.
-    bool SessionStarted() const { return sessionStarted_; }
-
     void WaitFrame(const BackBuffer& frame) override;
     uint8_t ReadKeys(bool polling) override;
     void LoadSound(const char* fileName) override;
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
-    // A continued session's replay shows only the picture where it ends.
-    bool FramesUnseen() override { return Replaying() && demo_->AnyLeft(); }
 
+  private:
+    std::optional<uint8_t> lastMask_;
+};
+
+// A game on the page: live, or reading a demo first through the replay layer. Every mask handed to the
+// game is recorded. Any call ends the game when the page has asked it to stop (Quit, a new demo, a restart).
+class WebHost {
+  public:
+    WebHost(std::optional<Demo> demo, WebDemo kind);
+
+    // The host the game plays on.
+    Platform& Host() { return replay_; }
+    // The game whose state tells when a game (not the title) is being played, for the session.
+    void Follow(const GameState& state) { replay_.Follow(state); }
+    // Whether this run is the session to continue: the page's keys have been read inside a game.
+    bool SessionStarted() const { return sessionStarted_; }
     const KeyMaskRuns& Recording() const { return recorder_; }
 
   private:
-    bool Replaying() const { return demo_ && kind_ == WebDemo::Continued; }
-    uint8_t NextMask(bool polling);
     void LetThePageRun();
-    void HandOver();
 
-    std::optional<DemoPlayer> demo_;
-    WebDemo kind_;
+    WebPage page_;
     KeyMaskRuns recorder_;
-    std::optional<uint8_t> lastMask_;
-    const GameState* state_ = nullptr;
     bool sessionStarted_ = false;
-    const BackBuffer* lastFrame_ = nullptr;  // a replay's last picture, shown at the hand-over
-    std::optional<int32_t> repeatingSlot_;   // a replay's repeating sound, started at the hand-over
     unsigned replayCalls_ = 0;
+    ReplayHost replay_;
 };
 
 }  // namespace krast

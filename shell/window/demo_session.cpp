@@ -19,115 +19,6 @@ constexpr uint32_t kFastForwardFrames = 8;
 
 }  // namespace
 
-DemoSessionHost::DemoSessionHost(Platform& window, std::optional<WatchedDemo> watched, Hooks hooks,
-                                 WindowDemoControls controls)
-    : window_(window), hooks_(std::move(hooks)), controls_(std::move(controls)) {
-    if (watched) {
-        watched_.emplace(std::move(watched->demo));
-        watching_ = true;
-        quick_ = watched->quick;
-        if (controls_.setTitleNote) {
-            const MessageLanguage language =
-                controls_.language ? controls_.language() : MessageLanguage::Japanese;
-            controls_.setTitleNote(quick_ ? TitleNoteText(TitleNote::Continuing, language)
-                                          : TitleNoteText(TitleNote::Watching, language, watched->name));
-        }
-    }
-}
-
-template <typename Call>
-void DemoSessionHost::UnlessStopping(Call call) {
-    if (stopping_) return;
-    try {
-        call();
-    } catch (const GameStopped&) {
-        stopping_ = true;
-    }
-}
-
-// A restart, or stopping a quick replay, ends the game at once; the messages follow the window's
-// language from call to call.
-void DemoSessionHost::BeforeEachCall() {
-    if (!restarting_ && hooks_.restartRequested && hooks_.restartRequested()) restarting_ = true;
-    if (!restarting_ && Quick() && hooks_.replayStopped && hooks_.replayStopped()) restarting_ = true;
-    if (restarting_) throw GameStopped{};
-    if (screen_ && controls_.language) screen_->messageLanguage = controls_.language();
-}
-
-void DemoSessionHost::WaitFrame(const BackBuffer& frame) {
-    BeforeEachCall();
-    if (Quick()) {
-        lastFrame_ = &frame;
-        return;
-    }
-    if (FastForwarding() && ++skippedFrames_ % kFastForwardFrames != 0) return;
-    UnlessStopping([&] { window_.WaitFrame(frame); });
-}
-
-// The keyboard takes over: a quick replay shows where it ended, as it would have looked and sounded.
-void DemoSessionHost::HandOver() {
-    watching_ = false;
-    if (controls_.setTitleNote) controls_.setTitleNote("");
-    if (quick_) {
-        if (repeatingSlot_) UnlessStopping([&] { window_.PlaySound(*repeatingSlot_, SoundMode::Loop); });
-        if (lastFrame_) UnlessStopping([&] { window_.WaitFrame(*lastFrame_); });
-    }
-    if (hooks_.handedOver && !stopping_) hooks_.handedOver();
-}
-
-uint8_t DemoSessionHost::ReadKeys(bool polling) {
-    if (stopping_) throw GameStopped{};
-    BeforeEachCall();
-    std::optional<uint8_t> mask;
-    if (Quick()) {
-        if (controls_.quitting && controls_.quitting()) throw GameStopped{};  // a quick replay never waits
-        mask = watched_->Next();
-        if (!mask) HandOver();
-    }
-    if (!mask) {
-        mask = window_.ReadKeys(polling);  // throws GameStopped when quitting
-        if (watching_) {
-            if (auto next = watched_->Next()) {
-                mask = next;
-            } else {
-                HandOver();  // the player takes over at this very read
-            }
-        }
-    }
-    if (hooks_.recorder) hooks_.recorder->Record(*mask);
-    // A quick replay never starts the session file: quitting in the middle would cut the session short.
-    if (hooks_.session) hooks_.session->Record(*mask, !Quick() && hooks_.inGame && hooks_.inGame());
-    return *mask;
-}
-
-void DemoSessionHost::LoadSound(const char* fileName) {
-    UnlessStopping([&] { window_.LoadSound(fileName); });
-}
-
-void DemoSessionHost::PlaySound(int32_t slot, SoundMode mode) {
-    BeforeEachCall();
-    if (Quick()) {
-        if (mode == SoundMode::Loop) {
-            repeatingSlot_ = slot;
-        } else {
-            repeatingSlot_.reset();  // one sound at a time: another one ends the repeating one
-        }
-        return;
-    }
-    // Fast-forward does not stop for a sound to end.
-    if (mode == SoundMode::ToEnd && FastForwarding()) mode = SoundMode::Background;
-    UnlessStopping([&] { window_.PlaySound(slot, mode); });
-}
-
-void DemoSessionHost::StopSound() {
-    BeforeEachCall();
-    if (Quick()) {
-        repeatingSlot_.reset();
-        return;
-    }
-    UnlessStopping([&] { window_.StopSound(); });
-}
-
 DemoSession::DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath)
     : options_(options), session_(std::move(sessionPath), SayOnStderr) {}
 
@@ -205,30 +96,59 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
 // Returns only for a restart; quitting ends it with GameStopped.
 void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& controls,
                               std::optional<WatchedDemo> watched) {
-    DemoSessionHost::Hooks hooks;
-    hooks.recorder = recorder_.get();
-    hooks.session = &session_;
-    hooks.inGame = [this] { return game_->state.floorNo > 0; };
+    const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
+    std::optional<DemoPlan> plan;
+    if (watched) {
+        if (controls.setTitleNote) {
+            controls.setTitleNote(watched->quick
+                                      ? TitleNoteText(TitleNote::Continuing, language)
+                                      : TitleNoteText(TitleNote::Watching, language, watched->name));
+        }
+        plan = DemoPlan{std::move(watched->demo), watched->quick ? UINT64_MAX : 0, AfterDemo::HandOver};
+    }
+    replay_ = plan && plan->quickReads > 0 ? kReplaying : kNoReplay;
+    restarting_ = false;
+
+    ReplayHooks hooks;
+    // A restart, or stopping a quick replay, ends the game at once; the messages follow the window's
+    // language from call to call.
+    hooks.beforeCall = [this, &controls](bool) {
+        // A request that comes when this run already writes the session is dropped: it is the session.
+        if (!restarting_ && continueRequested_.load(std::memory_order_relaxed) &&
+            continueRequested_.exchange(false) && !session_.Writing()) {
+            restarting_ = true;
+        }
+        if (!restarting_ && host_->Replaying() && replay_.load(std::memory_order_relaxed) == kReplayStopped)
+            restarting_ = true;
+        if (restarting_) throw GameStopped{};
+        if (controls.language) game_->screen.messageLanguage = controls.language();
+    };
+    hooks.whileReplaying = [&controls] {
+        if (controls.quitting && controls.quitting()) throw GameStopped{};  // a quick replay never waits
+    };
+    if (controls.fastForwardHeld) {
+        hooks.frameStride = [&controls] { return controls.fastForwardHeld() ? kFastForwardFrames : 1u; };
+    }
+    hooks.keyRead = [this](uint8_t mask, KeySource source) {
+        if (recorder_) recorder_->Record(mask);
+        // A quick replay never starts the session file: quitting in the middle would cut the session short.
+        session_.Record(mask, source != KeySource::Replayed && host_->PlayerInGame());
+    };
     hooks.handedOver = [this, &controls] {
+        if (controls.setTitleNote) controls.setTitleNote("");
         replay_ = kNoReplay;
         WriteHandOverDump();
         if (controls.handedOver) controls.handedOver();
     };
-    hooks.replayStopped = [this] { return replay_.load(std::memory_order_relaxed) == kReplayStopped; };
-    // A request that comes when this run already writes the session is dropped: it is the session.
-    hooks.restartRequested = [this] {
-        return continueRequested_.load(std::memory_order_relaxed) && continueRequested_.exchange(false) &&
-               !session_.Writing();
-    };
-    replay_ = watched && watched->quick ? kReplaying : kNoReplay;
+
     game_.reset();  // it plays on the host about to go
-    host_ = std::make_unique<DemoSessionHost>(window, std::move(watched), std::move(hooks), controls);
+    host_ = std::make_unique<ReplayHost>(window, std::move(plan), std::move(hooks));
     game_ = std::make_unique<Game>(*host_, GamePictures());
-    host_->ShowOn(game_->screen);
+    host_->Follow(game_->state);
     try {
         GameThread(*game_);
     } catch (const GameStopped&) {
-        if (!host_->Restarting()) throw;
+        if (!restarting_) throw;
     }
 }
 

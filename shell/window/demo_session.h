@@ -10,6 +10,7 @@
 
 #include "demo/demo_file.h"
 #include "demo/demo_recorder.h"
+#include "demo/replay_host.h"
 #include "game/game.h"
 #include "game/platform.h"
 #include "screen/message_language.h"
@@ -32,61 +33,6 @@ struct WatchedDemo {
     Demo demo;
     std::string name;    // said in the title
     bool quick = false;  // no waits and no sound (continuing a session), else in real time with fast-forward
-};
-
-// Stands between the window's Platform and the game. While a demo is watched its masks replace the
-// keyboard's, read by read; at the first read past its end the keyboard takes over (a quick replay
-// then shows its last picture and the sound that was repeating). Every mask the game gets can be
-// recorded, and goes to the session. When the program quits, the game runs on without waits or sound
-// to its next key read and stops there, as a headless run of the recording stops at the same read, so
-// the two state dumps agree. A restart request (Continue) ends the game at its next call.
-class DemoSessionHost : public Platform {
-  public:
-    struct Hooks {
-        DemoRecorder* recorder = nullptr;        // --record
-        SessionRecording* session = nullptr;     // the session to continue
-        std::function<bool()> inGame;            // a game has started in this run (for the session)
-        std::function<void()> handedOver;        // the keyboard takes over, before its first read
-        std::function<bool()> restartRequested;  // true once: end this game for a new one
-        std::function<bool()> replayStopped;     // true: a quick replay is to end (Esc), for a new game
-    };
-
-    DemoSessionHost(Platform& window, std::optional<WatchedDemo> watched, Hooks hooks,
-                    WindowDemoControls controls);
-
-    // The screen whose messages follow the window's language setting.
-    void ShowOn(Screen& screen) { screen_ = &screen; }
-    bool Restarting() const { return restarting_; }
-
-    void WaitFrame(const BackBuffer& frame) override;
-    uint8_t ReadKeys(bool polling) override;
-    void LoadSound(const char* fileName) override;
-    void PlaySound(int32_t slot, SoundMode mode) override;
-    void StopSound() override;
-    bool FramesUnseen() override { return Quick() && watched_->AnyLeft(); }
-
-  private:
-    bool Quick() const { return watching_ && quick_; }
-    bool FastForwarding() const {
-        return watching_ && controls_.fastForwardHeld && controls_.fastForwardHeld();
-    }
-    void BeforeEachCall();
-    void HandOver();
-    template <typename Call>
-    void UnlessStopping(Call call);
-
-    Platform& window_;
-    std::optional<DemoPlayer> watched_;
-    bool watching_ = false;
-    bool quick_ = false;
-    Hooks hooks_;
-    WindowDemoControls controls_;
-    Screen* screen_ = nullptr;
-    bool stopping_ = false;    // the program quits: run on to the next key read
-    bool restarting_ = false;  // Continue: this game ends for a new one
-    uint32_t skippedFrames_ = 0;
-    const BackBuffer* lastFrame_ = nullptr;  // a quick replay's last picture, shown at the hand-over
-    std::optional<int32_t> repeatingSlot_;   // a quick replay's repeating sound, started at the hand-over
 };
 
 // What choosing Continue does.
@@ -138,7 +84,8 @@ class DemoSession {
     enum Replay { kNoReplay, kReplaying, kReplayStopped };
     std::atomic<int> replay_{kNoReplay};
     bool dumpFailed_ = false;
-    std::unique_ptr<DemoSessionHost> host_;
+    bool restarting_ = false;  // this game ends for a new one (Continue, or its replay stopped)
+    std::unique_ptr<ReplayHost> host_;
     std::unique_ptr<Game> game_;
 };
 

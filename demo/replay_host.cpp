@@ -1,0 +1,131 @@
+// Watching a demo, replaying a session and handing the keyboard over: one layer for every host.
+#include "demo/replay_host.h"
+
+#include <algorithm>
+
+#include "game/game_state.h"
+
+namespace krast {
+
+ReplayHost::ReplayHost(Platform& live, std::optional<DemoPlan> plan, ReplayHooks hooks)
+    : live_(live), hooks_(std::move(hooks)) {
+    if (!plan) return;
+    demo_ = std::move(plan->demo);
+    afterEnd_ = plan->afterEnd;
+    demoReads_ = DemoReads(demo_);
+    quickEnd_ = std::min(plan->quickReads, demoReads_);
+    part_ = plan->quickReads > 0 ? Part::Replay : Part::Watch;
+}
+
+bool ReplayHost::PlayerInGame() const {
+    return state_ && state_->floorNo > 0;
+}
+
+template <typename Call>
+void ReplayHost::UnlessStopping(Call call) {
+    if (stopping_) return;
+    try {
+        call();
+    } catch (const GameStopped&) {
+        stopping_ = true;
+    }
+}
+
+uint8_t ReplayHost::NextOfDemo() {
+    while (usedOfRun_ == demo_.runs[run_].count) {
+        ++run_;
+        usedOfRun_ = 0;
+    }
+    ++usedOfRun_;
+    ++demoUsed_;
+    return demo_.runs[run_].mask;
+}
+
+uint8_t ReplayHost::Hand(uint8_t mask, KeySource source) {
+    ++reads_;
+    if (hooks_.keyRead) hooks_.keyRead(mask, source);
+    return mask;
+}
+
+// The quick part is over: where it ended is shown, with the sound that was repeating.
+void ReplayHost::LeaveReplay() {
+    const bool demoLeft = demoUsed_ < demoReads_;
+    if (!demoLeft && afterEnd_ == AfterDemo::EndGame) throw GameStopped{};
+    part_ = demoLeft ? Part::Watch : Part::Live;
+    if (repeatingSlot_) UnlessStopping([&] { live_.PlaySound(*repeatingSlot_, SoundMode::Loop); });
+    UnlessStopping([&] {
+        if (hooks_.showReplayEnd) {
+            hooks_.showReplayEnd(lastFrame_);
+        } else if (lastFrame_) {
+            live_.WaitFrame(*lastFrame_);
+        }
+    });
+    lastFrame_ = nullptr;
+    repeatingSlot_.reset();
+    if (part_ == Part::Live) HandOver();
+}
+
+void ReplayHost::HandOver() {
+    part_ = Part::Live;
+    if (hooks_.handedOver && !stopping_) hooks_.handedOver();
+}
+
+void ReplayHost::WaitFrame(const BackBuffer& frame) {
+    if (hooks_.beforeCall) hooks_.beforeCall(false);
+    if (part_ == Part::Replay) {
+        lastFrame_ = &frame;
+        if (hooks_.whileReplaying) UnlessStopping(hooks_.whileReplaying);
+        return;
+    }
+    if (part_ == Part::Watch) {
+        const unsigned stride = FrameStride();
+        if (stride > 1 && ++framesSkipped_ % stride != 0) return;
+    }
+    UnlessStopping([&] { live_.WaitFrame(frame); });
+}
+
+uint8_t ReplayHost::ReadKeys(bool polling) {
+    if (stopping_) throw GameStopped{};
+    if (hooks_.beforeCall) hooks_.beforeCall(true);
+    if (part_ == Part::Replay) {
+        if (hooks_.whileReplaying) hooks_.whileReplaying();
+        if (demoUsed_ < quickEnd_) return Hand(NextOfDemo(), KeySource::Replayed);
+        LeaveReplay();
+        if (stopping_) throw GameStopped{};
+    }
+    if (part_ == Part::Watch) {
+        const uint8_t live =
+            hooks_.paceWatchedRead ? hooks_.paceWatchedRead(polling) : live_.ReadKeys(polling);
+        if (demoUsed_ < demoReads_) return Hand(NextOfDemo(), KeySource::Watched);
+        if (afterEnd_ == AfterDemo::EndGame) throw GameStopped{};
+        HandOver();  // the player takes over at this very read
+        return Hand(live, KeySource::Live);
+    }
+    return Hand(live_.ReadKeys(polling), KeySource::Live);
+}
+
+void ReplayHost::LoadSound(const char* fileName) {
+    UnlessStopping([&] { live_.LoadSound(fileName); });
+}
+
+void ReplayHost::PlaySound(int32_t slot, SoundMode mode) {
+    if (hooks_.beforeCall) hooks_.beforeCall(false);
+    if (part_ == Part::Replay) {
+        // One sound at a time: another one ends the repeating one.
+        repeatingSlot_ = mode == SoundMode::Loop ? std::optional<int32_t>(slot) : std::nullopt;
+        return;
+    }
+    if (mode == SoundMode::ToEnd && part_ == Part::Watch && FrameStride() > 1) mode = SoundMode::Background;
+    UnlessStopping([&] { live_.PlaySound(slot, mode); });
+}
+
+void ReplayHost::StopSound() {
+    if (hooks_.beforeCall) hooks_.beforeCall(false);
+    if (part_ == Part::Replay) {
+        repeatingSlot_.reset();
+        return;
+    }
+    UnlessStopping([&] { live_.StopSound(); });
+}
+
+}  // namespace krast

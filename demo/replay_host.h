@@ -1,0 +1,116 @@
+// Watching a demo, replaying a session and handing the keyboard over: one layer for every host.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "demo/demo_file.h"
+#include "game/platform.h"
+
+namespace krast {
+
+struct GameState;
+
+// Where the mask of a key read came from.
+enum class KeySource : uint8_t {
+    Replayed,  // the quick part of a demo: nothing shown, nothing heard
+    Watched,   // a demo watched in real time
+    Live,      // the host's own keys
+};
+
+// What the first read past a demo's end does.
+enum class AfterDemo : uint8_t {
+    HandOver,  // the host's keys take over at this very read
+    EndGame,   // the game ends there (GameStopped)
+};
+
+// A demo for the game to read before (or instead of) the host's keys.
+struct DemoPlan {
+    Demo demo;
+    // The first reads are replayed without waits, sounds or pictures; the rest is watched in real time.
+    uint64_t quickReads = 0;
+    AfterDemo afterEnd = AfterDemo::HandOver;
+};
+
+// What a host adds to a replay; every member may be left empty. All are called on the game thread.
+struct ReplayHooks {
+    // Before each call of the game but LoadSound; may throw GameStopped to end the game at once.
+    std::function<void(bool atKeyRead)> beforeCall;
+    // At each read and frame of the quick part: the host may let its own work run, or throw GameStopped.
+    std::function<void()> whileReplaying;
+    // When the quick part ends: shows the picture it ended on (null when it drew none). Empty: the host's
+    // WaitFrame shows it.
+    std::function<void(const BackBuffer* lastFrame)> showReplayEnd;
+    // While watching: one frame in this many is shown, and no sound holds the game up when above 1.
+    std::function<unsigned()> frameStride;
+    // While watching, in place of the host's key read whose mask the demo's replaces: keeps the pace.
+    // Empty: the host's ReadKeys, whose mask becomes the first live one when the keyboard takes over.
+    std::function<uint8_t(bool polling)> paceWatchedRead;
+    // Every mask handed to the game, with where it came from.
+    std::function<void(uint8_t mask, KeySource source)> keyRead;
+    // The host's keys take over, before their first read.
+    std::function<void()> handedOver;
+};
+
+// Stands between the host's Platform (`live`) and the game. A demo's masks replace the host's keys read by
+// read: its quick part without waits or sounds, showing only where it ends, as it would have looked and
+// sounded (the repeating sound restarts); then in real time. At the first read past its end the host's
+// keys take over, or the game ends. When a call of the host ends the game (GameStopped), the game runs on
+// without waits or sound to its next key read and stops there, so that what was read is a whole record of
+// the game. Without a demo, every call goes to the host.
+class ReplayHost : public Platform {
+  public:
+    ReplayHost(Platform& live, std::optional<DemoPlan> plan, ReplayHooks hooks = {});
+
+    // The game whose state tells a game from the title (PlayerInGame).
+    void Follow(const GameState& state) { state_ = &state; }
+
+    // The quick part is under way.
+    bool Replaying() const { return part_ == Part::Replay; }
+    // A demo's masks are read (quickly or in real time).
+    bool Watching() const { return part_ != Part::Live; }
+    // Key reads handed to the game so far.
+    uint64_t Reads() const { return reads_; }
+    // How many reads the demo holds (0 without one).
+    uint64_t DemoLength() const { return demoReads_; }
+    // A game, not the title, is being played in the followed state.
+    bool PlayerInGame() const;
+
+    void WaitFrame(const BackBuffer& frame) override;
+    uint8_t ReadKeys(bool polling) override;
+    void LoadSound(const char* fileName) override;
+    void PlaySound(int32_t slot, SoundMode mode) override;
+    void StopSound() override;
+    bool FramesUnseen() override { return part_ == Part::Replay && demoUsed_ < quickEnd_; }
+
+  private:
+    enum class Part : uint8_t { Replay, Watch, Live };
+
+    uint8_t NextOfDemo();
+    uint8_t Hand(uint8_t mask, KeySource source);
+    void LeaveReplay();
+    void HandOver();
+    unsigned FrameStride() const { return hooks_.frameStride ? hooks_.frameStride() : 1; }
+    template <typename Call>
+    void UnlessStopping(Call call);
+
+    Platform& live_;
+    ReplayHooks hooks_;
+    Demo demo_;
+    AfterDemo afterEnd_ = AfterDemo::HandOver;
+    Part part_ = Part::Live;
+    uint64_t demoReads_ = 0;
+    uint64_t quickEnd_ = 0;  // the demo read at which the quick part ends
+    uint64_t demoUsed_ = 0;
+    size_t run_ = 0;
+    uint32_t usedOfRun_ = 0;
+    uint64_t reads_ = 0;
+    uint32_t framesSkipped_ = 0;
+    bool stopping_ = false;                  // a host call ended the game: on to the next key read
+    const BackBuffer* lastFrame_ = nullptr;  // the quick part's last picture
+    std::optional<int32_t> repeatingSlot_;   // the quick part's repeating sound
+    const GameState* state_ = nullptr;
+};
+
+}  // namespace krast
