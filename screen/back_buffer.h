@@ -57,6 +57,17 @@ struct DeferredTiles {
     std::array<Tile, kMaxTiles> tiles{};
 };
 
+// A part of the picture known to hold what one drawing made from `inputs` left there, and the text cursor
+// that drawing left: while nobody sees the picture, drawing it again from the same inputs can be skipped.
+// Any other draw into its area forgets it (see BeforeDrawing).
+struct KeptDrawing {
+    static constexpr int kMaxInputs = 24;
+    bool valid = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::array<int16_t, kMaxInputs> inputs{};
+    int16_t textCol = 0, textRow = 0;
+};
+
 // The back buffer with the text console's cursor and colour.
 struct Screen {
     BackBuffer buffer;
@@ -68,6 +79,7 @@ struct Screen {
     // How messages are shown: a choice of the player's, never part of the game's state or its dump.
     MessageLanguage messageLanguage = MessageLanguage::Japanese;
     DeferredTiles deferred;
+    KeptDrawing kept;
 };
 
 }  // namespace krast

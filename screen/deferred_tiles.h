@@ -2,6 +2,8 @@
 // only its last frame, and the play view is drawn over whole at every turn: its tiles are kept as a
 // list instead of drawn, and a newer view replaces the list undrawn. Any draw into their area, or a
 // look at the picture, draws them first, so the picture is the same, pixel for pixel, as drawn at once.
+// A kept drawing (the status lines) is skipped instead while its inputs stay the same and nothing else
+// has drawn over it.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +21,15 @@ void DeferTile(Screen& screen, int32_t tile, int16_t x, int16_t y);
 void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y);
 // Draws the pending tiles now, if any.
 void DrawDeferredTiles(Screen& screen);
-// Called before drawing into left <= x < right, top <= y < bottom: the pending tiles beneath go first.
+// Called before drawing into left <= x < right, top <= y < bottom: the pending tiles beneath go first,
+// and a kept drawing there is no longer known to be whole.
 inline void BeforeDrawing(Screen& screen, int left, int top, int right, int bottom) {
     const DeferredTiles& d = screen.deferred;
     if (d.pending && left < d.right && d.left < right && top < d.bottom && d.top < bottom) {
         DrawDeferredTiles(screen);
     }
+    KeptDrawing& k = screen.kept;
+    if (k.valid && left < k.right && k.left < right && top < k.bottom && k.top < bottom) k.valid = false;
 }
 
 }  // namespace krast
