@@ -18,11 +18,6 @@ namespace {
 constexpr int kViewLeft = 16, kViewTop = 8;
 constexpr int kItemBarLeft = 120, kItemBarTop = 160, kItemBarPitch = 24;
 
-void FillPixel(Screen& screen, int x, int y, int16_t colour) {
-    FillBox(screen, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + 1),
-            static_cast<int16_t>(y + 1), colour);
-}
-
 // One tile of the view (kWhiteSquare: a white square), drawn now or put off while frames are unseen.
 void DrawViewTile(Screen& screen, bool deferring, int32_t tile, int screenX, int screenY) {
     const auto x = static_cast<int16_t>(screenX), y = static_cast<int16_t>(screenY);

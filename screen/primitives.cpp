@@ -52,6 +52,12 @@ void FillBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t b
     for (int y = y0; y < y1; ++y) std::fill_n(&screen.buffer.At(x0, y), x1 - x0, pixel);
 }
 
+void FillPixel(Screen& screen, int x, int y, int16_t colour) {
+    BeforeDrawing(screen, x, y, x + 1, y + 1);
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
+        screen.buffer.At(x, y) = PaletteColour(colour);
+}
+
 void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
     if (right <= left || bottom <= top) return;
     FillBox(screen, left, top, right, static_cast<int16_t>(top + 1), colour);

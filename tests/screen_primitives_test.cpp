@@ -1,6 +1,8 @@
 // Box fills and outlines, and the opaque, clipped copies of tiles, kana cells and the logo.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "screen/primitives.h"
 #include "screen_test_pictures.h"
 
@@ -88,6 +90,17 @@ TEST_F(PrimitivesTest, FillBoxFillsTheRectangleClippedToTheBuffer) {
         screen.buffer.pixels.fill(kUntouched);
         FillBox(screen, c.box.left, c.box.top, c.box.right, c.box.bottom, 14);
         EXPECT_TRUE(OnlyAreaHas(screen, c.filled, colorTable[14]));
+    }
+}
+
+TEST_F(PrimitivesTest, FillPixelDrawsWhatAOnePixelBoxDraws) {
+    const std::pair<int, int> places[] = {{176, 16}, {0, 0},  {319, 199}, {-1, 5},
+                                          {320, 5},  {5, -1}, {5, 200}};
+    for (const auto& [x, y] : places) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        screen.buffer.pixels.fill(kUntouched);
+        FillPixel(screen, x, y, 14);
+        EXPECT_TRUE(OnlyAreaHas(screen, {x, y, x + 1, y + 1}, colorTable[14]));
     }
 }
 
