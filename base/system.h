@@ -18,4 +18,8 @@ std::tm LocalTime(std::time_t when);
 // there is nothing to do.
 void UseTheStartingConsole();
 
+// Hands memory the program has freed back to the system, where the allocator keeps it otherwise (after a
+// long replay has let go of its demo).
+void ReleaseFreedMemory();
+
 }  // namespace krast

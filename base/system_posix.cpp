@@ -1,4 +1,6 @@
 // What the program asks of the operating system, on Linux and other POSIX systems.
+#include <malloc.h>
+
 #include <system_error>
 
 #include "base/system.h"
@@ -18,5 +20,11 @@ std::tm LocalTime(std::time_t when) {
 }
 
 void UseTheStartingConsole() {}  // a program started from a terminal writes to it already
+
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace krast

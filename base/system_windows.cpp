@@ -45,4 +45,8 @@ void UseTheStartingConsole() {
     if (!errorsOpen) std::freopen("CONOUT$", "w", stderr);
 }
 
+void ReleaseFreedMemory() {
+    HeapCompact(GetProcessHeap(), 0);
+}
+
 }  // namespace krast

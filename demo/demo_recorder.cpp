@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/system.h"
+
 namespace krast {
 
 namespace {
@@ -42,7 +44,7 @@ std::unique_ptr<DemoRecorder> DemoRecorder::Create(const std::string& path, bool
                                                    WriteTarget target, size_t maxBytes) {
     std::unique_ptr<DemoRecorder> recorder(new DemoRecorder(path, flushInterval, target, maxBytes));
     std::error_code ignored;
-    switch (WriteNewFileSafely(path, recorder->TextLocked(), error)) {
+    switch (WriteNewFileSafely(path, recorder->fileText_, error)) {
         case NewFileResult::Written:
             recorder->createdFile_ = true;
             break;
@@ -69,7 +71,11 @@ std::unique_ptr<DemoRecorder> DemoRecorder::Create(const std::string& path, bool
 
 DemoRecorder::DemoRecorder(std::string path, std::chrono::milliseconds flushInterval, WriteTarget target,
                            size_t maxBytes)
-    : path_(std::move(path)), flushInterval_(flushInterval), target_(target), maxBytes_(maxBytes) {}
+    : path_(std::move(path)),
+      flushInterval_(flushInterval),
+      target_(target),
+      maxBytes_(maxBytes),
+      fileText_(std::string(kDemoHeader) + "\n") {}
 
 DemoRecorder::~DemoRecorder() {
     StopFlusher();
@@ -91,6 +97,9 @@ void DemoRecorder::Record(uint8_t mask) {
 
 void DemoRecorder::RecordRuns(const Demo& reads) {
     std::lock_guard lock(mutex_);
+    size_t bytes = kDemoHeader.size() + 1;  // room for the header too, for the flusher to take it whole
+    for (const DemoRun& run : reads.runs) bytes += LineBytes(run.mask, run.count);
+    pending_.reserve(pending_.size() + bytes);
     for (const DemoRun& run : reads.runs) {
         if (finished_ || full_) break;
         AddWithinLimitLocked(run.mask, run.count);
@@ -105,16 +114,14 @@ bool DemoRecorder::Full() const {
 // Adds as many of `count` reads of `mask` as keep the text within its limit.
 void DemoRecorder::AddWithinLimitLocked(uint8_t mask, uint64_t count) {
     while (count > 0 && !full_) {
-        const auto& runs = runs_.Runs().runs;
-        const bool extends =
-            !runs.empty() && runs.back().mask == mask && runs.back().count < kMaxDemoRunCount;
+        const bool extends = last_ && last_->mask == mask && last_->count < kMaxDemoRunCount;
         const size_t bytes = TextBytesLocked();
         uint64_t fits = 0;
         if (extends) {  // the last line grows
-            const size_t lastLine = LineBytes(mask, runs.back().count);
+            const size_t lastLine = LineBytes(mask, last_->count);
             const uint64_t largest =
                 bytes - lastLine > maxBytes_ ? 0 : LargestCountIn(maxBytes_ - (bytes - lastLine), mask);
-            fits = largest > runs.back().count ? largest - runs.back().count : 0;
+            fits = largest > last_->count ? largest - last_->count : 0;
         } else if (bytes < maxBytes_) {  // a new line
             fits = LargestCountIn(maxBytes_ - bytes, mask);
         }
@@ -123,30 +130,62 @@ void DemoRecorder::AddWithinLimitLocked(uint8_t mask, uint64_t count) {
             break;
         }
         const uint64_t taken = count < fits ? count : fits;
-        runs_.AddRun(mask, taken);
-        KeepCompletedTextLocked();
+        if (extends) {
+            last_->count += static_cast<uint32_t>(taken);
+        } else {
+            // Every run before the last is final: only its text is kept, so a flush formats the last one
+            // only.
+            if (last_) {
+                pending_ += FormatDemoRun(*last_);
+                completedBytes_ += LineBytes(last_->mask, last_->count);
+            }
+            last_ = DemoRun{mask, static_cast<uint32_t>(taken)};
+        }
+        reads_ += taken;
+        dirty_ = true;
         count -= taken;
     }
 }
 
-// Every run before the last is final: its text is kept so that a flush only formats the last one.
-void DemoRecorder::KeepCompletedTextLocked() {
-    dirty_ = true;
-    const auto& runs = runs_.Runs().runs;
-    while (completedRuns_ + 1 < runs.size()) completedText_ += FormatDemoRun(runs[completedRuns_++]);
-}
-
 size_t DemoRecorder::TextBytesLocked() const {
-    const auto& runs = runs_.Runs().runs;
-    return kDemoHeader.size() + 1 + completedText_.size() +
-           (runs.empty() ? 0 : LineBytes(runs.back().mask, runs.back().count));
+    return kDemoHeader.size() + 1 + completedBytes_ + (last_ ? LineBytes(last_->mask, last_->count) : 0);
 }
 
-std::string DemoRecorder::TextLocked() const {
-    std::string text = std::string(kDemoHeader) + "\n" + completedText_;
-    const auto& runs = runs_.Runs().runs;
-    if (!runs.empty()) text += FormatDemoRun(runs.back());
-    return text;
+// Both locks held: the completed lines join the file's text, which holds the only copy of them.
+void DemoRecorder::TakePendingLocked() {
+    if (fileText_.size() == kDemoHeader.size() + 1 &&
+        pending_.capacity() >= pending_.size() + fileText_.size()) {
+        pending_.insert(0, fileText_);  // a long run handed over at once: no second copy
+        fileText_.swap(pending_);
+    } else {
+        if (fileText_.capacity() < fileText_.size() + pending_.size())
+            fileText_.reserve(fileText_.size() + pending_.size() + fileText_.size() / 8 + 4096);
+        fileText_ += pending_;
+    }
+    pending_ = std::string();
+}
+
+std::string DemoRecorder::LastLineLocked() const {
+    return last_ ? FormatDemoRun(*last_) : std::string();
+}
+
+// Writes the text with the current run's line, under the file's lock only: key reads go on meanwhile.
+bool DemoRecorder::WriteFileLocked(std::string* error) {
+    std::string lastLine;
+    {
+        std::lock_guard lock(mutex_);
+        TakePendingLocked();
+        lastLine = LastLineLocked();
+        dirty_ = false;
+    }
+    const size_t completed = fileText_.size();
+    // A long text grows by an eighth, not twice over: a session may be tens of megabytes.
+    if (fileText_.capacity() < completed + lastLine.size())
+        fileText_.reserve(completed + lastLine.size() + completed / 8 + 4096);
+    fileText_ += lastLine;
+    const bool written = WriteFileSafely(path_, fileText_, error, target_);
+    fileText_.resize(completed);
+    return written;
 }
 
 void DemoRecorder::FlushLoop() {
@@ -154,26 +193,28 @@ void DemoRecorder::FlushLoop() {
     while (!stopping_) {
         wake_.wait_for(lock, flushInterval_, [this] { return stopping_; });
         if (stopping_ || !dirty_ || !flushesWhileRecording_) continue;
-        const std::string text = TextLocked();
-        dirty_ = false;
         lock.unlock();
-        std::string error;
-        const bool written = WriteFileSafely(path_, text, &error, target_);
+        bool written = false;
+        {
+            std::lock_guard fileLock(fileMutex_);
+            std::string error;
+            written = WriteFileLocked(&error);
+        }
+        ReleaseFreedMemory();  // what a longer text moved out of, or the lines taken
         lock.lock();
         if (!written) dirty_ = true;  // try again at the next interval; Finish reports it
     }
 }
 
 bool DemoRecorder::Finish(std::string* error) {
-    std::string text;
     {
         std::lock_guard lock(mutex_);
         if (finished_) return true;
         finished_ = true;
-        text = TextLocked();
     }
     StopFlusher();
-    return WriteFileSafely(path_, text, error, target_);
+    std::lock_guard fileLock(fileMutex_);
+    return WriteFileLocked(error);
 }
 
 void DemoRecorder::Discard() {
@@ -181,20 +222,26 @@ void DemoRecorder::Discard() {
     {
         std::lock_guard lock(mutex_);
         finished_ = true;
-        recorded = runs_.Reads() > 0;
+        recorded = reads_ > 0;
     }
     StopFlusher();
     if (createdFile_ && !recorded) std::remove(path_.c_str());
 }
 
 Demo DemoRecorder::Recorded() const {
-    std::lock_guard lock(mutex_);
-    return runs_.Runs();
+    std::string text;
+    {
+        std::lock_guard fileLock(fileMutex_);
+        std::lock_guard lock(mutex_);
+        text = fileText_ + pending_ + LastLineLocked();
+    }
+    std::string error;
+    return ParseDemo(text, &error).value_or(Demo{});
 }
 
 uint64_t DemoRecorder::Reads() const {
     std::lock_guard lock(mutex_);
-    return runs_.Reads();
+    return reads_;
 }
 
 }  // namespace krast

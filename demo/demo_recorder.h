@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "base/safe_file_write.h"
 #include "demo/demo_file.h"
-#include "demo/key_mask_runs.h"
 
 namespace krast {
 
@@ -51,17 +51,18 @@ class DemoRecorder {
     // removed; a file it was given to overwrite is left as it was if no read was recorded.
     void Discard();
 
-    // The recording so far.
+    // The recording so far (read back from its text).
     Demo Recorded() const;
     uint64_t Reads() const;
 
   private:
     DemoRecorder(std::string path, std::chrono::milliseconds flushInterval, WriteTarget target,
                  size_t maxBytes);
-    std::string TextLocked() const;
     size_t TextBytesLocked() const;
+    void TakePendingLocked();
+    std::string LastLineLocked() const;
+    bool WriteFileLocked(std::string* error);
     void AddWithinLimitLocked(uint8_t mask, uint64_t count);
-    void KeepCompletedTextLocked();
     void FlushLoop();
     void StopFlusher();
 
@@ -72,11 +73,16 @@ class DemoRecorder {
     bool createdFile_ = false;
     bool flushesWhileRecording_ = true;  // false: only Finish writes (a device or a FIFO)
 
+    // What is written, and no copy of it: the file's text up to the lines the flusher last took (its lock
+    // first, then mutex_), the lines completed since, and the current run.
+    mutable std::mutex fileMutex_;
+    std::string fileText_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::string completedText_;  // the lines of every run before the current one
-    KeyMaskRuns runs_;
-    size_t completedRuns_ = 0;
+    std::string pending_;
+    size_t completedBytes_ = 0;  // the completed lines' bytes, taken or not
+    std::optional<DemoRun> last_;
+    uint64_t reads_ = 0;
     bool dirty_ = false;
     bool stopping_ = false;
     bool finished_ = false;

@@ -9,10 +9,10 @@ namespace krast {
 
 ReplayHost::ReplayHost(Platform& live, std::optional<DemoPlan> plan, ReplayHooks hooks)
     : live_(live), hooks_(std::move(hooks)) {
-    if (!plan) return;
+    if (!plan || !plan->demo) return;
     demo_ = std::move(plan->demo);
     afterEnd_ = plan->afterEnd;
-    demoReads_ = DemoReads(demo_);
+    demoReads_ = DemoReads(*demo_);
     quickEnd_ = std::min(plan->quickReads, demoReads_);
     part_ = plan->quickReads > 0 ? Part::Replay : Part::Watch;
 }
@@ -32,13 +32,14 @@ void ReplayHost::UnlessStopping(Call call) {
 }
 
 uint8_t ReplayHost::NextOfDemo() {
-    while (usedOfRun_ == demo_.runs[run_].count) {
+    const std::vector<DemoRun>& runs = demo_->runs;
+    while (usedOfRun_ == runs[run_].count) {
         ++run_;
         usedOfRun_ = 0;
     }
     ++usedOfRun_;
     ++demoUsed_;
-    return demo_.runs[run_].mask;
+    return runs[run_].mask;
 }
 
 uint8_t ReplayHost::Hand(uint8_t mask, KeySource source) {
@@ -67,6 +68,7 @@ void ReplayHost::LeaveReplay() {
 
 void ReplayHost::HandOver() {
     part_ = Part::Live;
+    demo_.reset();
     if (hooks_.handedOver && !stopping_) hooks_.handedOver();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "demo/demo_file.h"
@@ -27,7 +28,7 @@ enum class AfterDemo : uint8_t {
 
 // A demo for the game to read before (or instead of) the host's keys.
 struct DemoPlan {
-    Demo demo;
+    std::shared_ptr<const Demo> demo;  // shared with whoever keeps it (the session to continue)
     // The first reads are replayed without waits, sounds or pictures; the rest is watched in real time.
     uint64_t quickReads = 0;
     AfterDemo afterEnd = AfterDemo::HandOver;
@@ -58,7 +59,7 @@ struct ReplayHooks {
 // sounded (the repeating sound restarts); then in real time. At the first read past its end the host's
 // keys take over, or the game ends. When a call of the host ends the game (GameStopped), the game runs on
 // without waits or sound to its next key read and stops there, so that what was read is a whole record of
-// the game. Without a demo, every call goes to the host.
+// the game. Without a demo, every call goes to the host. The demo is let go once the host's keys take over.
 class ReplayHost : public Platform {
   public:
     ReplayHost(Platform& live, std::optional<DemoPlan> plan, ReplayHooks hooks = {});
@@ -97,7 +98,7 @@ class ReplayHost : public Platform {
 
     Platform& live_;
     ReplayHooks hooks_;
-    Demo demo_;
+    std::shared_ptr<const Demo> demo_;  // let go once the host's keys have taken over
     AfterDemo afterEnd_ = AfterDemo::HandOver;
     Part part_ = Part::Live;
     uint64_t demoReads_ = 0;

@@ -55,7 +55,8 @@ int RunHeadless(const LaunchOptions& options) {
         auto demo = LoadDemo(options.playPath, &error);
         if (!demo) return Fail(2, error);
         // Nobody sees the frames: the quick replay draws only what the end shows.
-        demoHost.emplace(silence, DemoPlan{std::move(*demo), UINT64_MAX, AfterDemo::EndGame});
+        demoHost.emplace(silence, DemoPlan{std::make_shared<const Demo>(std::move(*demo)), UINT64_MAX,
+                                           AfterDemo::EndGame});
     }
     Platform& source = fuzzHost ? static_cast<Platform&>(*fuzzHost) : *demoHost;
 

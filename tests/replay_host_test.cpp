@@ -65,6 +65,10 @@ Demo FirstReads(const Demo& demo, uint64_t reads) {
     return runs.Runs();
 }
 
+DemoPlan Plan(Demo demo, uint64_t quickReads, AfterDemo afterEnd) {
+    return DemoPlan{std::make_shared<const Demo>(std::move(demo)), quickReads, afterEnd};
+}
+
 // A game over a replay host, played until it ends (or `liveReads` of the host's own keys were read).
 struct Replay {
     Replay(std::optional<DemoPlan> plan, uint64_t liveReads = 0, ReplayHooks hooks = {}) {
@@ -118,7 +122,7 @@ TEST(ReplayHost, EachPlanHandsOutTheDemoThenTheHostsKeysOrEndsTheGame) {
     const nlohmann::json straight = test::DemoRun(demo).Dump();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Replay run(DemoPlan{demo, c.quickReads, c.afterEnd}, 5);
+        Replay run(Plan(demo, c.quickReads, c.afterEnd), 5);
         EXPECT_EQ(run.Count(KeySource::Replayed), c.replayed);
         EXPECT_EQ(run.Count(KeySource::Watched), c.watched);
         EXPECT_EQ(run.Count(KeySource::Live), c.live);
@@ -147,7 +151,7 @@ TEST(ReplayHost, AQuickPartShowsAndSoundsOnlyWhereItEndsAsAStraightReplayThere) 
     for (uint64_t at : {1, 700, 2500, 9000, 22222, 38500, 47000, 53001, 59999}) {
         SCOPED_TRACE(at);
         // What a straight replay in real time played last by that read.
-        Replay straight(DemoPlan{FirstReads(guided, at), 0, AfterDemo::EndGame});
+        Replay straight(Plan(FirstReads(guided, at), 0, AfterDemo::EndGame));
         std::vector<std::string> expectedSounds;
         for (const std::string& sound : straight.host.sounds) {
             expectedSounds =
@@ -165,7 +169,7 @@ TEST(ReplayHost, AQuickPartShowsAndSoundsOnlyWhereItEndsAsAStraightReplayThere) 
             atSeek = host;
             if (host.shown) pictureAtSeek.assign(host.shown->pixels.begin(), host.shown->pixels.end());
         };
-        ReplayHost replay(host, DemoPlan{guided, at, AfterDemo::HandOver}, hooks);
+        ReplayHost replay(host, Plan(guided, at, AfterDemo::HandOver), hooks);
         Game game(replay, GamePictures());
         host.stopAt = [&](uint64_t) { return atSeek.has_value(); };
         EXPECT_THROW(GameThread(game), GameStopped);
@@ -184,7 +188,7 @@ TEST(ReplayHost, FramesAreUnseenOnlyBeforeTheQuickPartsLastRead) {
     ReplayHost* replay = nullptr;
     hooks.whileReplaying = [&] { looks.emplace_back(replay->Reads(), replay->FramesUnseen()); };
     ScriptedHost host;
-    ReplayHost host2(host, DemoPlan{demo, 300, AfterDemo::EndGame}, hooks);
+    ReplayHost host2(host, Plan(demo, 300, AfterDemo::EndGame), hooks);
     replay = &host2;
     Game game(host2, GamePictures());
     EXPECT_THROW(GameThread(game), GameStopped);
@@ -206,7 +210,7 @@ TEST(ReplayHost, AHostThatEndsTheGameHasItRunOnToTheNextKeyRead) {
         std::vector<bool> atRead;
         ReplayHooks hooks;
         hooks.keyRead = [&](uint8_t mask, KeySource) { handed.Add(mask); };
-        ReplayHost replay(host, DemoPlan{demo, 0, AfterDemo::EndGame}, hooks);
+        ReplayHost replay(host, Plan(demo, 0, AfterDemo::EndGame), hooks);
         Game game(replay, GamePictures());
         EXPECT_THROW(GameThread(game), GameStopped);
         EXPECT_EQ(game.log.keyReads, replay.Reads()) << "no read is lost or made up";
@@ -221,7 +225,7 @@ TEST(ReplayHost, AHostThatEndsTheGameHasItRunOnToTheNextKeyRead) {
     hooks.beforeCall = [&](bool) {
         if (++calls == 40) throw GameStopped{};
     };
-    ReplayHost replay(host, DemoPlan{demo, 0, AfterDemo::EndGame}, hooks);
+    ReplayHost replay(host, Plan(demo, 0, AfterDemo::EndGame), hooks);
     Game game(replay, GamePictures());
     EXPECT_THROW(GameThread(game), GameStopped);
     EXPECT_EQ(calls, 40);
@@ -230,10 +234,10 @@ TEST(ReplayHost, AHostThatEndsTheGameHasItRunOnToTheNextKeyRead) {
 // Fast-forward: one frame in the stride is shown, and a sound played to its end does not hold the game up.
 TEST(ReplayHost, FastForwardShowsOneFrameInTheStrideAndWaitsForNoSound) {
     const Demo demo = FirstReads(Fixture("guided-6"), 6000);
-    Replay normal(DemoPlan{demo, 0, AfterDemo::EndGame});
+    Replay normal(Plan(demo, 0, AfterDemo::EndGame));
     ReplayHooks hooks;
     hooks.frameStride = [] { return 8u; };
-    Replay fast(DemoPlan{demo, 0, AfterDemo::EndGame}, 0, hooks);
+    Replay fast(Plan(demo, 0, AfterDemo::EndGame), 0, hooks);
     EXPECT_EQ(fast.host.frames, normal.host.frames / 8);
     const auto toEnd = [](const std::vector<std::string>& sounds) {
         return std::count_if(sounds.begin(), sounds.end(),

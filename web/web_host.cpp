@@ -58,8 +58,9 @@ namespace {
 
 std::optional<DemoPlan> PlanOf(std::optional<Demo> demo, WebDemo kind) {
     if (!demo) return std::nullopt;
-    if (kind == WebDemo::Continued) return DemoPlan{std::move(*demo), UINT64_MAX, AfterDemo::HandOver};
-    return DemoPlan{std::move(*demo), 0, AfterDemo::EndGame};
+    auto shared = std::make_shared<const Demo>(std::move(*demo));
+    if (kind == WebDemo::Continued) return DemoPlan{std::move(shared), UINT64_MAX, AfterDemo::HandOver};
+    return DemoPlan{std::move(shared), 0, AfterDemo::EndGame};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/safe_file_write.h"
+#include "base/system.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "shell/stderr_line.h"
@@ -36,8 +37,9 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
     }
     std::unique_ptr<DemoSession> session(new DemoSession(options, sessionPath));
     if (!options.playPath.empty()) {
-        session->watched_ = LoadDemo(options.playPath, error);
-        if (!session->watched_) return nullptr;
+        auto watched = LoadDemo(options.playPath, error);
+        if (!watched) return nullptr;
+        session->watched_ = std::make_shared<const Demo>(std::move(*watched));
     }
     if (!options.recordPath.empty()) {
         session->recorder_ = DemoRecorder::Create(options.recordPath, options.force, error);
@@ -46,7 +48,11 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
     session->session_.Claim();
     if (!session->WithDemos()) {
         std::string problem;
-        session->saved_ = LoadSession(sessionPath, &problem);
+        if (auto saved = LoadSession(sessionPath, &problem)) {
+            session->saved_ = std::make_shared<const Demo>(std::move(*saved));
+            session->hasSaved_ = true;
+            ReleaseFreedMemory();  // the file's text, read to make the demo
+        }
         if (!problem.empty()) {
             SayOnStderr(problem + "; the session cannot be continued");
         } else if (options.continueSession && !session->saved_) {
@@ -74,9 +80,9 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
     std::optional<WatchedDemo> watched;
     if (watched_) {
         watched =
-            WatchedDemo{std::move(*watched_), std::filesystem::path(options_.playPath).filename().string()};
+            WatchedDemo{std::move(watched_), std::filesystem::path(options_.playPath).filename().string()};
     } else if (options_.continueSession && saved_) {
-        watched = WatchedDemo{*saved_, "", true};
+        watched = WatchedDemo{saved_, "", true};
     }
     for (;;) {
         PlayOneGame(window, controls, std::move(watched));
@@ -88,7 +94,7 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
             watched.reset();
             if (controls.setTitleNote) controls.setTitleNote("");
         } else {
-            watched = WatchedDemo{*saved_, "", true};
+            watched = WatchedDemo{saved_, "", true};
         }
     }
 }
@@ -131,10 +137,18 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     }
     hooks.keyRead = [this](uint8_t mask, KeySource source) {
         if (recorder_) recorder_->Record(mask);
-        // A quick replay never starts the session file: quitting in the middle would cut the session short.
-        session_.Record(mask, source != KeySource::Replayed && host_->PlayerInGame());
+        // A quick replay's reads are the saved session's, which the session takes whole at the hand-over.
+        if (source == KeySource::Replayed) return;
+        session_.Record(mask, host_->PlayerInGame());
+        // The run is the session now: there is nothing else to continue.
+        if (saved_ && session_.Writing()) {
+            saved_.reset();
+            ReleaseFreedMemory();
+        }
     };
-    hooks.handedOver = [this, &controls] {
+    hooks.handedOver = [this, &controls,
+                        replayed = plan && plan->quickReads > 0 ? plan->demo : nullptr]() mutable {
+        if (replayed) session_.RecordReplayed(std::move(replayed));
         if (controls.setTitleNote) controls.setTitleNote("");
         replay_ = kNoReplay;
         WriteHandOverDump();
@@ -154,7 +168,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
 
 ContinueResult DemoSession::RequestContinue() {
     if (WithDemos()) return ContinueResult::NotWithDemos;
-    if (!saved_) return ContinueResult::NothingSaved;
+    if (!hasSaved_) return ContinueResult::NothingSaved;
     if (session_.Writing()) return ContinueResult::AlreadyThere;
     continueRequested_ = true;
     return ContinueResult::Restarting;

@@ -30,7 +30,7 @@ struct WindowDemoControls {
 
 // A demo to watch before the keyboard takes over.
 struct WatchedDemo {
-    Demo demo;
+    std::shared_ptr<const Demo> demo;
     std::string name;    // said in the title
     bool quick = false;  // no waits and no sound (continuing a session), else in real time with fast-forward
 };
@@ -65,7 +65,7 @@ class DemoSession {
     void Abandon();
 
     // Whether the game starts by replaying the saved session (--continue with a session to continue).
-    bool ContinuesAtStart() const { return options_.continueSession && saved_.has_value(); }
+    bool ContinuesAtStart() const { return options_.continueSession && hasSaved_; }
 
   private:
     DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath);
@@ -75,8 +75,10 @@ class DemoSession {
     void WriteHandOverDump();
 
     LaunchOptions options_;
-    std::optional<Demo> watched_;
-    std::optional<Demo> saved_;  // the session to continue
+    std::shared_ptr<const Demo> watched_;
+    // The session to continue: let go once this run is the session (it can no longer be continued).
+    std::shared_ptr<const Demo> saved_;
+    std::atomic<bool> hasSaved_{false};  // saved_ was loaded (looked at from the window thread)
     std::unique_ptr<DemoRecorder> recorder_;
     SessionRecording session_;
     std::atomic<bool> continueRequested_{false};

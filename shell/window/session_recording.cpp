@@ -43,10 +43,23 @@ void SessionRecording::Record(uint8_t mask, bool inGame) {
         report_(error + "; this game cannot be continued later");
         return;
     }
+    if (replayed_) recorder_->RecordRuns(*replayed_);
     recorder_->RecordRuns(held_.Runs());
+    replayed_.reset();
     held_ = KeyMaskRuns();
     writing_.store(true, std::memory_order_release);
     SayIfFull();
+}
+
+void SessionRecording::RecordReplayed(std::shared_ptr<const Demo> demo) {
+    if (recorder_) {
+        recorder_->RecordRuns(*demo);
+        SayIfFull();
+    } else if (replayed_ || held_.Reads() > 0) {  // not the first reads: copied after the others
+        for (const DemoRun& run : demo->runs) held_.AddRun(run.mask, run.count);
+    } else {
+        replayed_ = std::move(demo);
+    }
 }
 
 void SessionRecording::SayIfFull() {
@@ -57,7 +70,9 @@ void SessionRecording::SayIfFull() {
 }
 
 void SessionRecording::Restart() {
-    if (!recorder_) held_ = KeyMaskRuns();
+    if (recorder_) return;
+    replayed_.reset();
+    held_ = KeyMaskRuns();
 }
 
 bool SessionRecording::Finish(std::string* error) {

@@ -42,6 +42,9 @@ class SessionRecording {
 
     // Game thread: one key read; `inGame` once a game has started in this run.
     void Record(uint8_t mask, bool inGame);
+    // Game thread: every read of `demo`, replayed before any other read of this run (a session continued),
+    // as Record would take them outside a game; shared, not copied, until the file is written.
+    void RecordReplayed(std::shared_ptr<const Demo> demo);
 
     // Game thread: the run starts again from nothing (Continue replays the saved session over it).
     // Only while the run is not yet written.
@@ -62,7 +65,8 @@ class SessionRecording {
     size_t maxBytes_;
     std::unique_ptr<FileLock> lock_;
     bool keptElsewhere_ = false;
-    KeyMaskRuns held_;  // the reads before the file was written
+    std::shared_ptr<const Demo> replayed_;  // the first reads before the file was written
+    KeyMaskRuns held_;                      // and the reads after them
     std::unique_ptr<DemoRecorder> recorder_;
     std::atomic<bool> writing_{false};
     bool failed_ = false;  // the file could not be started: the run goes on without a session
