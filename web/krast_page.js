@@ -666,12 +666,14 @@
       const reads = this.module._krast_key_reads();
       if (reads === this.sessionReads) return;  // nothing new since the last time
       this.sessionReads = reads;
+      const hadSession = this.session.has();
       const problem = this.session.save(this.recordingText());
       if (problem !== this.sessionProblem) {
         this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
       }
       this.sessionProblem = problem;
-      this.showPhase(null, {statusToo: false});
+      // Continue has something to continue once the first session is kept; the rest of the page stays.
+      if (!hadSession) this.showPhase(null, {statusToo: false});
     }
 
     // The game's recording as demo text, its runs up to the last but one taken from the page's copy of
