@@ -7,6 +7,7 @@
   const RUN_KINDS = {live: 0, watch: 1, continue: 2};  // krast_run's kinds (web_entry.cpp)
 
   class PageRuns {
+    // Pauses the demo watched, or lets it go on (a game played is never paused: it waits for keys).
     setPaused(paused) {
       if (this.phase !== 'watching' || paused === this.paused) return;
       this.paused = paused;
