@@ -1,9 +1,10 @@
 // How busy the web version keeps the page's main thread while nothing happens: at the title, and standing
 // still on the first floor of a game. The game still takes every tick there (it waits tick by tick, as the
 // original did), so this is the cost of a tick that changes nothing. Each SITE (default: build-web/site,
-// from tools/web/build.sh) is measured in turn, in a fresh Chromium; give the site of another commit
-// (e.g. a worktree of it built with tools/web/build.sh) to print its figures beside. Run after npm ci in
-// tests/web:
+// from tools/web/build.sh) is measured in a fresh Chromium; give the site of another commit too (a
+// worktree of it built with tools/web/build.sh, its build-web/site copied aside) to print its figures
+// beside. The share counts every task of the page's main thread, the browser's own timer handling too, so
+// a machine busy with other work shows higher figures. Run after npm ci in tests/web:
 //   node bench/web_idle_figures.mjs [--seconds N] [--rounds N] [SITE...]
 import {launchBrowser, openGame, serve, siteDir} from '../tests/web/support.mjs';
 
@@ -72,15 +73,19 @@ async function measure(site) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const figure = ({percent, perTickMs}) => `${percent.toFixed(2)} % (${perTickMs.toFixed(3)} ms a tick)`;
 
+// The sites take turns, round by round, so that a machine busy with something else weighs on each alike.
+const results = new Map(sites.map((site) => [site, []]));
+for (let i = 0; i < rounds; ++i) {
+  for (const site of sites) results.get(site).push(await measure(site));
+}
 for (const site of sites) {
-  const results = [];
-  for (let i = 0; i < rounds; ++i) results.push(await measure(site));
+  const rows = results.get(site);
   const pick = (where) => {
-    const percents = results.map((r) => r[where].percent);
-    return results.find((r) => r[where].percent === median(percents))[where];
+    const percents = rows.map((r) => r[where].percent);
+    return rows.find((r) => r[where].percent === median(percents))[where];
   };
   console.log(`${site}: page main thread busy over ${seconds} s, median of ${rounds}: at the title ` +
     `${figure(pick('title'))}, standing still in play ${figure(pick('play'))}`);
-  console.log(`  each round (title / play %): ${results.map((r) =>
+  console.log(`  each round (title / play %): ${rows.map((r) =>
     `${r.title.percent.toFixed(2)} / ${r.play.percent.toFixed(2)}`).join(', ')}`);
 }
