@@ -1,7 +1,8 @@
 // Figures of the web version: file sizes (gzip), time from page load to the title on the canvas, the
 // page's CPU use while it idles at the title, and the time Continue takes over a long session (READS of
 // game-like input recorded by the desktop program, KRAST_BINARY). The bytes a fresh visit fetches before
-// the title and in all are printed by tests/web/start.test.mjs. Run after tools/web/build.sh and npm ci
+// the title and in all are printed by tests/web/start.test.mjs; the idle page at the title and standing
+// still in a game, beside another build's, by bench/web_idle_figures.mjs. Run after tools/web/build.sh and npm ci
 // in tests/web:
 //   node bench/web_figures.mjs [LOADS] [IDLE_SECONDS] [READS]
 import {execFileSync} from 'node:child_process';

@@ -19,10 +19,16 @@
       this.connected = false;
       this.used = false;     // a pad has pressed a key since the page opened
       this.latch = new window.KrastWeb.PressLatch();
+      // The browser shows the page no pad before it tells of one (the first press on a pad already
+      // plugged in tells of it too): until then there is nothing to look at. One told of while the page
+      // was loading, before this listened, is among the pads already.
+      this.announced = (navigator.getGamepads?.() || []).some((pad) => pad);
+      window.addEventListener('gamepadconnected', () => { this.announced = true; });
     }
 
     // Looks at the pads; returns whether the keys they hold have changed.
     poll() {
+      if (!this.announced) return false;
       const pads = (navigator.getGamepads?.() || []).filter((pad) => pad && pad.connected !== false);
       this.connected = pads.length > 0;
       let held = 0;

@@ -16,6 +16,7 @@
       this.byPointer = new Map();  // pointerId -> the bit it holds (or -1)
       this.latch = new window.KrastWeb.PressLatch();  // a tap let go before the game read it still counts
       this.shown = new Map();      // bit -> the control (or the pad's arrow) showing it pressed
+      this.shownHeld = 0;          // the bits the controls show pressed
       // With Turn held: 'shift' (Shift is read first), 'direction' (a direction alone turns), 'gap' (one
       // read of neither, so the next Shift is a new press). `turnedTo` is the direction read last.
       this.turnPhase = 'shift';
@@ -77,7 +78,11 @@
     // Tells of a change of the bits read, and shows which controls are pressed (a tap until it is read).
     changed(before) {
       const held = this.held();
-      for (const [bit, control] of this.shown) control.classList.toggle('pressed', (held & (1 << bit)) !== 0);
+      // The controls are touched only when what they show changes: this runs at every key read.
+      if (held !== this.shownHeld) {
+        for (const [bit, control] of this.shown) control.classList.toggle('pressed', (held & (1 << bit)) !== 0);
+        this.shownHeld = held;
+      }
       if (this.mask() !== before) this.onChange(this.mask());
     }
 

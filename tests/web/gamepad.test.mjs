@@ -44,7 +44,10 @@ async function padHolds(page, {buttons = [], axes = [0, 0]} = {}) {
 test('a pad plays by the window\'s mapping, shows in the help and puts the touch controls away', async (t) => {
   await withPadPage(async (page) => {
     assert.equal(await page.locator('#touch-dpad').isVisible(), true, 'no touch controls on a phone');
-    await page.evaluate(() => { window.testPads = [window.testPad]; });
+    await page.evaluate(() => {
+      window.testPads = [window.testPad];
+      window.dispatchEvent(new Event('gamepadconnected'));  // as the browser tells of a pad it shows
+    });
 
     await t.test('A starts the game', async () => {
       const reads = await page.evaluate(() => window.krast.stateDump().keyReads);

@@ -7,25 +7,15 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 mkdir -p build-web
 
-# The game's fifteen sounds, made by the desktop's sound synthesiser (built for this machine).
-synth=build-web/sound/krast_sound_synth
-sound_dir=$PWD/build-web/sound/SOUND
-if [ ! -x "$synth" ] || [ tools/sound/sound_synth.cpp -nt "$synth" ]; then
-  mkdir -p build-web/sound
-  ${CXX:-c++} -std=c++20 -O2 tools/sound/sound_synth.cpp -o "$synth"
-  rm -rf "$sound_dir"
-fi
-[ -f "$sound_dir/TEND.WAV" ] || "$synth" "$sound_dir" > /dev/null
+# The game's fifteen sounds and the icon scaler come from the host build (the desktop's CMake targets).
+tools/dev/build-host-tools.sh
+sound_dir=$PWD/build-host/shell/SOUND
 
-# The app's icons, the pixel art scaled by whole factors (the desktop's icon scaler, built for this machine).
-scaler=build-web/icons/krast_scale_icon
+# The app's icons, the pixel art scaled by whole factors.
+scaler=build-host/tools/icon/krast_scale_icon
 icon_dir=$PWD/build-web/icons/png
-if [ ! -x "$scaler" ] || [ tools/icon/scale_icon.cpp -nt "$scaler" ] || [ screen/png_file.cpp -nt "$scaler" ] || [ base/safe_file_write_posix.cpp -nt "$scaler" ]; then
-  mkdir -p build-web/icons
-  ${CXX:-c++} -std=c++20 -O2 -I. tools/icon/scale_icon.cpp screen/png_file.cpp base/safe_file_write_posix.cpp -o "$scaler"
-  rm -rf "$icon_dir"
-fi
-if [ ! -f "$icon_dir/krast-512.png" ] || [ resources/icon/krast.png -nt "$icon_dir/krast-512.png" ]; then
+if [ ! -f "$icon_dir/krast-512.png" ] || [ resources/icon/krast.png -nt "$icon_dir/krast-512.png" ] ||
+   [ "$scaler" -nt "$icon_dir/krast-512.png" ]; then
   mkdir -p "$icon_dir"
   "$scaler" resources/icon/krast.png "$icon_dir/krast-32.png" 1 "$icon_dir/krast-192.png" 6 "$icon_dir/krast-512.png" 16
 fi

@@ -23,15 +23,13 @@ for tool in x86_64-w64-mingw32-g++-posix dpkg-source; do
     { echo "tools/windows/build.sh: $tool is not installed (tools/dev/setup.sh windows installs it)" >&2; exit 1; }
 done
 build=build-windows
-mkdir -p "$build/host"
+mkdir -p "$build"
 
 sdl2_prefix=$(tools/windows/sdl2.sh "$build/cache")
 
-# The game's sounds are made at build time by the synthesiser, built for this machine.
-synth=$build/host/krast_sound_synth
-if [ ! -x "$synth" ] || [ tools/sound/sound_synth.cpp -nt "$synth" ]; then
-  ${CXX:-c++} -std=c++20 -O2 tools/sound/sound_synth.cpp -o "$synth"
-fi
+# The game's sounds are made at build time by the synthesiser built for this machine (the host build's).
+tools/dev/build-host-tools.sh
+synth=build-host/tools/sound/krast_sound_synth
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKRAST_BENCH=OFF -DSDL2_DIR="$sdl2_prefix/lib/cmake/SDL2" \

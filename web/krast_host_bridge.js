@@ -1,0 +1,155 @@
+// The browser's side of the game's host: the functions web_host.cpp calls through Module.krastPage
+// (waits, key masks, sounds, the hand-over of a continued session) and the page's tick that wakes the
+// game. Part of the page (krast_page.js).
+'use strict';
+
+(() => {
+  const FAST_SLICE_MS = 12;        // a demo watched "to the end" runs this long before the page gets its turn
+  const REPLAY_SLICE_MS = 50;      // a session continued runs this long before the page gets its turn
+  const SOUND_MODE_LOOP = 2;       // matches SoundMode: Background 0, ToEnd 1, Loop 2
+
+  class PageHostBridge {
+    // --- called by the game (web_host.cpp) ---
+
+    stopRequested(atKeyRead) { return this.quitRequested || (atKeyRead && this.stopAtKeyRead); }
+
+    // Whether the game may take its next frame at once: within its time slice when a demo runs to the end,
+    // or a frame still owed by a speed above 1×.
+    frameMayRunOn(pixelsAddress) {
+      if (pixelsAddress) this.pixelsAddress = pixelsAddress;
+      if (this.paused) return false;
+      if (this.speed === 'end') return performance.now() - this.sliceStart < FAST_SLICE_MS;
+      if (this.frameCredits > 0) {
+        --this.frameCredits;
+        return true;
+      }
+      return false;
+    }
+
+    async waitFrame() {
+      while (this.paused && !this.quitRequested) await new Promise((resolve) => this.resumeWaiters.push(resolve));
+      if (this.speed === 'end') {
+        this.present();
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        this.sliceStart = performance.now();
+      } else {
+        if (this.screen.framesShown === 0) this.present();  // the title at once, not a tick later
+        await new Promise((resolve) => this.tickWaiters.push(resolve));
+        this.frameCredits = this.speed - 1;
+        this.presentPending = true;
+      }
+      return this.quitRequested;
+    }
+
+    // A continued session's replay: its slice of time is over, and the page must get its turn.
+    replaySliceOver() { return performance.now() - this.sliceStart >= REPLAY_SLICE_MS; }
+
+    // Lets the page handle what came meanwhile and goes on at once (a message, unlike a timer, is not held
+    // back by the browser's minimum delay).
+    async yieldReplay() {
+      await new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+      });
+      this.sliceStart = performance.now();
+      return this.quitRequested;
+    }
+
+    // The replay has run out: its last picture is shown and the player has the keys at this very read.
+    handOver(pixelsAddress) {
+      if (pixelsAddress) this.pixelsAddress = pixelsAddress;
+      this.present();
+      this.followMessages({quietly: true});  // the replay's messages were read before
+      this.phase = 'playing';
+      this.handOverState = this.stateDump();
+      this.handOverPicture = this.screen.rgba.slice();
+      this.showPhase('Playing on where you left off.');
+    }
+
+    keyMask() {
+      this.pollPads();
+      const keys = this.heldKeys.mask();
+      const touchMask = this.touch.mask();
+      const padMask = this.pads.mask();
+      this.heldKeys.latch.read(keys);
+      this.touch.afterRead(touchMask);
+      this.pads.afterRead(padMask);
+      return keys | touchMask | padMask;
+    }
+
+    // The game pads, looked at on every tick and key read (the browser tells of no button); the first use
+    // of one puts the touch controls away.
+    pollPads() {
+      if (!this.pads.poll()) return;
+      this.wake(this.keyWaiters);
+      if (this.pads.used && !this.padUsed) {
+        this.padUsed = true;
+        this.sound.unlock();
+        this.applySettings();
+      }
+    }
+
+    async waitKeysOrTick() {
+      await new Promise((resolve) => {
+        this.keyWaiters.push(resolve);
+        this.tickWaiters.push(resolve);
+      });
+      return this.quitRequested;
+    }
+
+    loadSound(fileName) { this.sound.load(fileName); }
+
+    // Faster than 1×, sounds play but do not hold the game up. "To the end" is silent but for a repeated
+    // tune (the ending's), which plays on.
+    playSound(slot, mode) {
+      if (this.speed === 'end' && mode !== SOUND_MODE_LOOP) return false;
+      const heard = this.sound.play(slot, mode);
+      return heard && this.speed === 1;
+    }
+
+    async waitSoundEnd() {
+      await Promise.race([this.sound.waitEnd(), new Promise((resolve) => { this.soundStopWaiter = resolve; })]);
+      this.soundStopWaiter = null;
+      return this.quitRequested;
+    }
+
+    stopSound() { this.sound.stop(); }
+
+    // --- the browser's side ---
+
+    wake(waiters) { waiters.splice(0).forEach((resolve) => resolve()); }
+
+    tick() {
+      ++this.tickCount;
+      // Short presses the game has read are let go before it reads again.
+      if (this.heldKeys.latch.tick()) this.keysChanged();
+      this.touch.tick();
+      if (this.pads.tick()) this.wake(this.keyWaiters);
+      this.pollPads();
+      if (this.phase === 'watching') this.showProgress();
+      this.followMessages();
+      if (this.paused) return;
+      if (this.presentPending) {
+        this.presentPending = false;
+        this.present();
+      }
+      this.wake(this.tickWaiters);
+      this.wake(this.keyWaiters);
+    }
+
+    // The game's new messages, said to a screen reader (not those of a session replayed quickly).
+    followMessages({quietly = this.phase === 'continuing'} = {}) {
+      if (!this.module) return;
+      const module = this.module;
+      this.announcer.follow(module._krast_messages_shown(),
+        (index) => module.UTF8ToString(module._krast_message_words(index)), {quietly});
+    }
+
+    present() {
+      if (this.pixelsAddress) this.screen.show(this.module.HEAPU32, this.pixelsAddress);
+    }
+  }
+
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {PageHostBridge});
+})();

@@ -1,0 +1,71 @@
+// The session to continue, on the page's side: the game played now kept every few seconds and when the
+// tab goes, and replayed to where it was left on Continue. Part of the page (krast_page.js); the storage
+// itself is krast_session.js.
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+
+  class PageSession {
+    // Keeps the game played now as the session, once it has been played inside a game (starting the page
+    // and leaving it at the title keeps the last session). A storage that refuses it is said once.
+    saveSession() {
+      if (!this.module || this.runKind === 'watch' || !this.module._krast_session_started()) return;
+      const reads = this.module._krast_key_reads();
+      if (reads === this.sessionReads) return;  // nothing new since the last time
+      this.sessionReads = reads;
+      const hadSession = this.session.has();
+      const problem = this.session.save(this.recordingText());
+      if (problem !== this.sessionProblem) {
+        this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
+      }
+      this.sessionProblem = problem;
+      // Continue has something to continue once the first session is kept; the rest of the page stays.
+      if (!hadSession) this.showPhase(null, {statusToo: false});
+    }
+
+    // The game's recording as demo text, its runs up to the last but one taken from the page's copy of
+    // them (the last may still grow): a long session is not turned into text whole every few seconds.
+    recordingText() {
+      const runs = this.module._krast_recorded_runs();
+      let copy = this.recordingCopy;
+      if (!copy || runs < copy.runs) copy = {runs: 0, text: ''};
+      const fresh = this.module.UTF8ToString(this.module._krast_recorded_demo_from(copy.runs));
+      const text = copy.text + fresh;
+      const lastRun = text.lastIndexOf('\n', text.length - 2) + 1;
+      this.recordingCopy = runs > 1 ? {runs: runs - 1, text: text.slice(0, lastRun)} : null;
+      return text;
+    }
+
+    // Replays the saved session without waits or sound and hands the keys over where it ends.
+    async continueSession() {
+      if (!this.module) return;
+      if (this.run && this.runKind !== 'watch' && this.module._krast_session_started()) {
+        $('status').textContent = 'This game is the one to continue: you are already where you left off.';
+        return;
+      }
+      const text = this.session.load();
+      if (text === null) {
+        $('status').textContent = 'There is no game to continue yet.';
+        return;
+      }
+      const bytes = new TextEncoder().encode(text);
+      const error = this.loadDemo(bytes);
+      if (error) {
+        $('status').textContent = `The saved game cannot be continued (${error}); a new game goes on.`;
+        return;
+      }
+      await this.startRun(bytes, {kind: 'continue', name: 'the saved game'});
+    }
+
+    // A tab closed, reloaded or put away keeps the session as it is now.
+    listenForLeaving() {
+      window.addEventListener('pagehide', () => this.saveSession());
+      document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'hidden') this.saveSession();
+      });
+    }
+  }
+
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {PageSession});
+})();

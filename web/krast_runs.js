@@ -1,0 +1,151 @@
+// Game runs on the page: a new game, a demo watched (paused, at a speed), a game quit or ended, and the
+// recording saved as a demo file. Starts are taken one at a time. Part of the page (krast_page.js).
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const RUN_KINDS = {live: 0, watch: 1, continue: 2};  // krast_run's kinds (web_entry.cpp)
+
+  class PageRuns {
+    // Pauses the demo watched, or lets it go on (a game played is never paused: it waits for keys).
+    setPaused(paused) {
+      if (this.phase !== 'watching' || paused === this.paused) return;
+      this.paused = paused;
+      this.sound.pause(paused);
+      if (!paused) {
+        this.sliceStart = performance.now();
+        this.wake(this.resumeWaiters);
+      }
+      this.showPhase();
+    }
+
+
+    quit() {
+      if (!this.module) return;
+      this.stopRun().then(() => this.showStopped('The game has ended.',
+        'The game has ended. Press a key or Start again for a new game.'));
+    }
+
+    // Ends the game running now, if any, and resolves once it has unwound.
+    async stopRun() {
+      if (!this.run) return;
+      this.quitRequested = true;
+      this.paused = false;
+      this.wake(this.tickWaiters);
+      this.wake(this.keyWaiters);
+      this.wake(this.resumeWaiters);
+      this.soundStopWaiter?.();
+      await this.run;
+    }
+
+    // Starts a fresh game (a new program start: the generator from its first state), live or from
+    // demo bytes already found good; resolves when that game has stopped. Starts are taken one at a
+    // time, so two games never run at once.
+    // `kind`: 'live', 'watch' (the demo, then the game ends) or 'continue' (the demo replayed at once, then
+    // the keys are the player's).
+    async startRun(demoBytes, {speed = 1, name = 'demo', kind = demoBytes ? 'watch' : 'live'} = {}) {
+      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind));
+      this.launching = launched.catch(() => {});
+      const {run} = await launched;
+      await run;
+    }
+
+    async launch(demoBytes, speed, name, kind) {
+      await this.stopRun();
+      this.demo = null;
+      if (demoBytes) {
+        this.loadDemo(demoBytes);
+        if (kind === 'watch') this.demo = {name, reads: this.module._krast_loaded_demo_reads()};
+      }
+      this.quitRequested = false;
+      this.stopAtKeyRead = false;
+      this.runKind = kind;
+      this.handOverState = null;
+      this.sessionReads = null;
+      this.recordingCopy = null;   // the new game's recording is made afresh
+      this.announcer.newGame();
+      // Short presses no game has read (while a demo played) are not the new game's.
+      for (const latch of [this.heldKeys.latch, this.touch.latch, this.pads.latch]) latch.clear();
+      this.speed = kind === 'watch' ? speed : 1;
+      this.paused = false;
+      this.sound.pause(false);
+      this.frameCredits = 0;
+      this.sliceStart = performance.now();
+      $('stopped').hidden = true;
+      this.phase = {live: 'playing', watch: 'watching', continue: 'continuing'}[kind];
+      const run = this.module.ccall('krast_run', null, ['number'], [RUN_KINDS[kind]], {async: true});
+      this.run = Promise.resolve(run).then(() => this.ended(), (error) => this.ended(error));
+      this.showPhase();
+      return {run: this.run};  // wrapped, so the queue of starts does not wait for the game's end
+    }
+
+    ended(error) {
+      this.saveSession();
+      this.run = null;
+      this.speed = 1;
+      this.paused = false;
+      this.sound.stop();
+      this.sound.pause(false);
+      // The last picture as the game left it.
+      this.pixelsAddress = this.module._krast_back_buffer();
+      this.present();
+      const prompt = 'Press a key or Start again for a new game.';
+      if (error) {
+        this.showStopped('The game has stopped.', `The game stopped on an error: ${error}`);
+      } else if (this.quitRequested) {
+        // Replaced by another game, or quit: whoever stopped it tells what comes next.
+      } else if (this.demo) {
+        this.showStopped('The demo has ended.',
+          `${this.demo.name} has ended after ${this.stateDump().keyReads.toLocaleString('en')} key reads. ${prompt}`);
+      } else {
+        this.showStopped('The game has stopped.', `The game has stopped. ${prompt}`);
+      }
+    }
+
+    // Checks a demo; when it is good, watches it and resolves when it has ended. When it is not, the
+    // game running now goes on and the error is returned.
+    async playDemo(bytes, name, {speed = this.settings.get('demoSpeed')} = {}) {
+      if (!this.module) return {error: 'the game has not loaded yet'};
+      const error = this.loadDemo(bytes);
+      if (error) {
+        $('status').textContent = `${name}: ${error}`;
+        return {error: `${name}: ${error}`};
+      }
+      await this.startRun(bytes, {speed, name});
+      return {error: null};
+    }
+
+    loadDemo(bytes) {
+      const address = this.module._malloc(Math.max(bytes.length, 1));
+      this.module.HEAPU8.set(bytes, address);
+      const error = this.module.UTF8ToString(this.module._krast_load_demo(address, bytes.length));
+      this.module._free(address);
+      return error;
+    }
+
+    watchDemoFile(file) {
+      file.arrayBuffer().then((buffer) => this.playDemo(new Uint8Array(buffer), file.name));
+    }
+
+    stateDump() {
+      if (!this.module) return null;
+      const text = this.module.UTF8ToString(this.module._krast_state_dump());
+      return text ? JSON.parse(text) : null;
+    }
+
+    recordedDemo() { return this.module ? this.module.UTF8ToString(this.module._krast_recorded_demo()) : ''; }
+
+    saveDemo() {
+      const text = this.recordedDemo();
+      if (!text) return;
+      const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+      link.download = `krast-${stamp}.kdemo`;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }
+  }
+
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {PageRuns});
+})();

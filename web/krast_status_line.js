@@ -1,0 +1,82 @@
+// What the page tells the player: the status line, the notice line of problems, the demo bar's progress,
+// the overlay of a stopped game and the status said to a screen reader. Part of the page (krast_page.js).
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const speedName = (speed) => (speed === 'end' ? 'to the end' : `${speed}×`);
+
+  class PageStatusLine {
+    // The status line, the overlay on the picture and the demo bar, as the phase and the demo are now.
+    showPhase(message = null, {statusToo = true} = {}) {
+      const demo = this.demo;
+      let status = message;
+      if (!status) {
+        if (this.phase === 'loading') status = 'Loading the game…';
+        else if (this.phase === 'playing') status = 'Playing. Save demo keeps what you have played.';
+        else if (this.phase === 'watching' && this.paused) status = `Watching ${demo.name}: paused.`;
+        else if (this.phase === 'watching') status = `Watching ${demo.name} at ${speedName(this.speed)}.`;
+        else if (this.phase === 'continuing') status = 'Continuing where you left off…';
+      }
+      if (status !== null && statusToo) $('status').textContent = status;
+      $('continue').disabled = !this.module || !this.session.has();
+      $('demo-bar').hidden = !demo;
+      $('demo-pause').disabled = this.phase !== 'watching';
+      $('demo-pause').textContent = this.paused ? 'Go on' : 'Pause';
+      $('demo-pause').setAttribute('aria-pressed', String(this.paused));
+      $('save-demo').disabled = !(this.module && (this.run || this.phase === 'stopped'));
+      $('watch-demo').disabled = !this.module;
+      if (demo) this.showProgress();
+    }
+
+    showProgress() {
+      const done = this.module ? this.module._krast_key_reads() : 0;
+      const all = this.demo.reads;
+      $('demo-progress').max = Math.max(all, 1);
+      $('demo-progress').value = Math.min(done, all);
+      $('demo-reads').textContent = `${done.toLocaleString('en')} of ${all.toLocaleString('en')} key reads`;
+    }
+
+    // The game has stopped: the picture is covered with what happened and, when it can, a new start.
+    showStopped(overlayText, status, {command = null, restart = true} = {}) {
+      const stopped = $('stopped');
+      stopped.querySelector('p').textContent = overlayText;
+      stopped.querySelector('code').textContent = command || '';
+      stopped.querySelector('code').hidden = !command;
+      $('restart').hidden = !restart;
+      stopped.hidden = false;
+      this.phase = restart ? 'stopped' : 'failed';
+      this.showPhase(status);
+    }
+
+    fail(failure) {
+      const text = failure instanceof window.KrastWeb.LoadFailure ? failure.message : `The game could not be loaded: ${failure}`;
+      this.showStopped(text, text, {command: failure.command, restart: false});
+    }
+
+    sayStatus() {
+      if (this.module) this.announcer.sayStatus(this.stateDump(), this.settings.get('language'));
+    }
+
+    // The notice line: what went wrong that the player should know, a sentence or two for each cause
+    // (`text` null: that cause is over).
+    setNotice(cause, text) {
+      if (text) this.notices.set(cause, text);
+      else this.notices.delete(cause);
+      $('notice').textContent = [...this.notices.values()].join(' ');
+      $('notice').hidden = this.notices.size === 0;
+    }
+
+    // Sounds that would not load: which, why, and that the game goes on without them.
+    showSoundFailures() {
+      const failures = this.sound.failures;
+      const named = failures.slice(0, 3).map(({name, problem}) => `${name}: ${problem}`);
+      if (failures.length > named.length) named.push(`and ${failures.length - named.length} more`);
+      const count = failures.length === 1 ? 'One of the game\'s sounds' : `${failures.length} of the game's sounds`;
+      this.setNotice('sound', `${count} could not be loaded (${named.join('; ')}). The game plays on without ` +
+        `${failures.length === 1 ? 'it' : 'them'}; check the connection and reload the page to hear every sound.`);
+    }
+  }
+
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {PageStatusLine});
+})();
