@@ -53,11 +53,13 @@
         channel.port2.postMessage(null);
       });
       this.sliceStart = performance.now();
+      this.showReplayProgress();
       return this.quitRequested;
     }
 
     // The replay has run out: its last picture is shown and the player has the keys at this very read.
     handOver(pixelsAddress) {
+      this.hideReplayProgress();
       if (pixelsAddress) this.pixelsAddress = pixelsAddress;
       this.present();
       this.followMessages({quietly: true});  // the replay's messages were read before

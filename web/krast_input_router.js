@@ -52,6 +52,9 @@
         this.sayStatus();
       } else if (this.menu.handleKey(event)) {
         event.preventDefault();
+      } else if (event.key === 'Escape' && this.phase === 'continuing') {
+        event.preventDefault();
+        this.stopContinuing();
       } else if (!this.gameHasKeys()) {
         // Tab, Enter, Space and the arrows work the focused control as on any page.
       } else if (event.key === 'Escape') {

@@ -60,6 +60,7 @@
       this.quitRequested = false;
       this.stopAtKeyRead = false;
       this.demo = null;            // the demo watched now or last: {name, reads}
+      this.replay = null;          // the continue replayed now: {reads, start}
       this.speed = 1;              // game ticks per page tick, or 'end'
       this.paused = false;
       this.frameCredits = 0;       // frames the game may take at once before waiting for a tick

@@ -13,6 +13,7 @@
     listenToControls() {
       this.listenToPageControls();
       $('restart').addEventListener('click', () => this.startRun(null));
+      $('replay-stop').addEventListener('click', () => this.stopContinuing());
       $('fullscreen').addEventListener('click', () => {
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
         else $('game-window').requestFullscreen?.().catch(() => {});

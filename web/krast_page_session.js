@@ -58,6 +58,12 @@
       await this.startRun(bytes, {kind: 'continue', name: 'the saved game'});
     }
 
+    // Esc while continuing: a new game at the title; the saved session stays as it was.
+    stopContinuing() {
+      if (this.phase !== 'continuing') return;
+      this.startRun(null);
+    }
+
     // A tab closed, reloaded or put away keeps the session as it is now.
     listenForLeaving() {
       window.addEventListener('pagehide', () => this.saveSession());

@@ -53,9 +53,11 @@
     async launch(demoBytes, speed, name, kind) {
       await this.stopRun();
       this.demo = null;
+      this.hideReplayProgress();
       if (demoBytes) {
         this.loadDemo(demoBytes);
         if (kind === 'watch') this.demo = {name, reads: this.module._krast_loaded_demo_reads()};
+        if (kind === 'continue') this.replay = {reads: this.module._krast_loaded_demo_reads(), start: performance.now()};
       }
       this.quitRequested = false;
       this.stopAtKeyRead = false;
@@ -70,6 +72,9 @@
       this.paused = false;
       this.sound.pause(false);
       this.frameCredits = 0;
+      // The last game's frame is not shown over the new one's (a continue shows nothing until it hands over).
+      this.presentPending = false;
+      this.pixelsAddress = 0;
       this.sliceStart = performance.now();
       $('stopped').hidden = true;
       this.phase = {live: 'playing', watch: 'watching', continue: 'continuing'}[kind];
@@ -80,6 +85,7 @@
     }
 
     ended(error) {
+      this.hideReplayProgress();
       this.saveSession();
       this.run = null;
       this.speed = 1;

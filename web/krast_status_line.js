@@ -4,6 +4,8 @@
 
 (() => {
   const $ = (id) => document.getElementById(id);
+  // A continue shows its progress once it has taken this long.
+  const REPLAY_PROGRESS_AFTER_MS = 250;
   const speedName = (speed) => (speed === 'end' ? 'to the end' : `${speed}×`);
 
   class PageStatusLine {
@@ -35,6 +37,26 @@
       $('demo-progress').max = Math.max(all, 1);
       $('demo-progress').value = Math.min(done, all);
       $('demo-reads').textContent = `${done.toLocaleString('en')} of ${all.toLocaleString('en')} key reads`;
+    }
+
+    // A continue that takes longer than a moment shows how far it has come, and how to stop it.
+    showReplayProgress() {
+      if (!this.replay || this.phase !== 'continuing' || performance.now() - this.replay.start < REPLAY_PROGRESS_AFTER_MS) return;
+      const done = Math.min(this.module._krast_key_reads(), this.replay.reads);
+      const all = this.replay.reads;
+      const english = this.settings.get('language') === 'en';
+      const count = `${done.toLocaleString('en')} ${english ? 'of' : '/'} ${all.toLocaleString('en')}`;
+      $('replay-progress-text').textContent =
+        english ? `Continuing where you left off: ${count} key reads` : `続きから再開しています: ${count}`;
+      $('replay-progress-bar').max = Math.max(all, 1);
+      $('replay-progress-bar').value = done;
+      $('replay-stop').textContent = english ? 'Stop (Esc)' : '中止 (Esc)';
+      $('replay-progress').hidden = false;
+    }
+
+    hideReplayProgress() {
+      this.replay = null;
+      $('replay-progress').hidden = true;
     }
 
     // The game has stopped: the picture is covered with what happened and, when it can, a new start.

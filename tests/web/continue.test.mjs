@@ -3,15 +3,19 @@
 // the desktop's replay of it reaches; the session grows across continues; a storage that cannot keep it
 // is said on one line and the game goes on.
 import assert from 'node:assert/strict';
-import {holdKey, openGame, pngPixels, runHeadless, siteAndChromium, test} from './support.mjs';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {holdKey, krastBinary, openGame, pngPixels, runHeadless, siteAndChromium, test} from './support.mjs';
 
 const shared = siteAndChromium();
 
 // A fresh browser profile; `initScript` runs in the page before its own scripts.
-async function withPage(body, initScript = null) {
+async function withPage(body, initScript = null, initArgument = undefined) {
   const context = await shared.browser.newContext();
   try {
-    if (initScript) await context.addInitScript(initScript);
+    if (initScript) await context.addInitScript(initScript, initArgument);
     const game = await openGame(context, shared.server.url);
     await body(game.page);
     assert.deepEqual(game.errors, []);
@@ -150,3 +154,45 @@ test('a storage that cannot keep the session is said on one line, and the game g
     });
   }
 });
+
+// A session of game-like play, as long as `reads` key reads, recorded by the desktop program.
+function longSession(reads) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'krast-web-session-'));
+  try {
+    const demo = path.join(dir, 'session.kdemo');
+    execFileSync(krastBinary, ['--headless', '--fuzz-reads', String(reads), '--fuzz-seed', '2026', '--record', demo]);
+    return readFileSync(demo, 'utf8');
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+test('a long continue shows how far it has come, in the chosen language, and Esc stops it for a new game',
+  async (t) => {
+    const session = longSession(3000000);
+    const cases = [
+      ['en', /^Continuing where you left off: [\d,]+ of 3,000,000 key reads$/, 'Stop (Esc)'],
+      ['ja', /^続きから再開しています: [\d,]+ \/ 3,000,000$/, '中止 (Esc)'],
+    ];
+    for (const [language, text, stop] of cases) {
+      await t.test(language, async () => {
+        await withPage(async (page) => {
+          await page.locator('#continue').click();
+          await page.locator('#replay-progress').waitFor({state: 'visible', timeout: 20000});
+          assert.match(await page.locator('#replay-progress-text').textContent(), text);
+          assert.equal(await page.locator('#replay-stop').textContent(), stop);
+          await page.keyboard.press('Escape');
+          await page.waitForFunction(() => window.krast.phase() === 'playing', null, {timeout: 20000});
+          await page.locator('#replay-progress').waitFor({state: 'hidden', timeout: 5000});
+          const reads = (await dump(page)).keyReads;
+          assert.ok(reads < 1000, `the new game has read ${reads} keys: the replay went on`);
+          assert.equal((await dump(page)).floorNo, 0, 'the new game is at its title');
+          assert.equal(await page.evaluate(() => window.krast.handOverState()), null, 'the replay was handed over');
+          assert.equal(await savedSession(page), session, 'the saved session changed');
+        }, ([stored, chosen]) => {
+          localStorage.setItem('krast.session', stored);
+          localStorage.setItem('krast.settings', JSON.stringify({language: chosen, toldAboutHelp: true}));
+        }, [session, language]);
+      });
+    }
+  });
