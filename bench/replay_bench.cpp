@@ -1,24 +1,42 @@
-// Headless replay speed, in key reads per second: the 60,000-read reference demo and a recorded
-// 100,000-read game-like run (aim: the latter in under a second).
+// Replay speed, in key reads per second (aim: 2 million or more), of a goal-seeking game (the 60,000-read
+// guided reference demo, and the 22,286-read winning game) and of 2,000,000 reads of game-like input: the
+// quick replay that the headless run and continuing use (nothing drawn that is not seen), beside a replay
+// that draws every frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "demo/demo_file.h"
 #include "demo/demo_recording_host.h"
+#include "demo/replay_host.h"
 #include "game/game.h"
 #include "game/game_thread.h"
 #include "shell/fuzz_host.h"
 #include "shell/headless_host.h"
+#include "shell/silent_host.h"
 
 namespace krast {
 namespace {
 
-// Plays `demo` headless to its end; returns the reads taken.
-uint64_t Replay(const Demo& demo) {
-    HeadlessHost host(demo);
-    Game game(host, GamePictures());
+struct NoKeys : SilentHost {
+    uint8_t ReadKeys(bool) override { throw GameStopped{}; }
+};
+
+// Plays `demo` headless to its end, quickly or drawing every frame; returns the reads taken.
+uint64_t Replay(const std::shared_ptr<const Demo>& demo, bool quick) {
+    NoKeys silence;
+    std::optional<ReplayHost> quickHost;
+    std::optional<HeadlessHost> fullHost;
+    if (quick) {
+        quickHost.emplace(silence, DemoPlan{demo, UINT64_MAX, AfterDemo::EndGame});
+    } else {
+        fullHost.emplace(*demo);
+    }
+    Game game(quick ? static_cast<Platform&>(*quickHost) : *fullHost, GamePictures());
     try {
         GameThread(game);
     } catch (const GameStopped&) {
@@ -48,30 +66,60 @@ Demo GameLikeDemo(uint64_t reads) {
     return demo;
 }
 
-void RunReplay(benchmark::State& state, const Demo& demo) {
-    uint64_t reads = 0;
-    for (auto _ : state) reads += Replay(demo);
-    state.SetItemsProcessed(static_cast<int64_t>(reads));
-    state.counters["reads"] = static_cast<double>(DemoReads(demo));
-}
-
-void BM_ReplayReferenceDemo(benchmark::State& state) {
+std::shared_ptr<const Demo> Fixture(const std::string& path) {
     std::string error;
-    static const auto demo = LoadDemo(std::string(KRAST_FIXTURES_DIR) + "/demos/guided-6.kdemo", &error);
+    auto demo = LoadDemo(path, &error);
     if (!demo) {
-        state.SkipWithError(error.c_str());
-        return;
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
     }
-    RunReplay(state, *demo);
+    return std::make_shared<const Demo>(std::move(*demo));
 }
 
-void BM_ReplayGameLike100k(benchmark::State& state) {
-    static const Demo demo = GameLikeDemo(100000);
-    RunReplay(state, demo);
+void RunReplay(benchmark::State& state, const std::shared_ptr<const Demo>& demo, bool quick) {
+    uint64_t reads = 0;
+    for (auto _ : state) reads += Replay(demo, quick);
+    state.SetItemsProcessed(static_cast<int64_t>(reads));
+    state.counters["reads"] = static_cast<double>(DemoReads(*demo));
 }
 
-BENCHMARK(BM_ReplayReferenceDemo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReplayGameLike100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_GuidedGame(benchmark::State& state) {
+    static const auto demo = Fixture(std::string(KRAST_FIXTURES_DIR) + "/demos/guided-6.kdemo");
+    RunReplay(state, demo, state.range(0) == 1);
+}
+
+void BM_WinningGame(benchmark::State& state) {
+    static const auto demo = Fixture(std::string(KRAST_SOURCE_DIR) + "/tests/ending/ending.kdemo");
+    RunReplay(state, demo, state.range(0) == 1);
+}
+
+void BM_GameLike2M(benchmark::State& state) {
+    static const auto demo = std::make_shared<const Demo>(GameLikeDemo(2000000));
+    RunReplay(state, demo, state.range(0) == 1);
+}
+
+// Argument 1: the quick replay; 0: every frame drawn.
+BENCHMARK(BM_GuidedGame)
+    ->ArgName("quick")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WinningGame)
+    ->ArgName("quick")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameLike2M)
+    ->ArgName("quick")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace krast

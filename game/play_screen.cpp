@@ -28,12 +28,13 @@ void DrawViewTile(Screen& screen, bool deferring, int32_t tile, int screenX, int
     }
 }
 
-void DrawViewCell(Game& game, bool deferring, int x, int y, int screenX, int screenY) {
+// Draws one cell of the view; returns its minimap colour (kLeavePixel beyond the map's edge).
+int16_t DrawViewCell(Game& game, bool deferring, int x, int y, int screenX, int screenY) {
     const GameState& s = game.state;
     Screen& screen = game.screen;
     if (!InsideMap(x, y)) {  // beyond the map's edge: rock, and no minimap pixel
         DrawViewTile(screen, deferring, Wall, screenX, screenY);
-        return;
+        return kLeavePixel;
     }
     const int16_t o = s.objectMap[x][y];
     const int16_t t = s.terrainMap[x][y];
@@ -49,7 +50,7 @@ void DrawViewCell(Game& game, bool deferring, int x, int y, int screenX, int scr
     }
     int16_t colour = o == Wall ? 2 : 0;
     if (t == LockedStairway || t == OpenStairway) colour = 14;
-    FillMinimapCell(screen, x, y, colour);
+    return colour;
 }
 
 // Prints "LABEL value/most" with each number right-aligned in `width`.
@@ -129,12 +130,15 @@ void DrawPlayScreenPicture(Game& game) {
     } else {
         DrawDeferredTiles(screen);
     }
+    // The minimap's pixels of the view's cells, drawn as one block after the view (the two do not meet).
+    std::array<int16_t, 9 * 9> minimap;
     for (int r = 0; r < 9; ++r) {
         for (int k = 0; k < 9; ++k) {
-            DrawViewCell(game, deferring, s.playerX - 4 + k, s.playerY - 4 + r, kViewLeft + 16 * k,
-                         kViewTop + 16 * r);
+            minimap[static_cast<size_t>(r * 9 + k)] = DrawViewCell(
+                game, deferring, s.playerX - 4 + k, s.playerY - 4 + r, kViewLeft + 16 * k, kViewTop + 16 * r);
         }
     }
+    FillPixelBlock(screen, kMinimapLeft + s.playerX - 4, kMinimapTop + s.playerY - 4, 9, 9, minimap.data());
 
     SelectTextColor(screen, s.poisoned == 1 ? 5 : 15);
     if (s.food == 0) SelectTextColor(screen, 2);

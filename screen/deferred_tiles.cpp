@@ -18,11 +18,9 @@ void BeginDeferredTiles(Screen& screen, int left, int top, int right, int bottom
     d.count = 0;
 }
 
-void DeferTile(Screen& screen, int32_t tile, int16_t x, int16_t y) {
+void DeferTileSlowly(Screen& screen, int32_t tile, int16_t x, int16_t y) {
     DeferredTiles& d = screen.deferred;
-    // A tile outside the sheet draws nothing and so would not cover its square: the list is drawn now.
-    const bool coversItsSquare = tile == DeferredTiles::kWhiteSquare || (tile >= 0 && tile < 32);
-    if (d.count == DeferredTiles::kMaxTiles || !coversItsSquare) DrawDeferredTiles(screen);
+    if (d.count == DeferredTiles::kMaxTiles || !TileCoversItsSquare(tile)) DrawDeferredTiles(screen);
     if (!d.pending) {  // no list (or a full one, now drawn): drawn at once
         DrawTileOrWhiteSquare(screen, tile, x, y);
         return;

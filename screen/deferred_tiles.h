@@ -15,8 +15,22 @@ namespace krast {
 // Starts a list of tiles that will cover left <= x < right, top <= y < bottom wholly, in place of the
 // pending one, which covers the same area and is dropped undrawn.
 void BeginDeferredTiles(Screen& screen, int left, int top, int right, int bottom);
-// Adds tile n at (x, y) to the list, or kWhiteSquare for a 16 by 16 white square there.
-void DeferTile(Screen& screen, int32_t tile, int16_t x, int16_t y);
+// A tile outside the sheet draws nothing and so would not cover its square.
+inline bool TileCoversItsSquare(int32_t tile) {
+    return tile == DeferredTiles::kWhiteSquare || (tile >= 0 && tile < 32);
+}
+// DeferTile when the tile cannot simply join the list: drawn with the list, or at once.
+void DeferTileSlowly(Screen& screen, int32_t tile, int16_t x, int16_t y);
+// Adds tile n at (x, y) to the list, or kWhiteSquare for a 16 by 16 white square there; with no list, a
+// full one, or a tile that would not cover its square, the list is drawn first.
+inline void DeferTile(Screen& screen, int32_t tile, int16_t x, int16_t y) {
+    DeferredTiles& d = screen.deferred;
+    if (d.pending && d.count < DeferredTiles::kMaxTiles && TileCoversItsSquare(tile)) {
+        d.tiles[static_cast<size_t>(d.count++)] = {tile, x, y};
+    } else {
+        DeferTileSlowly(screen, tile, x, y);
+    }
+}
 // Tile n at (x, y) now, or for kWhiteSquare a 16 by 16 white square there.
 void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y);
 // Draws the pending tiles now, if any.

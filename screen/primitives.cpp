@@ -58,6 +58,18 @@ void FillPixel(Screen& screen, int x, int y, int16_t colour) {
         screen.buffer.At(x, y) = PaletteColour(colour);
 }
 
+void FillPixelBlock(Screen& screen, int left, int top, int columns, int rows, const int16_t* colours) {
+    BeforeDrawing(screen, left, top, left + columns, top + rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int16_t colour = colours[row * columns + column];
+            const int x = left + column, y = top + row;
+            if (colour != kLeavePixel && x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
+                screen.buffer.At(x, y) = PaletteColour(colour);
+        }
+    }
+}
+
 void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
     if (right <= left || bottom <= top) return;
     FillBox(screen, left, top, right, static_cast<int16_t>(top + 1), colour);

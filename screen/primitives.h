@@ -15,8 +15,12 @@ extern const std::array<Pixel, 16> colorTable;
 void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int w, int h, int x, int y);
 // Fills left <= x < right, top <= y < bottom with palette colour `colour`.
 void FillBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour);
-// One pixel, as FillBox(x, y, x + 1, y + 1) draws it: the minimap draws about eighty at every turn.
+// One pixel, as FillBox(x, y, x + 1, y + 1) draws it.
 void FillPixel(Screen& screen, int x, int y, int16_t colour);
+// A block of `columns` by `rows` pixels from (left, top), each as FillPixel draws it, colours row by row;
+// a pixel whose colour is kLeavePixel is left as it is. The minimap's block around the hero, every turn.
+constexpr int16_t kLeavePixel = -1;
+void FillPixelBlock(Screen& screen, int left, int top, int columns, int rows, const int16_t* colours);
 // One-pixel outline along the inside edge of the same rectangle.
 void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour);
 void ClearScreen(Screen& screen);
