@@ -218,6 +218,17 @@ std::string FormatDemo(const Demo& demo) {
     return text;
 }
 
+Demo DemoPrefix(const Demo& demo, uint64_t reads) {
+    Demo prefix;
+    for (const DemoRun& run : demo.runs) {
+        if (reads == 0) break;
+        const uint32_t taken = run.count < reads ? run.count : static_cast<uint32_t>(reads);
+        prefix.runs.push_back({run.mask, taken});
+        reads -= taken;
+    }
+    return prefix;
+}
+
 uint64_t DemoReads(const Demo& demo) {
     uint64_t reads = 0;
     for (const DemoRun& run : demo.runs) reads += run.count;

@@ -53,6 +53,9 @@ std::string FormatDemo(const Demo& demo);
 // How many key reads the demo holds.
 uint64_t DemoReads(const Demo& demo);
 
+// The demo's first `reads` reads (all of it when it holds fewer): its runs as written, the last cut short.
+Demo DemoPrefix(const Demo& demo, uint64_t reads);
+
 // Hands out the masks of a demo one read at a time.
 class DemoPlayer {
   public:

@@ -12,7 +12,7 @@ ReplayHost::ReplayHost(Platform& live, std::optional<DemoPlan> plan, ReplayHooks
     if (!plan || !plan->demo) return;
     demo_ = std::move(plan->demo);
     afterEnd_ = plan->afterEnd;
-    demoReads_ = DemoReads(*demo_);
+    demoReads_ = std::min(DemoReads(*demo_), plan->length);
     quickEnd_ = std::min(plan->quickReads, demoReads_);
     part_ = plan->quickReads > 0 ? Part::Replay : Part::Watch;
 }

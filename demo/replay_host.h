@@ -32,6 +32,8 @@ struct DemoPlan {
     // The first reads are replayed without waits, sounds or pictures; the rest is watched in real time.
     uint64_t quickReads = 0;
     AfterDemo afterEnd = AfterDemo::HandOver;
+    // The reads of the demo played: its end comes after them (a demo stopped at a read, a seek's target).
+    uint64_t length = UINT64_MAX;
 };
 
 // What a host adds to a replay; every member may be left empty. All are called on the game thread.

@@ -54,9 +54,14 @@ int RunHeadless(const LaunchOptions& options) {
     } else {
         auto demo = LoadDemo(options.playPath, &error);
         if (!demo) return Fail(2, error);
+        const uint64_t reads = DemoReads(*demo);
+        if (options.stopAt && *options.stopAt > reads) {
+            return Fail(2, "--stop-at " + std::to_string(*options.stopAt) + ": past the end of " +
+                               options.playPath + ", which holds " + std::to_string(reads) + " key reads");
+        }
         // Nobody sees the frames: the quick replay draws only what the end shows.
         demoHost.emplace(silence, DemoPlan{std::make_shared<const Demo>(std::move(*demo)), UINT64_MAX,
-                                           AfterDemo::EndGame});
+                                           AfterDemo::EndGame, options.stopAt.value_or(reads)});
     }
     Platform& source = fuzzHost ? static_cast<Platform&>(*fuzzHost) : *demoHost;
 

@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::string recordPath;                   // --record
     bool force = false;                       // --force: overwrite an existing recording
     std::optional<uint64_t> fuzzReads;        // --fuzz-reads, with --headless: random game-like input
+    std::optional<uint64_t> stopAt;           // --stop-at, with --headless --play: the reads replayed
     uint32_t fuzzSeed = 1;                    // --fuzz-seed, with --fuzz-reads
     bool continueSession = false;             // --continue: replay the saved session, then play on
     std::optional<MessageLanguage> language;  // --language, for this run only

@@ -90,6 +90,12 @@ int main(int argc, char** argv) {
             ->transform(kDecimal)
             ->check(CLI::Range(int64_t{0}, int64_t{4294967295}))
             ->needs(fuzzReadsOption);
+    int64_t stopAt = 0;
+    auto* stopAtOption =
+        app.add_option("--stop-at", stopAt, "With --headless --play: replay only the first N key reads")
+            ->transform(kDecimal)
+            ->check(CLI::Range(int64_t{0}, int64_t{1} << 48))
+            ->needs(playOption);
     auto* continueOption = app.add_flag("--continue", options.continueSession,
                                         "Continue the last game played in the window where it was left")
                                ->disable_flag_override();
@@ -106,13 +112,14 @@ int main(int argc, char** argv) {
                                  {recordOption, "FILE.kdemo"},
                                  {fuzzReadsOption, "N"},
                                  {fuzzSeedOption, "S"},
+                                 {stopAtOption, "N"},
                                  {languageOption, "en|ja"}}) {
         option->option_text(value);
     }
     for (auto* option : {recordOption, forceOption, playOption, continueOption, languageOption})
         option->group(playing);
     for (auto* option : {headlessOption, dumpOption, screenshotOption, fuzzReadsOption, fuzzSeedOption,
-                         floorOption, rngOption})
+                         stopAtOption, floorOption, rngOption})
         option->group(checking);
     app.set_help_flag("-h,--help", "Print this help and quit")->group(aboutProgram);
     app.set_version_flag("--version", std::string("krast ") + KRAST_VERSION, "Print the version and quit")
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
     playOption->excludes(fuzzReadsOption);
     screenshotOption->needs(headlessOption);
     fuzzReadsOption->needs(headlessOption);
+    stopAtOption->needs(headlessOption);
     forceOption->needs(recordOption);
 
     try {
@@ -171,6 +179,7 @@ int main(int argc, char** argv) {
     options.language = krast::LanguageNamed(language);
     if (auto refusal = krast::CheckLaunchFiles(options)) return Refuse(*refusal);
     if (fuzzReadsOption->count()) options.fuzzReads = static_cast<uint64_t>(fuzzReads);
+    if (stopAtOption->count()) options.stopAt = static_cast<uint64_t>(stopAt);
     options.fuzzSeed = static_cast<uint32_t>(fuzzSeed);
     options.rngState = static_cast<uint32_t>(rngState);
     if (floorOption->count()) {

@@ -228,5 +228,18 @@ TEST_F(DemoFileOnDisk, LoadsAGoodFile) {
     EXPECT_EQ(DemoReads(*demo), 4u);
 }
 
+TEST(DemoText, APrefixCutsTheRunWhereItEnds) {
+    const Demo demo{{{0, 5}, {16, 2}, {0, 1}}};
+    const std::pair<uint64_t, const char*> cases[] = {{0, ""},
+                                                      {3, "0 3\n"},
+                                                      {5, "0 5\n"},
+                                                      {6, "0 5\n16 1\n"},
+                                                      {8, "0 5\n16 2\n0 1\n"},
+                                                      {99, "0 5\n16 2\n0 1\n"}};
+    for (const auto& [reads, lines] : cases) {
+        EXPECT_EQ(FormatDemo(DemoPrefix(demo, reads)), std::string(kDemoHeader) + "\n" + lines) << reads;
+    }
+}
+
 }  // namespace
 }  // namespace krast

@@ -55,16 +55,6 @@ Demo Fixture(const std::string& name) {
     return demo ? *demo : Demo{};
 }
 
-Demo FirstReads(const Demo& demo, uint64_t reads) {
-    KeyMaskRuns runs;
-    for (const DemoRun& run : demo.runs) {
-        const uint64_t taken = std::min<uint64_t>(run.count, reads);
-        runs.AddRun(run.mask, taken);
-        reads -= taken;
-    }
-    return runs.Runs();
-}
-
 DemoPlan Plan(Demo demo, uint64_t quickReads, AfterDemo afterEnd) {
     return DemoPlan{std::make_shared<const Demo>(std::move(demo)), quickReads, afterEnd};
 }
@@ -103,7 +93,7 @@ struct Replay {
 };
 
 TEST(ReplayHost, EachPlanHandsOutTheDemoThenTheHostsKeysOrEndsTheGame) {
-    const Demo demo = FirstReads(Fixture("play-5"), 3000);
+    const Demo demo = DemoPrefix(Fixture("play-5"), 3000);
     struct Case {
         const char* name;
         uint64_t quickReads;
@@ -128,7 +118,9 @@ TEST(ReplayHost, EachPlanHandsOutTheDemoThenTheHostsKeysOrEndsTheGame) {
         EXPECT_EQ(run.Count(KeySource::Live), c.live);
         EXPECT_EQ(run.handOvers, c.handOvers);
         EXPECT_TRUE(std::is_sorted(run.sources.begin(), run.sources.end())) << "replayed, watched, live";
-        EXPECT_EQ(FormatDemo(FirstReads(run.masks.Runs(), 3000)), FormatDemo(FirstReads(demo, 3000)));
+        KeyMaskRuns given;  // the demo as a recording of its reads writes it
+        for (const DemoRun& r : demo.runs) given.AddRun(r.mask, r.count);
+        EXPECT_EQ(FormatDemo(DemoPrefix(run.masks.Runs(), 3000)), FormatDemo(given.Runs()));
         // The watched reads keep the host's pace: each is also a read of the host's, and so is the read past
         // the end, whose mask becomes the first live one at the hand-over.
         EXPECT_EQ(run.host.reads, c.watched > 0 ? c.watched + std::max<uint64_t>(c.live, 1) : c.live);
@@ -151,13 +143,13 @@ TEST(ReplayHost, AQuickPartShowsAndSoundsOnlyWhereItEndsAsAStraightReplayThere) 
     for (uint64_t at : {1, 700, 2500, 9000, 22222, 38500, 47000, 53001, 59999}) {
         SCOPED_TRACE(at);
         // What a straight replay in real time played last by that read.
-        Replay straight(Plan(FirstReads(guided, at), 0, AfterDemo::EndGame));
+        Replay straight(Plan(DemoPrefix(guided, at), 0, AfterDemo::EndGame));
         std::vector<std::string> expectedSounds;
         for (const std::string& sound : straight.host.sounds) {
             expectedSounds =
                 sound.ends_with(" 2") ? std::vector<std::string>{sound} : std::vector<std::string>{};
         }
-        const test::DemoRun full(FirstReads(guided, at));
+        const test::DemoRun full(DemoPrefix(guided, at));
 
         // The seek: quick to that read, then watched; looked at when the first watched read is made.
         ScriptedHost host;
@@ -182,7 +174,7 @@ TEST(ReplayHost, AQuickPartShowsAndSoundsOnlyWhereItEndsAsAStraightReplayThere) 
 }
 
 TEST(ReplayHost, FramesAreUnseenOnlyBeforeTheQuickPartsLastRead) {
-    const Demo demo = FirstReads(Fixture("play-5"), 400);
+    const Demo demo = DemoPrefix(Fixture("play-5"), 400);
     std::vector<std::pair<uint64_t, bool>> looks;
     ReplayHooks hooks;
     ReplayHost* replay = nullptr;
@@ -233,7 +225,7 @@ TEST(ReplayHost, AHostThatEndsTheGameHasItRunOnToTheNextKeyRead) {
 
 // Fast-forward: one frame in the stride is shown, and a sound played to its end does not hold the game up.
 TEST(ReplayHost, FastForwardShowsOneFrameInTheStrideAndWaitsForNoSound) {
-    const Demo demo = FirstReads(Fixture("guided-6"), 6000);
+    const Demo demo = DemoPrefix(Fixture("guided-6"), 6000);
     Replay normal(Plan(demo, 0, AfterDemo::EndGame));
     ReplayHooks hooks;
     hooks.frameStride = [] { return 8u; };

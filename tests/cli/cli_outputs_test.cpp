@@ -9,6 +9,7 @@
 #include <future>
 
 #include "demo/demo_file.h"
+#include "demo/key_mask_runs.h"
 #include "krast_process.h"
 
 namespace krast::test {
@@ -166,6 +167,48 @@ TEST(CliOutputs, ADemoIsReadFromStandardInput) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "out.json")),
               nlohmann::json::parse(ReadFile(FixturePath("demos/play-5.state.json"))));
+}
+
+}  // namespace
+}  // namespace krast::test
+
+namespace krast::test {
+namespace {
+
+// --stop-at N replays the first N reads of a demo: the state, the picture and a copy are those of the demo
+// cut at that read, wherever it is cut; past the end is refused before anything is written.
+TEST(CliStopAt, GivesWhatTheDemoCutThereGives) {
+    ScratchDir dir;
+    const std::string guided = FixturePath("demos/guided-6.kdemo");
+    std::string error;
+    const auto demo = LoadDemo(guided, &error);
+    ASSERT_TRUE(demo) << error;
+    for (uint64_t reads : {0, 1, 2500, 22222, 47000, 60000}) {
+        SCOPED_TRACE(reads);
+        const Demo prefix = DemoPrefix(*demo, reads);
+        KeyMaskRuns cut;  // as a recording writes it: equal neighbours in one line
+        for (const krast::DemoRun& run : prefix.runs) cut.AddRun(run.mask, run.count);
+        WriteText(dir / "cut.kdemo", FormatDemo(prefix));
+        const auto stopped = RunKrast({"--headless", "--play", guided, "--stop-at", std::to_string(reads),
+                                       "--dump-state", dir / "stopped.json", "--screenshot",
+                                       dir / "stopped.png", "--record", dir / "copy.kdemo", "--force"},
+                                      dir);
+        ASSERT_EQ(stopped.status, 0) << stopped.err;
+        const auto whole = RunKrast({"--headless", "--play", dir / "cut.kdemo", "--dump-state",
+                                     dir / "cut.json", "--screenshot", dir / "cut.png"},
+                                    dir);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        EXPECT_EQ(ReadFile(dir / "stopped.json"), ReadFile(dir / "cut.json"));
+        EXPECT_EQ(ReadFile(dir / "stopped.png"), ReadFile(dir / "cut.png"));
+        EXPECT_EQ(ReadFile(dir / "copy.kdemo"), FormatDemo(cut.Runs()));
+    }
+    const auto before = dir.Entries();
+    const auto past =
+        RunKrast({"--headless", "--play", guided, "--stop-at", "60001", "--record", dir / "new.kdemo"}, dir);
+    EXPECT_EQ(past.status, 2);
+    EXPECT_EQ(past.err,
+              "krast: --stop-at 60001: past the end of " + guided + ", which holds 60000 key reads\n");
+    EXPECT_EQ(dir.Entries(), before) << "nothing written";
 }
 
 }  // namespace

@@ -104,17 +104,6 @@ Demo Fixture(const std::string& name) {
     return demo ? *demo : Demo{};
 }
 
-// The first `reads` reads of `demo`.
-Demo FirstReads(const Demo& demo, uint64_t reads) {
-    KeyMaskRuns runs;
-    for (const DemoRun& run : demo.runs) {
-        const uint64_t taken = std::min<uint64_t>(run.count, reads);
-        if (taken > 0) runs.AddRun(run.mask, static_cast<uint32_t>(taken));
-        reads -= taken;
-    }
-    return runs.Runs();
-}
-
 // The demo as a recording of it reads: equal masks in one run.
 Demo Normalised(const Demo& demo) {
     KeyMaskRuns runs;
@@ -160,7 +149,7 @@ TEST_F(DemoSessionTest, TheHandedOverPictureIsTheLastPictureOfAFullReplayWhereve
     std::vector<std::pair<const char*, Demo>> sessions = {{"play-5", Fixture("play-5")},
                                                           {"mash-2", Fixture("mash-2")}};
     for (uint64_t reads : {1, 700, 1200, 2500, 4000, 9000, 15000, 22222, 31000, 38500, 47000, 53001, 59999}) {
-        sessions.emplace_back("guided-6 cut", FirstReads(guided, reads));
+        sessions.emplace_back("guided-6 cut", DemoPrefix(guided, reads));
     }
     for (const auto& [name, demo] : sessions) {
         uint64_t reads = 0;
