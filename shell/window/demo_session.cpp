@@ -18,6 +18,12 @@ namespace {
 // While fast-forwarding, one frame in this many is waited for and shown.
 constexpr uint32_t kFastForwardFrames = 8;
 
+// A quick replay tells how far it has come every so many calls (some hundredths of a second).
+constexpr uint32_t kCallsBetweenProgress = 1u << 15;
+
+// A replay that has taken longer than this shows its progress.
+constexpr std::chrono::milliseconds kProgressAfter{250};
+
 }  // namespace
 
 DemoSession::DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath)
@@ -112,6 +118,11 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         }
         plan = DemoPlan{std::move(watched->demo), watched->quick ? UINT64_MAX : 0, AfterDemo::HandOver};
     }
+    if (plan && plan->quickReads > 0) {
+        replayTotal_ = DemoReads(*plan->demo);
+        replayDone_ = 0;
+        replayStart_ = std::chrono::steady_clock::now().time_since_epoch().count();
+    }
     replay_ = plan && plan->quickReads > 0 ? kReplaying : kNoReplay;
     restarting_ = false;
 
@@ -129,8 +140,11 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         if (restarting_) throw GameStopped{};
         if (controls.language) game_->screen.messageLanguage = controls.language();
     };
-    hooks.whileReplaying = [&controls] {
+    hooks.whileReplaying = [this, &controls, calls = uint32_t{0}]() mutable {
         if (controls.quitting && controls.quitting()) throw GameStopped{};  // a quick replay never waits
+        if (++calls % kCallsBetweenProgress != 0) return;
+        replayDone_.store(host_->Reads(), std::memory_order_relaxed);
+        if (controls.replayProgressed) controls.replayProgressed();
     };
     if (controls.fastForwardHeld) {
         hooks.frameStride = [&controls] { return controls.fastForwardHeld() ? kFastForwardFrames : 1u; };
@@ -172,6 +186,15 @@ ContinueResult DemoSession::RequestContinue() {
     if (session_.Writing()) return ContinueResult::AlreadyThere;
     continueRequested_ = true;
     return ContinueResult::Restarting;
+}
+
+std::optional<ReplayProgress> DemoSession::Progress() const {
+    if (replay_.load() != kReplaying) return std::nullopt;
+    const auto started = std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(replayStart_.load(std::memory_order_relaxed)));
+    if (std::chrono::steady_clock::now() - started < kProgressAfter) return std::nullopt;
+    return ReplayProgress{replayDone_.load(std::memory_order_relaxed),
+                          replayTotal_.load(std::memory_order_relaxed)};
 }
 
 bool DemoSession::StopContinuing() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "game/platform.h"
 #include "screen/message_language.h"
 #include "shell/launch_options.h"
+#include "shell/window/replay_progress.h"
 #include "shell/window/session_recording.h"
 
 namespace krast {
@@ -26,6 +28,7 @@ struct WindowDemoControls {
     std::function<MessageLanguage()> language;             // the messages' language, a setting of the window
     std::function<bool()> quitting;                        // the program quits (a quick replay looks)
     std::function<void()> handedOver;                      // the keyboard takes over from a demo or a replay
+    std::function<void()> replayProgressed;                // a quick replay has come further (Progress)
 };
 
 // A demo to watch before the keyboard takes over.
@@ -64,6 +67,9 @@ class DemoSession {
     // The window never opened: a recording file it created is removed; a file it was to overwrite stays.
     void Abandon();
 
+    // Window thread: how far the replay of a continue has come, once it has taken longer than a moment.
+    std::optional<ReplayProgress> Progress() const;
+
     // Whether the game starts by replaying the saved session (--continue with a session to continue).
     bool ContinuesAtStart() const { return options_.continueSession && hasSaved_; }
 
@@ -85,6 +91,8 @@ class DemoSession {
     // The replay of a Continue: none (or handed over), under way, or to be stopped (StopContinuing).
     enum Replay { kNoReplay, kReplaying, kReplayStopped };
     std::atomic<int> replay_{kNoReplay};
+    std::atomic<uint64_t> replayDone_{0}, replayTotal_{0};
+    std::atomic<std::chrono::steady_clock::rep> replayStart_{0};
     bool dumpFailed_ = false;
     bool restarting_ = false;  // this game ends for a new one (Continue, or its replay stopped)
     std::unique_ptr<ReplayHost> host_;

@@ -64,7 +64,8 @@ int RunWindow(const LaunchOptions& options) {
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },
                                       [&window] { return window.Quitting(); },
-                                      [&window] { window.SayHelpKeyOnce(); }};
+                                      [&window] { window.SayHelpKeyOnce(); },
+                                      nullptr};
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
     const int finished = session->Finish(status);
     return finished == 0 && settingsFile.Unsaved() ? 1 : finished;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "demo/key_mask_runs.h"
 #include "game/state_dump.h"
@@ -84,7 +85,10 @@ class DemoSessionTest : public ::testing::Test {
         if (!session_) return -1;
         const WindowDemoControls controls{[] { return false; },
                                           [this](const std::string& note) { notes_.push_back(note); },
-                                          [language] { return language; }, std::move(quitting), nullptr};
+                                          [language] { return language; },
+                                          std::move(quitting),
+                                          nullptr,
+                                          nullptr};
         try {
             session_->PlayGame(window, controls);
         } catch (const GameStopped&) {
@@ -177,6 +181,34 @@ TEST_F(DemoSessionTest, QuittingDuringTheReplayLeavesTheSessionAsItWas) {
     EXPECT_EQ(Play(options, window, MessageLanguage::Japanese, [&] { return ++looks > 20000; }), 0);
     EXPECT_EQ(window.liveReads, 0u);
     EXPECT_EQ(SessionText(), before);
+}
+
+// A replay that has taken longer than a moment tells how far it has come, until the keys take over.
+TEST_F(DemoSessionTest, ALongReplayTellsHowFarItHasCome) {
+    const Demo demo = Fixture("guided-6");
+    SaveSession(demo);
+    LaunchOptions options;
+    options.continueSession = true;
+    ScriptedWindow window;
+    std::optional<ReplayProgress> early, during, after;
+    uint64_t looks = 0;
+    auto quitting = [&] {
+        if (++looks == 1) early = session_->Progress();
+        if (looks == 40000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the moment it waits
+            during = session_->Progress();
+        }
+        return false;
+    };
+    window.onRead = [&](uint64_t) { after = session_->Progress(); };
+    window.quitWhen = [&] { return window.reading && window.liveReads == 1; };
+    EXPECT_EQ(Play(options, window, MessageLanguage::Japanese, quitting), 0);
+    EXPECT_FALSE(early) << "shown at once";
+    ASSERT_TRUE(during);
+    EXPECT_EQ(during->total, 60000u);
+    EXPECT_GT(during->done, 0u);
+    EXPECT_LE(during->done, 40000u);
+    EXPECT_FALSE(after) << "still shown once the keys took over";
 }
 
 // Esc during the replay (as the window calls it): the replay ends at the game's next call, a new game

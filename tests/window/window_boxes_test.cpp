@@ -8,10 +8,12 @@
 #include <sstream>
 
 #include "shell/window/desktop_style.h"
+#include "shell/window/dialog_box.h"
 #include "shell/window/help_overlay.h"
 #include "shell/window/key_binding_screen.h"
 #include "shell/window/menu_bar.h"
 #include "shell/window/menu_glyphs.h"
+#include "shell/window/replay_progress.h"
 #include "shell/window/window_layout.h"
 
 namespace krast {
@@ -163,8 +165,8 @@ TEST(WindowBoxesTest, EveryWordOfTheHelpReadsAgainstItsBox) {
 
 // Every character inside a string in the window's own words has a glyph in the menu's strip.
 TEST(WindowBoxesTest, EveryCharacterOfTheWindowsWordsHasAGlyph) {
-    for (const char* file :
-         {"menu_bar.cpp", "help_overlay.cpp", "key_binding_screen.cpp", "window_texts.cpp"}) {
+    for (const char* file : {"menu_bar.cpp", "help_overlay.cpp", "key_binding_screen.cpp", "window_texts.cpp",
+                             "replay_progress.cpp"}) {
         std::ifstream in(std::string(KRAST_SOURCE_DIR) + "/shell/window/" + file);
         std::stringstream text;
         text << in.rdbuf();
@@ -184,6 +186,18 @@ TEST(WindowBoxesTest, EveryCharacterOfTheWindowsWordsHasAGlyph) {
         }
         EXPECT_GT(checked, 20u) << file;
     }
+}
+
+// A continue's progress fits the smallest window in both languages, with the longest count a session holds.
+TEST(WindowBoxesTest, TheReplaysProgressFitsTheSmallestWindow) {
+    for (MessageLanguage language : {MessageLanguage::Japanese, MessageLanguage::English}) {
+        const std::string text = ReplayProgressText({99999999999, 99999999999}, language);
+        EXPECT_LE(TextWidth(text) + 2 * 4 + 10, kScreenWidth) << text;
+    }
+    EXPECT_EQ(ReplayProgressText({1234567, 2000000}, MessageLanguage::English),
+              "Continuing: 1,234,567 of 2,000,000 key reads (Esc stops)");
+    EXPECT_EQ(ReplayProgressText({7, 999}, MessageLanguage::Japanese),
+              "続きから再開しています 7 / 999 (Esc でやめる)");
 }
 
 }  // namespace
