@@ -76,7 +76,7 @@ void ReplayHost::WaitFrame(const BackBuffer& frame) {
     if (hooks_.beforeCall) hooks_.beforeCall(false);
     if (part_ == Part::Replay) {
         lastFrame_ = &frame;
-        if (hooks_.whileReplaying) UnlessStopping(hooks_.whileReplaying);
+        if (hooks_.whileReplaying) UnlessStopping([this] { hooks_.whileReplaying(); });
         return;
     }
     if (part_ == Part::Watch) {
