@@ -68,7 +68,7 @@ class WindowHost {
     void SetTitleNote(const std::string& note);
     // Any thread: the title says that F1 shows the keys, unless it has said so once already (kept in the
     // settings). Applied at the loop's next look.
-    void SayHelpKeyOnce() { helpKeyDue_ = true; }
+    void SayHelpKeyOnce();
 
     // Runs `game` on its own thread over the window's Platform and the message loop on this thread
     // until the player quits; the game thread is then unwound (GameStopped) and joined. Returns the
@@ -116,6 +116,7 @@ class WindowHost {
     void SetViewSize(ViewSize size);
     void KeepOnScreen();
     int MsToNextLook() const;
+    void WakeLoop();  // any thread: the loop looks at once
     void TakeFrame();
     void Present();  // the one place the window is drawn
     void WriteTimingLog() const;
@@ -150,6 +151,9 @@ class WindowHost {
     bool clockRunning_ = false;              // false: the timer could not start, Run shows the failure box
     std::atomic<bool> titleChanged_{false};  // SetTitleNote: applied at the loop's next look
     std::atomic<bool> helpKeyDue_{false};    // SayHelpKeyOnce: likewise
+    static constexpr Uint32 kNoWakeEvent = static_cast<Uint32>(-1);  // SDL_RegisterEvents' failure
+    Uint32 wakeEvent_ = kNoWakeEvent;                                // the event type WakeLoop pushes
+    std::atomic<bool> wakePending_{false};                           // one is in the queue
     std::mutex titleMutex_;
     std::string titleNote_;
     std::atomic<bool> fastForward_{false};

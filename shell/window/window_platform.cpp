@@ -7,9 +7,14 @@ void WindowPlatform::ThrowIfQuitting() const {
     if (signals_.Quitting()) throw GameStopped{};
 }
 
+// The tick is waited for whatever was drawn; only a frame drawn since the last one handed over is
+// copied across (the title screen's waits then cost a wake-up and no copy).
 void WindowPlatform::WaitFrame(const BackBuffer& frame) {
     if (!signals_.WaitTickAfter(signals_.TickCount())) throw GameStopped{};
+    if (anyFrameSubmitted_ && frame.version == submittedVersion_) return;
     frames_.Submit(frame);
+    anyFrameSubmitted_ = true;
+    submittedVersion_ = frame.version;
 }
 
 // The one place the game thread reads the keyboard.

@@ -30,6 +30,8 @@ class WindowPlatform : public Platform {
     FrameExchange& frames_;
     SoundBank& sounds_;
     uint8_t lastKeyboardMask_ = 0;
+    bool anyFrameSubmitted_ = false;
+    uint64_t submittedVersion_ = 0;  // the version of the frame last handed over
 };
 
 }  // namespace krast
