@@ -54,11 +54,11 @@ if command -v openbox > /dev/null; then
   sleep 1
 fi
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# One line a thread: id, name, voluntary plus involuntary switches.
+# One line a thread: id, name, voluntary plus involuntary switches, CPU clock ticks.
 switches() {
   for task in /proc/"$1"/task/*; do
-    printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ < "$task/comm")" \
-      "$(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status")"
+    printf '%s %s %s %s\n' "${task##*/}" "$(tr ' ' _ < "$task/comm")" \
+      "$(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status")" "$(cpu_ticks "$1/task/${task##*/}")"
   done 2> /dev/null
 }
 n=0
@@ -90,9 +90,11 @@ while IFS='|' read -r name scene driver command; do
   kill -TERM "$pid"
   wait "$pid" 2> /dev/null
   percent=$(awk -v a="$before" -v b="$after" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.3f", 100 * (b - a) / hz / s}')
-  # Wake-ups a second of each thread alive at the end (one that started during the wait counts from 0).
-  threads=$(awk -v s="$seconds" 'NR == FNR {was[$1] = $3; next}
-      {printf "%s%s:%.1f", sep, $2, ($3 - was[$1]) / s; sep = " "}' "$work/before$n" "$work/after$n")
+  # Each thread alive at the end (one that started during the wait counts from 0): its wake-ups a
+  # second, and its CPU clock ticks over the wait.
+  threads=$(awk -v s="$seconds" 'NR == FNR {was[$1] = $3; cpu[$1] = $4; next}
+      {printf "%s%s:%.1f/s,%dt", sep, $2, ($3 - was[$1]) / s, $4 - cpu[$1]; sep = " "}' \
+    "$work/before$n" "$work/after$n")
   ended=$(awk 'NR == FNR {now[$1] = 1; next} !($1 in now) {printf "%s%s", sep, $2; sep = ","}' \
     "$work/after$n" "$work/before$n")
   echo "$name|$scene|$driver|$percent|$threads${ended:+ (ended during the wait: $ended)}"
@@ -116,7 +118,7 @@ chmod +x "$work/run.sh"
 } > "$work/plan.txt"
 xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" "$work" "$seconds" < "$work/plan.txt" > "$work/results.txt"
 
-echo "cpu-percent of one core and wake-ups a second per thread, over ${seconds}s each"
+echo "cpu-percent of one core; per thread name:wake-ups a second,CPU clock ticks ($(getconf CLK_TCK) a second); over ${seconds}s each"
 echo "(krast: $build${base_krast:+; base: $base})"
 while IFS='|' read -r name scene driver percent threads; do
   printf '%-6s %-5s audio=%-6s cpu %s%%  %s\n' "$name" "$scene" "$driver" "$percent" "$threads"
