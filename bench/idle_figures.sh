@@ -22,7 +22,7 @@ done
 work=$(mktemp -d)
 cleanup() {
   [[ -d $work/base-tree ]] && git worktree remove --force "$work/base-tree" > /dev/null 2>&1
-  rm -rf "$work"
+  [[ -n ${IDLE_KEEP:-} ]] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -54,12 +54,15 @@ if command -v openbox > /dev/null; then
   sleep 1
 fi
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# One line a thread: id, name, voluntary plus involuntary switches, CPU clock ticks.
+# One line a thread: id, name, voluntary plus involuntary switches, CPU clock ticks, and nanoseconds on
+# a CPU from the scheduler's own count (exact, where the clock ticks are samples: a thread that wakes
+# on a timer is often running when the tick is taken, and is charged a whole one).
 switches() {
   for task in /proc/"$1"/task/*; do
-    printf '%s %s %s %s\n' "${task##*/}" "$(tr ' ' _ < "$task/comm")" \
-      "$(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status")" "$(cpu_ticks "$1/task/${task##*/}")"
-  done 2> /dev/null
+    printf '%s %s %s %s %s\n' "${task##*/}" "$(tr ' ' _ < "$task/comm")" \
+      "$(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status")" "$(cpu_ticks "$1/task/${task##*/}")" \
+      "$(awk '{print $1}' "$task/schedstat" 2> /dev/null || echo 0)"
+  done 2> /dev/null | awk 'NF == 5'  # a thread that ended while read is left out
 }
 n=0
 while IFS='|' read -r name scene driver command; do
@@ -92,12 +95,14 @@ while IFS='|' read -r name scene driver command; do
   percent=$(awk -v a="$before" -v b="$after" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.3f", 100 * (b - a) / hz / s}')
   # Each thread alive at the end (one that started during the wait counts from 0): its wake-ups a
   # second, and its CPU clock ticks over the wait.
-  threads=$(awk -v s="$seconds" 'NR == FNR {was[$1] = $3; cpu[$1] = $4; next}
-      {printf "%s%s:%.1f/s,%dt", sep, $2, ($3 - was[$1]) / s, $4 - cpu[$1]; sep = " "}' \
+  threads=$(awk -v s="$seconds" 'NR == FNR {was[$1] = $3; cpu[$1] = $4; ns[$1] = $5; next}
+      {printf "%s%s:%.1f/s,%dt,%.2fms", sep, $2, ($3 - was[$1]) / s, $4 - cpu[$1], ($5 - ns[$1]) / 1e6; sep = " "}' \
+    "$work/before$n" "$work/after$n")
+  exact=$(awk -v s="$seconds" 'NR == FNR {ns[$1] = $5; next} {sum += $5 - ns[$1]} END {printf "%.4f", 100 * sum / 1e9 / s}' \
     "$work/before$n" "$work/after$n")
   ended=$(awk 'NR == FNR {now[$1] = 1; next} !($1 in now) {printf "%s%s", sep, $2; sep = ","}' \
     "$work/after$n" "$work/before$n")
-  echo "$name|$scene|$driver|$percent|$threads${ended:+ (ended during the wait: $ended)}"
+  echo "$name|$scene|$driver|$percent (scheduler: $exact%)|$threads${ended:+ (ended during the wait: $ended)}"
 done
 [[ -n ${wm:-} ]] && kill "$wm" 2> /dev/null
 exit 0
@@ -118,15 +123,17 @@ chmod +x "$work/run.sh"
 } > "$work/plan.txt"
 xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" "$work" "$seconds" < "$work/plan.txt" > "$work/results.txt"
 
-echo "cpu-percent of one core; per thread name:wake-ups a second,CPU clock ticks ($(getconf CLK_TCK) a second); over ${seconds}s each"
+echo "cpu-percent of one core from the clock ticks, and from the scheduler's count of threads alive at the end;"
+echo "per thread name:wake-ups a second,CPU clock ticks ($(getconf CLK_TCK) a second),time on a CPU; over ${seconds}s each"
 echo "(krast: $build${base_krast:+; base: $base})"
 while IFS='|' read -r name scene driver percent threads; do
-  printf '%-6s %-5s audio=%-6s cpu %s%%  %s\n' "$name" "$scene" "$driver" "$percent" "$threads"
+  printf '%-6s %-5s audio=%-6s cpu %s  %s\n' "$name" "$scene" "$driver" "${percent/ (/% (}" "$threads"
 done < "$work/results.txt"
 if [[ -n $base_krast ]]; then
-  awk -F'|' '$4 ~ /^[0-9.]+$/ {cpu[$1 "|" $2 "|" $3] = $4}
+  awk -F'|' '$4 ~ /^[0-9.]+ / {split($4, f, /[ :%)]+/); cpu[$1 "|" $2 "|" $3] = f[1]; exact[$1 "|" $2 "|" $3] = f[3]}
     END {for (k in cpu) {split(k, p, "|"); if (p[1] != "krast") continue
-           b = cpu["base|" p[2] "|" p[3]]
-           if (b != "") printf "ratio krast/base %s audio=%s: cpu %s\n", p[2], p[3], (b > 0 ? sprintf("%.2f", cpu[k] / b) : "n/a (base 0)")}}' \
+           b = cpu["base|" p[2] "|" p[3]]; e = exact["base|" p[2] "|" p[3]]
+           if (b != "") printf "ratio krast/base %s audio=%s: cpu %s, scheduler %s\n", p[2], p[3],
+             (b > 0 ? sprintf("%.2f", cpu[k] / b) : "n/a (base 0)"), (e > 0 ? sprintf("%.2f", exact[k] / e) : "n/a")}}' \
     "$work/results.txt" | sort
 fi

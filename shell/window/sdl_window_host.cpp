@@ -112,6 +112,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
     host->sounds_ = std::make_unique<SoundBank>(*host->soundOutput_, &DataFilePath);
     host->platform_ = std::make_unique<WindowPlatform>(host->signals_, host->frames_, *host->sounds_);
     host->frames_.SetOnSubmit([raw = host.get()] { raw->WakeLoop(); });
+    host->platform_->SetOnTick([raw = host.get()] { raw->OnGameTick(); });
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it, no pads; pads plugged in come as events
     host->ApplyStart(start);
     host->Present();  // the black picture at once, as the window opens
@@ -119,37 +120,31 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
 }
 
 WindowHost::~WindowHost() {
-    if (timer_) SDL_RemoveTimer(timer_);
     soundOutput_.reset();  // the device stops before the slots go
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     pads_.CloseAll();
-    SDL_Quit();  // also waits for the timer thread, which uses the members below
+    SDL_Quit();
 }
 
+// The ticks are read off the clock by the game thread's waits (HostSignals::StartClock): no thread
+// wakes to count them. SDL's timers are not used, but a system without them still gets the box.
 bool WindowHost::StartClock() {
     if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return false;
     clockStart_ = std::chrono::steady_clock::now();
-    timer_ = SDL_AddTimer(static_cast<Uint32>(kTickLength.count()), &WindowHost::OnTimer, this);
-    return timer_ != 0;
+    signals_.StartClock(clockStart_, kTickLength);
+    return true;
 }
 
-// On SDL's timer thread. Returns the wait to the next tick, measured from the clock's start so that
-// the timer's late wake-ups do not add up.
-Uint32 WindowHost::OnTimer(Uint32, void* self) {
-    auto* host = static_cast<WindowHost*>(self);
-    host->signals_.Tick();
-    if (QuitSignalCaught()) host->WakeLoop();  // the handler itself may not call SDL
-    ++host->ticksSoFar_;
-    if (!host->timingLogPath_.empty()) {
-        std::lock_guard lock(host->timingMutex_);
-        host->tickTimesMs_.push_back(MsSince(host->clockStart_));
+// On the game thread, at the ticks it waits for. A quit signal's handler may not call SDL: the loop is
+// woken from here.
+void WindowHost::OnGameTick() {
+    if (QuitSignalCaught()) WakeLoop();
+    if (!timingLogPath_.empty()) {
+        std::lock_guard lock(timingMutex_);
+        tickTimesMs_.push_back(MsSince(clockStart_));
     }
-    const auto nextTick = host->clockStart_ + (host->ticksSoFar_ + 1) * kTickLength;
-    const double wait =
-        std::chrono::duration<double, std::milli>(nextTick - std::chrono::steady_clock::now()).count();
-    return static_cast<Uint32>(std::max(1.0, std::ceil(wait)));
 }
 
 int WindowHost::Run(std::function<void(Platform&)> game) {

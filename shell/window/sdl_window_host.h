@@ -108,7 +108,7 @@ class WindowHost {
   private:
     WindowHost() = default;
     bool StartClock();
-    static Uint32 OnTimer(Uint32 interval, void* self);
+    void OnGameTick();
     void HandleEvent(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleMenuResult(const MenuResult& result);
@@ -147,7 +147,6 @@ class WindowHost {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    SDL_TimerID timer_ = 0;
     bool clockRunning_ = false;              // false: the timer could not start, Run shows the failure box
     std::atomic<bool> titleChanged_{false};  // SetTitleNote: applied at the loop's next look
     std::atomic<bool> helpKeyDue_{false};    // SayHelpKeyOnce: likewise
@@ -202,9 +201,9 @@ class WindowHost {
 
     // The clock: tick n falls at clockStart_ + n * kTickLength, whatever the timer's own jitter.
     std::chrono::steady_clock::time_point openedAt_, clockStart_;
-    uint64_t ticksSoFar_ = 0;  // timer thread only
     mutable std::mutex timingMutex_;
-    std::vector<double> tickTimesMs_;               // kept when KRAST_TIMING_LOG names a file
+    std::vector<double>
+        tickTimesMs_;  // when the game woke at a tick; kept when KRAST_TIMING_LOG names a file
     double windowOpenMs_ = -1, firstFrameMs_ = -1;  // since Open began
     std::string timingLogPath_;
 };

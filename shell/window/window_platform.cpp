@@ -11,6 +11,7 @@ void WindowPlatform::ThrowIfQuitting() const {
 // copied across (the title screen's waits then cost a wake-up and no copy).
 void WindowPlatform::WaitFrame(const BackBuffer& frame) {
     if (!signals_.WaitTickAfter(signals_.TickCount())) throw GameStopped{};
+    if (onTick_) onTick_();
     if (anyFrameSubmitted_ && frame.version == submittedVersion_) return;
     frames_.Submit(frame);
     anyFrameSubmitted_ = true;
@@ -23,7 +24,9 @@ uint8_t WindowPlatform::ReadKeys(bool polling) {
     uint8_t keyboard = signals_.KeyMask();
     // A read in a loop without tick waits sleeps until something can have changed.
     if (polling && keyboard == lastKeyboardMask_) {
-        if (!signals_.WaitKeysOrTick(keyboard, signals_.TickCount())) throw GameStopped{};
+        const uint32_t tick = signals_.TickCount();
+        if (!signals_.WaitKeysOrTick(keyboard, tick)) throw GameStopped{};
+        if (onTick_ && signals_.TickCount() != tick) onTick_();
         keyboard = signals_.KeyMask();
     }
     lastKeyboardMask_ = keyboard;
