@@ -70,7 +70,7 @@ while IFS='|' read -r name scene driver command; do
   export XDG_CONFIG_HOME=$work/config$n XDG_STATE_HOME=$work/state$n SDL_AUDIODRIVER=$driver
   $command > "$work/out$n.txt" 2>&1 &
   pid=$!
-  sleep 3
+  sleep 5  # past the start, and the three seconds before a silent sound device is closed
   if ! kill -0 "$pid" 2> /dev/null; then
     echo "$name|$scene|$driver|did not start"
     continue
