@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -17,10 +18,23 @@ using Pixel = uint32_t;
 
 struct BackBuffer {
     std::array<Pixel, kScreenWidth * kScreenHeight> pixels{};
+    // Changes whenever something is drawn (MarkDrawn): two buffers with the same version hold the same
+    // picture, so a host tells a frame drawn since the last one it showed without comparing pixels.
+    // Version 0 is the black buffer never drawn into.
+    uint64_t version = 0;
 
     Pixel& At(int x, int y) { return pixels[y * kScreenWidth + x]; }
     Pixel At(int x, int y) const { return pixels[y * kScreenWidth + x]; }
 };
+
+// Called before anything is drawn into `buffer` (BeforeDrawing does it for every drawing primitive).
+// Each thread hands out its own series of versions, so no two drawings share one.
+inline void MarkDrawn(BackBuffer& buffer) {
+    static std::atomic<uint64_t> threadsSoFar{0};
+    thread_local uint64_t next = 0;
+    if (next == 0) next = (threadsSoFar.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
+    buffer.version = next++;
+}
 
 struct Picture {
     int width = 0;

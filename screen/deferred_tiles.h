@@ -36,8 +36,9 @@ void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y);
 // Draws the pending tiles now, if any.
 void DrawDeferredTiles(Screen& screen);
 // Called before drawing into left <= x < right, top <= y < bottom: the pending tiles beneath go first,
-// and a kept drawing there is no longer known to be whole.
+// a kept drawing there is no longer known to be whole, and the buffer's version changes.
 inline void BeforeDrawing(Screen& screen, int left, int top, int right, int bottom) {
+    MarkDrawn(screen.buffer);
     const DeferredTiles& d = screen.deferred;
     if (d.pending && left < d.right && d.left < right && top < d.bottom && d.top < bottom) {
         DrawDeferredTiles(screen);

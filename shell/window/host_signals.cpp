@@ -13,6 +13,24 @@ void HostSignals::ChangeAndWake(Change change) {
     changed_.notify_all();
 }
 
+void HostSignals::StartClock(Clock::time_point start, Clock::duration length) {
+    clockStart_ = start;
+    tickLength_ = length;
+    ChangeAndWake([this] { clocked_.store(true, std::memory_order_release); });
+}
+
+// Sleeps until `done`, woken by a change or, on the clock, by the tick after `tick`.
+template <typename Done>
+void HostSignals::WaitUntil(std::unique_lock<std::mutex>& lock, uint32_t tick, Done done) {
+    while (!done()) {
+        if (clocked_.load(std::memory_order_acquire)) {
+            changed_.wait_until(lock, clockStart_ + (static_cast<int64_t>(tick) + 1) * tickLength_);
+        } else {
+            changed_.wait(lock);
+        }
+    }
+}
+
 void HostSignals::Tick() {
     ChangeAndWake([this] { tickCount_.fetch_add(1, std::memory_order_acq_rel); });
 }
@@ -39,13 +57,13 @@ void HostSignals::RequestQuit() {
 
 bool HostSignals::WaitTickAfter(uint32_t tick) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return Quitting() || TickCount() != tick; });
+    WaitUntil(lock, tick, [&] { return Quitting() || TickCount() != tick; });
     return !Quitting();
 }
 
 bool HostSignals::WaitKeysOrTick(uint8_t mask, uint32_t tick) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return Quitting() || TickCount() != tick || KeyMask() != mask; });
+    WaitUntil(lock, tick, [&] { return Quitting() || TickCount() != tick || KeyMask() != mask; });
     return !Quitting();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -11,14 +12,22 @@ namespace krast {
 // The window side writes, the game side reads and blocks; every change wakes the blocked waits.
 class HostSignals {
   public:
-    // Window side.
+    using Clock = std::chrono::steady_clock;
+
+    // Window side. From StartClock on, tick n falls at start + n * length and the count is read off the
+    // clock: the waits below sleep until the next tick, and no thread counts ticks. Before it, Tick
+    // counts them (tests).
+    void StartClock(Clock::time_point start, Clock::duration length);
     void Tick();
     void SetKey(int index, bool down);  // index as in the key mask: 0 Left ... 7 Shift
     void ReleaseAllKeys();              // focus lost: no key stays held
     void RequestQuit();
 
     // Game side (any thread).
-    uint32_t TickCount() const { return tickCount_.load(std::memory_order_acquire); }
+    uint32_t TickCount() const {
+        if (!clocked_.load(std::memory_order_acquire)) return tickCount_.load(std::memory_order_acquire);
+        return static_cast<uint32_t>((Clock::now() - clockStart_) / tickLength_);
+    }
     uint8_t KeyMask() const { return keyMask_.load(std::memory_order_acquire); }
     bool Quitting() const { return quit_.load(std::memory_order_acquire); }
 
@@ -30,10 +39,15 @@ class HostSignals {
   private:
     template <typename Change>
     void ChangeAndWake(Change change);
+    template <typename Done>
+    void WaitUntil(std::unique_lock<std::mutex>& lock, uint32_t tick, Done done);
 
     std::atomic<uint32_t> tickCount_{0};
     std::atomic<uint8_t> keyMask_{0};
     std::atomic<bool> quit_{false};
+    std::atomic<bool> clocked_{false};
+    Clock::time_point clockStart_;  // set before clocked_, then never again
+    Clock::duration tickLength_{1};
     std::mutex mutex_;
     std::condition_variable changed_;
 };

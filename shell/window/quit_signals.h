@@ -4,12 +4,12 @@
 
 namespace krast {
 
-// Catches SIGHUP and SIGQUIT from now on (SDL turns SIGINT and SIGTERM into its quit event itself), or
-// the console's events on Windows, so that the recording and the state dump are written as at any
-// other quit.
+// Catches SIGHUP, SIGQUIT, SIGINT and SIGTERM from now on (in place of SDL's handlers for the last two,
+// whose quit event only comes when the window's loop next looks), or the console's events on Windows,
+// so that the recording and the state dump are written as at any other quit.
 void CatchQuitSignals();
 
-// Whether one of them came; the window's loop looks at every turn.
+// Whether one of them came; the window's loop looks at every turn, and the tick clock wakes it when so.
 bool QuitSignalCaught();
 
 }  // namespace krast

@@ -47,6 +47,7 @@ class TitleFlash {
         return changed;
     }
     const std::string& Title() const { return title_; }  // "" when none is shown
+    Clock::time_point Until() const { return until_; }   // when the one shown ends
 
   private:
     std::string title_;

@@ -38,43 +38,95 @@ void CopyAtVolume(Uint8* out, const Uint8* samples, size_t bytes, int percent) {
     }
 }
 
-SdlSoundOutput::SdlSoundOutput() : opener_([this] { OpenDevice(); }) {}
+SdlSoundOutput::SdlSoundOutput(std::chrono::milliseconds closeWhenSilentFor)
+    : closeWhenSilentFor_(closeWhenSilentFor), keeper_([this] { KeepDevice(); }) {}
 
-void SdlSoundOutput::OpenDevice() {
-    SDL_AudioDeviceID device = 0;
-    QuietAlsaErrors();  // without a sound card, one line below instead of ALSA's several
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec wanted = PlaybackSpec();
-        wanted.callback = &SdlSoundOutput::Callback;
-        wanted.userdata = this;
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// Opens the device (paused: the callback runs once it is unpaused). The first time, also SDL's audio.
+SDL_AudioDeviceID SdlSoundOutput::OpenDevice(bool firstTime) {
+    if (firstTime) {
+        QuietAlsaErrors();  // without a sound card, one line below instead of ALSA's several
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     }
-    if (!device) SayOnStderr(std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
-    {
-        std::lock_guard lock(mutex_);
-        device_ = device;
-        state_ = device ? DeviceState::Open : DeviceState::Missing;
-        if (!device) Silence();  // nothing will ever play: waiters go on
+    SDL_AudioSpec wanted = PlaybackSpec();
+    wanted.callback = &SdlSoundOutput::Callback;
+    wanted.userdata = this;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0 && firstTime) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device;
+}
+
+// The device is open while a sound plays and for a while after; SDL's audio thread feeds it even
+// paused, so it is closed once silent that long, and opened again by the next sound. SDL calls are
+// made without the lock, which the callback takes.
+void SdlSoundOutput::KeepDevice() {
+    std::unique_lock lock(mutex_);
+    bool firstTime = true;
+    while (!ending_) {
+        const bool toOpen = firstTime || (state_ == DeviceState::Closed && playing_);
+        if (toOpen) {
+            state_ = DeviceState::Opening;
+            lock.unlock();
+            const SDL_AudioDeviceID device = OpenDevice(firstTime);
+            if (!device)
+                SayOnStderr(std::string("no sound device (") + SDL_GetError() + "): the game runs silent");
+            lock.lock();
+            firstTime = false;
+            probed_ = true;
+            device_ = device;
+            state_ = device ? DeviceState::Open : DeviceState::Missing;
+            if (!device) Silence();  // nothing will ever play: waiters go on
+            if (!playing_) silentSince_ = std::chrono::steady_clock::now();
+            changed_.notify_all();
+            if (device) {
+                lock.unlock();
+                SDL_PauseAudioDevice(device, 0);
+                lock.lock();
+            }
+            continue;
+        }
+        if (state_ == DeviceState::Open && !playing_ && !closed_) {
+            const auto closeAt = silentSince_ + closeWhenSilentFor_;
+            if (std::chrono::steady_clock::now() < closeAt) {
+                changed_.wait_until(lock, closeAt);
+                continue;
+            }
+            state_ = DeviceState::Closed;  // from here the callback hands over silence only
+            const SDL_AudioDeviceID device = device_;
+            device_ = 0;
+            lock.unlock();
+            SDL_CloseAudioDevice(device);  // waits for the callback to finish
+            lock.lock();
+            continue;
+        }
+        changed_.wait(lock);
     }
-    changed_.notify_all();
-    if (device) SDL_PauseAudioDevice(device, 0);
+    lock.unlock();
     SDL_TLSCleanup();  // what SDL kept for this thread (its error text): not an SDL thread, so not freed
                        // otherwise
 }
 
 SdlSoundOutput::~SdlSoundOutput() {
-    opener_.join();
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    keeper_.join();
     Close();
-    if (device_) {
-        SDL_CloseAudioDevice(device_);  // waits for the callback to finish
+    if (probed_ && state_ != DeviceState::Missing) {
+        if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to finish
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
 bool SdlSoundOutput::WaitUntilReady() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return state_ != DeviceState::Opening; });
+    changed_.wait(lock, [this] { return probed_; });
+    return state_ != DeviceState::Missing;
+}
+
+bool SdlSoundOutput::DeviceOpen() {
+    std::lock_guard lock(mutex_);
     return state_ == DeviceState::Open;
 }
 
@@ -143,6 +195,7 @@ void SdlSoundOutput::Start(std::shared_ptr<const SoundClip> clip, bool loop) {
     playing_ = std::move(clip);
     position_ = 0;
     loop_ = loop;
+    if (state_ == DeviceState::Closed) changed_.notify_all();  // the keeper opens the device again
 }
 
 void SdlSoundOutput::WaitUntilSilent() {
@@ -151,6 +204,7 @@ void SdlSoundOutput::WaitUntilSilent() {
 }
 
 void SdlSoundOutput::Silence() {
+    if (playing_) silentSince_ = std::chrono::steady_clock::now();
     playing_.reset();
     changed_.notify_all();
 }
@@ -174,7 +228,8 @@ void SdlSoundOutput::Fill(Uint8* stream, int length) {
     std::lock_guard lock(mutex_);
     size_t written = 0;
     const size_t wanted = static_cast<size_t>(length);
-    while (playing_ && written < wanted) {
+    // A device being closed takes nothing: a sound started meanwhile plays whole on the next one.
+    while (playing_ && state_ == DeviceState::Open && written < wanted) {
         const auto& samples = playing_->samples;
         const size_t n = std::min(wanted - written, samples.size() - position_);
         CopyAtVolume(stream + written, samples.data() + position_, n,
@@ -187,6 +242,7 @@ void SdlSoundOutput::Fill(Uint8* stream, int length) {
         }
     }
     std::memset(stream + written, 0, wanted - written);  // signed 16-bit silence
+    if (tap_) tap_(stream, length);
 }
 
 }  // namespace krast

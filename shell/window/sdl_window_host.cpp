@@ -88,6 +88,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
         return nullptr;
     }
     CatchQuitSignals();
+    host->wakeEvent_ = SDL_RegisterEvents(1);
     const WindowLayout& layout = host->layout_;
     const Settings& saved = start.settings;
     const bool savedSize = saved.windowWidth > 0 && saved.windowHeight > 0;
@@ -110,6 +111,8 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
     host->soundOutput_ = std::make_unique<SdlSoundOutput>();  // silent if no device opens
     host->sounds_ = std::make_unique<SoundBank>(*host->soundOutput_, &DataFilePath);
     host->platform_ = std::make_unique<WindowPlatform>(host->signals_, host->frames_, *host->sounds_);
+    host->frames_.SetOnSubmit([raw = host.get()] { raw->WakeLoop(); });
+    host->platform_->SetOnTick([raw = host.get()] { raw->OnGameTick(); });
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it, no pads; pads plugged in come as events
     host->ApplyStart(start);
     host->Present();  // the black picture at once, as the window opens
@@ -117,36 +120,31 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
 }
 
 WindowHost::~WindowHost() {
-    if (timer_) SDL_RemoveTimer(timer_);
     soundOutput_.reset();  // the device stops before the slots go
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     pads_.CloseAll();
-    SDL_Quit();  // also waits for the timer thread, which uses the members below
+    SDL_Quit();
 }
 
+// The ticks are read off the clock by the game thread's waits (HostSignals::StartClock): no thread
+// wakes to count them. SDL's timers are not used, but a system without them still gets the box.
 bool WindowHost::StartClock() {
     if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return false;
     clockStart_ = std::chrono::steady_clock::now();
-    timer_ = SDL_AddTimer(static_cast<Uint32>(kTickLength.count()), &WindowHost::OnTimer, this);
-    return timer_ != 0;
+    signals_.StartClock(clockStart_, kTickLength);
+    return true;
 }
 
-// On SDL's timer thread. Returns the wait to the next tick, measured from the clock's start so that
-// the timer's late wake-ups do not add up.
-Uint32 WindowHost::OnTimer(Uint32, void* self) {
-    auto* host = static_cast<WindowHost*>(self);
-    host->signals_.Tick();
-    ++host->ticksSoFar_;
-    if (!host->timingLogPath_.empty()) {
-        std::lock_guard lock(host->timingMutex_);
-        host->tickTimesMs_.push_back(MsSince(host->clockStart_));
+// On the game thread, at the ticks it waits for. A quit signal's handler may not call SDL: the loop is
+// woken from here.
+void WindowHost::OnGameTick() {
+    if (QuitSignalCaught()) WakeLoop();
+    if (!timingLogPath_.empty()) {
+        std::lock_guard lock(timingMutex_);
+        tickTimesMs_.push_back(MsSince(clockStart_));
     }
-    const auto nextTick = host->clockStart_ + (host->ticksSoFar_ + 1) * kTickLength;
-    const double wait =
-        std::chrono::duration<double, std::milli>(nextTick - std::chrono::steady_clock::now()).count();
-    return static_cast<Uint32>(std::max(1.0, std::ceil(wait)));
 }
 
 int WindowHost::Run(std::function<void(Platform&)> game) {
@@ -162,8 +160,9 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
         }
         SDL_TLSCleanup();  // what SDL kept for this thread while decoding sounds
     });
-    // The loop sleeps until an event comes or its next look at the game, just after each tick. No
-    // other thread wakes it: on X11 a wake-up still on its way when the window is destroyed is fatal.
+    // The loop sleeps until an event comes: the window's own, or the wake-up another thread sends when it
+    // has something for the window (a frame, a title note, a quit). A wake-up still on its way when the
+    // window is destroyed is let pass (LetLateWakeUpsToAClosedWindowPass).
     while (!quit_) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, MsToNextLook())) {
@@ -194,10 +193,29 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
 
 void WindowHost::RequestQuit() {
     quitRequested_ = true;
+    WakeLoop();
 }
 
-// A frame handed over at a tick is taken a little after it.
+// Any thread. At most one wake-up waits in the queue at a time.
+void WindowHost::WakeLoop() {
+    if (wakeEvent_ == kNoWakeEvent || wakePending_.exchange(true)) return;
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    if (SDL_PushEvent(&event) != 1) wakePending_ = false;
+}
+
+// With nothing due, the loop looks on its own only once a second, or when a title flash ends (a wake-up
+// brings everything else). A test's loop observer, and a build without wake-ups, look just after each
+// tick, when a frame handed over at the tick is there to take.
 int WindowHost::MsToNextLook() const {
+    if (!loopObserver_ && wakeEvent_ != kNoWakeEvent) {
+        constexpr int kRestingLookMs = 1000;
+        if (titleFlash_.Title().empty()) return kRestingLookMs;
+        const double flashLeft =
+            std::chrono::duration<double, std::milli>(titleFlash_.Until() - std::chrono::steady_clock::now())
+                .count();
+        return std::clamp(static_cast<int>(std::ceil(flashLeft)) + 1, 1, kRestingLookMs);
+    }
     constexpr double kLookAfterTick = 2;
     const double tick = static_cast<double>(kTickLength.count());
     const double elapsed = MsSince(clockStart_);
@@ -211,9 +229,19 @@ void WindowHost::SetTitleNote(const std::string& note) {
         titleNote_ = note;
     }
     titleChanged_ = true;
+    WakeLoop();
+}
+
+void WindowHost::SayHelpKeyOnce() {
+    helpKeyDue_ = true;
+    WakeLoop();
 }
 
 void WindowHost::HandleEvent(const SDL_Event& event) {
+    if (event.type == wakeEvent_) {  // what it woke the loop for is looked at after the events
+        wakePending_ = false;
+        return;
+    }
     const int scale = layout_.scale;
     switch (event.type) {
         case SDL_QUIT:

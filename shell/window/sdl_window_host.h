@@ -68,7 +68,7 @@ class WindowHost {
     void SetTitleNote(const std::string& note);
     // Any thread: the title says that F1 shows the keys, unless it has said so once already (kept in the
     // settings). Applied at the loop's next look.
-    void SayHelpKeyOnce() { helpKeyDue_ = true; }
+    void SayHelpKeyOnce();
 
     // Runs `game` on its own thread over the window's Platform and the message loop on this thread
     // until the player quits; the game thread is then unwound (GameStopped) and joined. Returns the
@@ -108,7 +108,7 @@ class WindowHost {
   private:
     WindowHost() = default;
     bool StartClock();
-    static Uint32 OnTimer(Uint32 interval, void* self);
+    void OnGameTick();
     void HandleEvent(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleMenuResult(const MenuResult& result);
@@ -116,6 +116,7 @@ class WindowHost {
     void SetViewSize(ViewSize size);
     void KeepOnScreen();
     int MsToNextLook() const;
+    void WakeLoop();  // any thread: the loop looks at once
     void TakeFrame();
     void Present();  // the one place the window is drawn
     void WriteTimingLog() const;
@@ -146,10 +147,12 @@ class WindowHost {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    SDL_TimerID timer_ = 0;
     bool clockRunning_ = false;              // false: the timer could not start, Run shows the failure box
     std::atomic<bool> titleChanged_{false};  // SetTitleNote: applied at the loop's next look
     std::atomic<bool> helpKeyDue_{false};    // SayHelpKeyOnce: likewise
+    static constexpr Uint32 kNoWakeEvent = static_cast<Uint32>(-1);  // SDL_RegisterEvents' failure
+    Uint32 wakeEvent_ = kNoWakeEvent;                                // the event type WakeLoop pushes
+    std::atomic<bool> wakePending_{false};                           // one is in the queue
     std::mutex titleMutex_;
     std::string titleNote_;
     std::atomic<bool> fastForward_{false};
@@ -198,9 +201,9 @@ class WindowHost {
 
     // The clock: tick n falls at clockStart_ + n * kTickLength, whatever the timer's own jitter.
     std::chrono::steady_clock::time_point openedAt_, clockStart_;
-    uint64_t ticksSoFar_ = 0;  // timer thread only
     mutable std::mutex timingMutex_;
-    std::vector<double> tickTimesMs_;               // kept when KRAST_TIMING_LOG names a file
+    std::vector<double>
+        tickTimesMs_;  // when the game woke at a tick; kept when KRAST_TIMING_LOG names a file
     double windowOpenMs_ = -1, firstFrameMs_ = -1;  // since Open began
     std::string timingLogPath_;
 };

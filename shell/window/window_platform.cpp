@@ -7,9 +7,15 @@ void WindowPlatform::ThrowIfQuitting() const {
     if (signals_.Quitting()) throw GameStopped{};
 }
 
+// The tick is waited for whatever was drawn; only a frame drawn since the last one handed over is
+// copied across (the title screen's waits then cost a wake-up and no copy).
 void WindowPlatform::WaitFrame(const BackBuffer& frame) {
     if (!signals_.WaitTickAfter(signals_.TickCount())) throw GameStopped{};
+    if (onTick_) onTick_();
+    if (anyFrameSubmitted_ && frame.version == submittedVersion_) return;
     frames_.Submit(frame);
+    anyFrameSubmitted_ = true;
+    submittedVersion_ = frame.version;
 }
 
 // The one place the game thread reads the keyboard.
@@ -18,7 +24,9 @@ uint8_t WindowPlatform::ReadKeys(bool polling) {
     uint8_t keyboard = signals_.KeyMask();
     // A read in a loop without tick waits sleeps until something can have changed.
     if (polling && keyboard == lastKeyboardMask_) {
-        if (!signals_.WaitKeysOrTick(keyboard, signals_.TickCount())) throw GameStopped{};
+        const uint32_t tick = signals_.TickCount();
+        if (!signals_.WaitKeysOrTick(keyboard, tick)) throw GameStopped{};
+        if (onTick_ && signals_.TickCount() != tick) onTick_();
         keyboard = signals_.KeyMask();
     }
     lastKeyboardMask_ = keyboard;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "game/platform.h"
 #include "shell/window/frame_exchange.h"
@@ -23,6 +24,10 @@ class WindowPlatform : public Platform {
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
 
+    // Before the game starts: called on the game thread each time a wait for a tick ends at a tick
+    // (the game thread wakes at every tick while it waits for keys, the one thread that must).
+    void SetOnTick(std::function<void()> onTick) { onTick_ = std::move(onTick); }
+
   private:
     void ThrowIfQuitting() const;
 
@@ -30,6 +35,9 @@ class WindowPlatform : public Platform {
     FrameExchange& frames_;
     SoundBank& sounds_;
     uint8_t lastKeyboardMask_ = 0;
+    std::function<void()> onTick_;
+    bool anyFrameSubmitted_ = false;
+    uint64_t submittedVersion_ = 0;  // the version of the frame last handed over
 };
 
 }  // namespace krast

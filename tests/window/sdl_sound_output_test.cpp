@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace krast {
 namespace {
@@ -145,6 +149,50 @@ TEST(SdlSoundOutputOpeningTest, ASoundStartedWhileTheDeviceOpensPlaysAndWithoutA
         output.Start(Decode(output, SquareWav(0.1)), true);
         if (std::string(driver) != "dummy") output.WaitUntilSilent();  // silent for good: returns at once
     }
+}
+
+// Waits up to five seconds for the device to be open or closed as asked.
+bool DeviceBecomes(SdlSoundOutput& output, bool open) {
+    for (int i = 0; i < 500; ++i) {
+        if (output.DeviceOpen() == open) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// The device closes once silent a while (SDL's audio thread goes with it) and opens again for the next
+// sound, which the device then gets whole from its first sample; it stays open while a sound repeats.
+TEST(SdlSoundOutputClosingTest, ASoundAfterTheDeviceClosedIsHeardFromItsStartAndARepeatKeepsItOpen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlSoundOutput output(50ms);
+    if (!output.WaitUntilReady()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    std::mutex heardMutex;
+    std::vector<uint8_t> heard;
+    output.SetDeviceTap([&](const Uint8* samples, int length) {
+        std::lock_guard lock(heardMutex);
+        heard.insert(heard.end(), samples, samples + length);
+    });
+    ASSERT_TRUE(DeviceBecomes(output, false)) << "the device stayed open with nothing to play";
+
+    const auto clip = Decode(output, SquareWav(0.2));
+    ASSERT_NE(clip, nullptr);
+    output.Start(clip, false);
+    output.WaitUntilSilent();
+    {
+        std::lock_guard lock(heardMutex);
+        const auto first = std::find_if(heard.begin(), heard.end(), [](uint8_t b) { return b != 0; });
+        ASSERT_GE(heard.end() - first, static_cast<std::ptrdiff_t>(clip->samples.size()));
+        EXPECT_TRUE(std::equal(clip->samples.begin(), clip->samples.end(), first))
+            << "the device did not get the sound whole from its first sample";
+    }
+    ASSERT_TRUE(DeviceBecomes(output, false)) << "the device stayed open after the sound";
+
+    output.Start(Decode(output, SquareWav(0.05)), true);
+    ASSERT_TRUE(DeviceBecomes(output, true));
+    std::this_thread::sleep_for(300ms);  // six times the delay before a silent device closes
+    EXPECT_TRUE(output.DeviceOpen()) << "the device closed under a repeating sound";
+    output.Stop();
+    EXPECT_TRUE(DeviceBecomes(output, false));
 }
 
 TEST_F(SdlSoundOutputTest, StopAndCloseWakeAWaitOnARepeatingSound) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -54,6 +55,68 @@ TEST_F(WindowPlatformTest, WaitFrameBlocksUntilTheNextTickThenHandsTheFrameOver)
     ASSERT_TRUE(frames_.TakeIfPending(shown));
     EXPECT_EQ(shown.At(319, 199), 0x123456u);
     EXPECT_FALSE(frames_.TakeIfPending(shown)) << "one frame, taken once";
+}
+
+// A frame is handed over when something was drawn since the last one, whatever buffer holds it: a
+// game's first frame always, the same frame again never (the title screen's waits copy nothing).
+TEST_F(WindowPlatformTest, AFrameIsHandedOverOnlyWhenSomethingWasDrawnSinceTheLast) {
+    BackBuffer drawn, copyOfDrawn, fresh;
+    struct Step {
+        const char* what;
+        std::function<void()> draw;
+        const BackBuffer& frame;
+        bool handedOver;
+    };
+    const Step steps[] = {
+        {"the first frame, nothing drawn yet", [] {}, drawn, true},
+        {"the same again", [] {}, drawn, false},
+        {"a pixel drawn",
+         [&] {
+             drawn.At(5, 5) = 0xFF0000;
+             MarkDrawn(drawn);
+         },
+         drawn, true},
+        {"its copy, which holds the same picture", [&] { copyOfDrawn = drawn; }, copyOfDrawn, false},
+        {"a new game's black buffer", [] {}, fresh, true},
+        {"drawn twice between two waits",
+         [&] {
+             MarkDrawn(drawn);
+             MarkDrawn(drawn);
+         },
+         drawn, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.draw();
+        auto call = std::async(std::launch::async, [&] { platform_.WaitFrame(step.frame); });
+        ASSERT_TRUE(TickUntilReturned(call));
+        call.get();
+        BackBuffer shown;
+        ASSERT_EQ(frames_.TakeIfPending(shown), step.handedOver);
+        if (step.handedOver) {
+            EXPECT_EQ(shown.pixels, step.frame.pixels);
+        }
+    }
+}
+
+// On the clock, ticks come with no thread counting them: a wait ends at the next tick by itself, and
+// the count follows the time since the clock started.
+TEST(HostSignalsClockTest, OnTheClockAWaitEndsAtTheNextTickWithNobodyCounting) {
+    HostSignals signals;
+    signals.StartClock(HostSignals::Clock::now() - 10 * 20ms, 20ms);
+    const uint32_t start = signals.TickCount();
+    EXPECT_GE(start, 10u);
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t tick = signals.TickCount();
+        auto wait = std::async(std::launch::async, [&] { return signals.WaitTickAfter(tick); });
+        ASSERT_EQ(wait.wait_for(10s), std::future_status::ready) << "no tick came";
+        EXPECT_TRUE(wait.get());
+        EXPECT_GT(signals.TickCount(), tick);
+    }
+    auto keys =
+        std::async(std::launch::async, [&] { return signals.WaitKeysOrTick(0, signals.TickCount()); });
+    ASSERT_EQ(keys.wait_for(10s), std::future_status::ready) << "no tick ended the key wait";
+    EXPECT_TRUE(keys.get());
 }
 
 TEST_F(WindowPlatformTest, APollingReadBlocksUntilAKeyChangesOrATickPasses) {
