@@ -18,8 +18,8 @@ namespace {
 // While fast-forwarding, one frame in this many is waited for and shown.
 constexpr uint32_t kFastForwardFrames = 8;
 
-// A quick replay tells how far it has come every so many calls (some hundredths of a second).
-constexpr uint32_t kCallsBetweenProgress = 1u << 15;
+// A quick replay tells how far it has come every so many calls (about a tenth of a second).
+constexpr uint32_t kCallsBetweenProgress = 1u << 18;
 
 // A replay that has taken longer than this shows its progress.
 constexpr std::chrono::milliseconds kProgressAfter{250};

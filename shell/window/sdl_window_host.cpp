@@ -176,6 +176,8 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
         if (titleChanged_.exchange(false) | titleFlash_.Changed(std::chrono::steady_clock::now()))
             UpdateTitle();
         TakeFrame();
+        // The bar of a long continue comes, moves on and goes away.
+        if (replayProgressed_.exchange(false) || replayBarShown_) needsPresent_ = true;
         if (needsPresent_ && !quit_) Present();
     }
     // The window goes before anything is written, so that quitting looks instant however long the
@@ -230,6 +232,10 @@ void WindowHost::SetTitleNote(const std::string& note) {
     }
     titleChanged_ = true;
     WakeLoop();
+}
+
+void WindowHost::ReplayProgressed() {
+    if (!replayProgressed_.exchange(true)) WakeLoop();
 }
 
 void WindowHost::SayHelpKeyOnce() {
@@ -403,9 +409,16 @@ void WindowHost::Present() {
     const MenuChecks checks{sounds_->SoundOn(), volumePercent_, scaleMode_ == ScaleMode::Integer,
                             Language() == MessageLanguage::English};
     WindowOverlay overlay;
+    const std::optional<ReplayProgress> progress =
+        replayProgressSource_ ? replayProgressSource_() : std::optional<ReplayProgress>();
+    replayBarShown_ = progress.has_value();
     if (helpShown_ || bindingScreenShown_) {
         overlay = [this](const ScaledPainter& painter, int top, int width, int height) {
             DrawOverlay(painter, top, width, height);
+        };
+    } else if (progress) {
+        overlay = [this, progress](const ScaledPainter& painter, int top, int width, int height) {
+            DrawReplayProgress(painter, top, width, height, *progress, Language());
         };
     }
     ComposeWindow(canvas_, layout_, shown_, menu_, checks, overlay);

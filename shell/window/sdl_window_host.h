@@ -20,6 +20,7 @@
 #include "shell/window/host_signals.h"
 #include "shell/window/key_binding_screen.h"
 #include "shell/window/menu_bar.h"
+#include "shell/window/replay_progress.h"
 #include "shell/window/screenshot_file.h"
 #include "shell/window/sdl_gamepad.h"
 #include "shell/window/sdl_sound_output.h"
@@ -59,6 +60,12 @@ class WindowHost {
     // Before Run: what Esc does outside the menu and the boxes, on the window thread (stops the replay
     // of a Continue); returns a note for the title or "" when it did nothing.
     void SetEscapeHandler(std::function<std::string()> handler) { escapeHandler_ = std::move(handler); }
+    // Before Run: how far a continue's replay has come, looked at on the window thread (nothing: no bar).
+    void SetReplayProgressSource(std::function<std::optional<ReplayProgress>()> source) {
+        replayProgressSource_ = std::move(source);
+    }
+    // Any thread: the replay has come further; the bar is drawn again at the loop's next look.
+    void ReplayProgressed();
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return language_.load(); }
 
@@ -193,6 +200,9 @@ class WindowHost {
     std::function<void(const Settings&)> settingsObserver_;
     std::function<std::string()> continueHandler_;
     std::function<std::string()> escapeHandler_;
+    std::function<std::optional<ReplayProgress>()> replayProgressSource_;
+    std::atomic<bool> replayProgressed_{false};
+    bool replayBarShown_ = false;
     std::vector<std::pair<SDL_Keycode, int>> keyTable_;  // a key and its game key's flag * 2 + slot
     std::array<uint8_t, kKeyFlagCount> heldSlots_{};     // per game key: which of its keys are held
     std::atomic<bool> helpShown_{false}, bindingScreenShown_{false};

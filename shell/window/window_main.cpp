@@ -65,7 +65,8 @@ int RunWindow(const LaunchOptions& options) {
                                       [&window] { return window.Language(); },
                                       [&window] { return window.Quitting(); },
                                       [&window] { window.SayHelpKeyOnce(); },
-                                      nullptr};
+                                      [&window] { window.ReplayProgressed(); }};
+    window.SetReplayProgressSource([&session] { return session->Progress(); });
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
     const int finished = session->Finish(status);
     return finished == 0 && settingsFile.Unsaved() ? 1 : finished;

@@ -185,7 +185,8 @@ TEST_F(DemoSessionTest, QuittingDuringTheReplayLeavesTheSessionAsItWas) {
 
 // A replay that has taken longer than a moment tells how far it has come, until the keys take over.
 TEST_F(DemoSessionTest, ALongReplayTellsHowFarItHasCome) {
-    const Demo demo = Fixture("guided-6");
+    Demo demo = Fixture("guided-6");
+    demo.runs.push_back({0, 600000});  // long enough to be told of
     SaveSession(demo);
     LaunchOptions options;
     options.continueSession = true;
@@ -194,7 +195,7 @@ TEST_F(DemoSessionTest, ALongReplayTellsHowFarItHasCome) {
     uint64_t looks = 0;
     auto quitting = [&] {
         if (++looks == 1) early = session_->Progress();
-        if (looks == 40000) {
+        if (looks == 300000) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the moment it waits
             during = session_->Progress();
         }
@@ -205,9 +206,9 @@ TEST_F(DemoSessionTest, ALongReplayTellsHowFarItHasCome) {
     EXPECT_EQ(Play(options, window, MessageLanguage::Japanese, quitting), 0);
     EXPECT_FALSE(early) << "shown at once";
     ASSERT_TRUE(during);
-    EXPECT_EQ(during->total, 60000u);
+    EXPECT_EQ(during->total, 660000u);
     EXPECT_GT(during->done, 0u);
-    EXPECT_LE(during->done, 40000u);
+    EXPECT_LE(during->done, 300000u);
     EXPECT_FALSE(after) << "still shown once the keys took over";
 }
 
