@@ -2,6 +2,7 @@
 #include "demo/demo_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -208,13 +209,24 @@ std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const 
     return ReadDemoLines(file.get(), path, error, bound);
 }
 
+void AppendDemoRun(std::string& text, const DemoRun& run) {
+    char line[24];
+    char* end = std::to_chars(line, line + sizeof line, run.mask).ptr;
+    *end++ = ' ';
+    end = std::to_chars(end, line + sizeof line, run.count).ptr;
+    *end++ = '\n';
+    text.append(line, end);
+}
+
 std::string FormatDemoRun(const DemoRun& run) {
-    return std::to_string(run.mask) + " " + std::to_string(run.count) + "\n";
+    std::string text;
+    AppendDemoRun(text, run);
+    return text;
 }
 
 std::string FormatDemo(const Demo& demo) {
     std::string text = std::string(kDemoHeader) + "\n";
-    for (const DemoRun& run : demo.runs) text += FormatDemoRun(run);
+    for (const DemoRun& run : demo.runs) AppendDemoRun(text, run);
     return text;
 }
 

@@ -46,6 +46,8 @@ std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const 
 
 // One line of demo text, newline included: "MASK COUNT\n".
 std::string FormatDemoRun(const DemoRun& run);
+// The same line added to `text`, without a string of its own (a recording writes millions).
+void AppendDemoRun(std::string& text, const DemoRun& run);
 
 // The whole demo as text, header first, one line per run.
 std::string FormatDemo(const Demo& demo);

@@ -136,7 +136,7 @@ void DemoRecorder::AddWithinLimitLocked(uint8_t mask, uint64_t count) {
             // Every run before the last is final: only its text is kept, so a flush formats the last one
             // only.
             if (last_) {
-                pending_ += FormatDemoRun(*last_);
+                AppendDemoRun(pending_, *last_);
                 completedBytes_ += LineBytes(last_->mask, last_->count);
             }
             last_ = DemoRun{mask, static_cast<uint32_t>(taken)};

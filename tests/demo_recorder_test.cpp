@@ -187,10 +187,12 @@ TEST_F(DemoRecorderTest, NeverWritesMoreThanItsLimitAndSaysWhenFull) {
 TEST_F(DemoRecorderTest, ASessionJustUnderTheLargestDemoIsReadBack) {
     Demo longSession;
     size_t bytes = kDemoHeader.size() + 1;
+    const auto digits = [](uint32_t n) { return n >= 1000 ? 4u : n >= 100 ? 3u : n >= 10 ? 2u : 1u; };
+    longSession.runs.reserve(kMaxDemoBytes / 6);
     for (uint32_t i = 0; bytes < kMaxDemoBytes - 64; ++i) {
         const DemoRun run{static_cast<uint8_t>(i % 2 ? 0 : 1 + i % 7), 1 + i % 5000};
         longSession.runs.push_back(run);
-        bytes += FormatDemoRun(run).size();
+        bytes += digits(run.mask) + 1 + digits(run.count) + 1;  // its line: "MASK COUNT\n"
     }
     std::string error;
     auto recorder = DemoRecorder::Create(path_, false, &error, 1h);
