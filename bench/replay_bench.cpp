@@ -22,13 +22,9 @@
 namespace krast {
 namespace {
 
-struct NoKeys : SilentHost {
-    uint8_t ReadKeys(bool) override { throw GameStopped{}; }
-};
-
 // Plays `demo` headless to its end, quickly or drawing every frame; returns the reads taken.
 uint64_t Replay(const std::shared_ptr<const Demo>& demo, bool quick) {
-    NoKeys silence;
+    NoKeysHost silence;
     std::optional<ReplayHost> quickHost;
     std::optional<HeadlessHost> fullHost;
     if (quick) {

@@ -19,11 +19,6 @@ namespace krast {
 
 namespace {
 
-// Under a demo: no keys of its own, no time, no sound.
-struct NoKeysHost : SilentHost {
-    uint8_t ReadKeys(bool) override { throw GameStopped{}; }
-};
-
 int Fail(int status, const std::string& error) {
     SayOnStderr(error);
     return status;

@@ -15,4 +15,10 @@ class SilentHost : public Platform {
     void StopSound() override {}
 };
 
+// Under a replay layer that ends the game at its demo's end: no keys of its own, no time, no sound.
+class NoKeysHost : public SilentHost {
+  public:
+    uint8_t ReadKeys(bool) override { throw GameStopped{}; }
+};
+
 }  // namespace krast
