@@ -21,6 +21,12 @@ bool ReplayHost::PlayerInGame() const {
     return state_ && state_->floorNo > 0;
 }
 
+void ReplayHost::EndDemoHere() {
+    if (part_ == Part::Live) return;
+    demoReads_ = demoUsed_;
+    quickEnd_ = std::min(quickEnd_, demoUsed_);
+}
+
 template <typename Call>
 void ReplayHost::UnlessStopping(Call call) {
     if (stopping_) return;
@@ -79,11 +85,13 @@ void ReplayHost::WaitFrame(const BackBuffer& frame) {
         if (hooks_.whileReplaying) UnlessStopping([this] { hooks_.whileReplaying(); });
         return;
     }
+    unsigned waits = 1;
     if (part_ == Part::Watch) {
         const unsigned stride = FrameStride();
         if (stride > 1 && ++framesSkipped_ % stride != 0) return;
+        waits = FrameRepeat();
     }
-    UnlessStopping([&] { live_.WaitFrame(frame); });
+    for (unsigned wait = 0; wait < waits; ++wait) UnlessStopping([&] { live_.WaitFrame(frame); });
 }
 
 uint8_t ReplayHost::ReadKeys(bool polling) {

@@ -47,6 +47,8 @@ struct ReplayHooks {
     std::function<void(const BackBuffer* lastFrame)> showReplayEnd;
     // While watching: one frame in this many is shown, and no sound holds the game up when above 1.
     std::function<unsigned()> frameStride;
+    // While watching: each frame shown is waited for this many ticks (a slow replay).
+    std::function<unsigned()> frameRepeat;
     // While watching, in place of the host's key read whose mask the demo's replaces: keeps the pace.
     // Empty: the host's ReadKeys, whose mask becomes the first live one when the keyboard takes over.
     std::function<uint8_t(bool polling)> paceWatchedRead;
@@ -79,6 +81,9 @@ class ReplayHost : public Platform {
     uint64_t DemoLength() const { return demoReads_; }
     // A game, not the title, is being played in the followed state.
     bool PlayerInGame() const;
+    // Game thread: the demo ends at the read it is at, so the host's keys take over at the next (a demo
+    // taken over before its end).
+    void EndDemoHere();
 
     void WaitFrame(const BackBuffer& frame) override;
     uint8_t ReadKeys(bool polling) override;
@@ -95,6 +100,7 @@ class ReplayHost : public Platform {
     void LeaveReplay();
     void HandOver();
     unsigned FrameStride() const { return hooks_.frameStride ? hooks_.frameStride() : 1; }
+    unsigned FrameRepeat() const { return hooks_.frameRepeat ? hooks_.frameRepeat() : 1; }
     template <typename Call>
     void UnlessStopping(Call call);
 

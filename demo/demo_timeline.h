@@ -1,0 +1,78 @@
+// The controls of a demo being watched: where it is, pause and step, speed, seeking and taking over. Asked
+// for on the player's thread, carried out by the game thread at its next key read.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+#include "game/platform.h"
+
+namespace krast {
+
+class ReplayHost;
+
+// How fast a watched demo goes, slowest first.
+enum class ReplaySpeed : uint8_t { Half, Normal, Twice, FourTimes, EightTimes, Fastest };
+
+// How a speed is kept: one frame in `stride` is shown, each for `repeat` ticks.
+struct FramePace {
+    unsigned stride = 1;
+    unsigned repeat = 1;
+};
+FramePace PaceOf(ReplaySpeed speed);
+
+// A jump of the keys that move a few seconds: five seconds of ticks (55 ms), a read a tick.
+constexpr uint64_t kReadsPerJump = 91;
+
+class DemoTimeline {
+  public:
+    // Game thread: a demo of `length` reads is watched from read `position` (a new one, or after a seek).
+    void Start(uint64_t length, uint64_t position);
+    // Game thread: the keyboard has taken over; the timeline has nothing more to show.
+    void End();
+    // Game thread: the reads handed to the game so far.
+    void SetPosition(uint64_t position) { position_.store(position, std::memory_order_relaxed); }
+
+    // Any thread.
+    bool Active() const { return active_.load(); }
+    uint64_t Length() const { return length_.load(); }
+    uint64_t Position() const { return position_.load(std::memory_order_relaxed); }
+    bool Paused() const { return paused_.load(); }
+    ReplaySpeed Speed() const { return speed_.load(); }
+    // Where a seek asked for goes (the position shown until it is reached).
+    std::optional<uint64_t> SeekTarget() const;
+
+    // Any thread: the player's commands. Each does nothing while no demo is watched.
+    void SeekTo(uint64_t read);  // clamped to the demo's last read, so that it is still watched
+    void SeekBy(int64_t reads);  // from the seek under way, else from the position
+    void TogglePause();
+    void StepOne();  // while paused: one more read
+    void Faster();
+    void Slower();
+    void TakeOver();  // the keyboard takes over at the next read
+
+    // Game thread: the commands to carry out.
+    std::optional<uint64_t> TakeSeek();
+    bool TakeStep() { return steps_.exchange(false); }
+    bool TakeTakeOver() { return takeOver_.exchange(false); }
+
+  private:
+    static constexpr uint64_t kNoSeek = UINT64_MAX;
+    std::atomic<bool> active_{false};
+    std::atomic<uint64_t> length_{0};
+    std::atomic<uint64_t> position_{0};
+    std::atomic<uint64_t> seek_{kNoSeek};
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> steps_{false};
+    std::atomic<bool> takeOver_{false};
+    std::atomic<ReplaySpeed> speed_{ReplaySpeed::Normal};
+};
+
+// Game thread, as ReplayHooks::paceWatchedRead: reads `live`'s keys at the pace of a watched read; while
+// paused, waits at the host's reads until resumed, a step, a take-over (the demo ends at this read) or a
+// seek. Nothing when a seek is asked for: the host then ends this game and watches again up to it.
+std::optional<uint8_t> PaceWatchedRead(DemoTimeline& timeline, ReplayHost& host, Platform& live,
+                                       bool polling);
+
+}  // namespace krast
