@@ -26,6 +26,7 @@ FramePace PaceOf(ReplaySpeed speed) {
 }
 
 void DemoTimeline::Start(uint64_t length, uint64_t position) {
+    seek_ = kNoSeek;
     length_ = length;
     position_ = position;
     active_ = true;
@@ -35,7 +36,7 @@ void DemoTimeline::End() {
     active_ = false;
     seek_ = kNoSeek;
     paused_ = false;
-    steps_ = false;
+    steps_ = 0;
     takeOver_ = false;
 }
 
@@ -62,7 +63,14 @@ void DemoTimeline::TogglePause() {
 }
 
 void DemoTimeline::StepOne() {
-    if (Active() && Paused()) steps_ = true;
+    if (Active() && Paused()) ++steps_;
+}
+
+bool DemoTimeline::TakeStep() {
+    uint32_t steps = steps_.load();
+    while (steps > 0 && !steps_.compare_exchange_weak(steps, steps - 1)) {
+    }
+    return steps > 0;
 }
 
 void DemoTimeline::Faster() {

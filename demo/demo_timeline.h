@@ -54,7 +54,7 @@ class DemoTimeline {
 
     // Game thread: the commands to carry out.
     std::optional<uint64_t> TakeSeek();
-    bool TakeStep() { return steps_.exchange(false); }
+    bool TakeStep();
     bool TakeTakeOver() { return takeOver_.exchange(false); }
 
   private:
@@ -64,7 +64,7 @@ class DemoTimeline {
     std::atomic<uint64_t> position_{0};
     std::atomic<uint64_t> seek_{kNoSeek};
     std::atomic<bool> paused_{false};
-    std::atomic<bool> steps_{false};
+    std::atomic<uint32_t> steps_{0};  // asked for and not yet taken
     std::atomic<bool> takeOver_{false};
     std::atomic<ReplaySpeed> speed_{ReplaySpeed::Normal};
 };

@@ -162,8 +162,8 @@ int main(int argc, char** argv) {
         return UsageError("--record and --play go together only with --headless (to copy a demo)");
     }
     if (dumpOption->count() && !headless && !floorOption->count() && !recordOption->count() &&
-        !continueOption->count()) {
-        return UsageError("--dump-state needs --headless, --floor, --record or --continue");
+        !playOption->count() && !continueOption->count()) {
+        return UsageError("--dump-state needs --headless, --floor, --play, --record or --continue");
     }
     const std::pair<const CLI::Option*, const std::string&> files[] = {
         {playOption, options.playPath},

@@ -1,14 +1,17 @@
 // The windowed game's demos: watching one, recording one, the session to continue, and the state dump.
 #include "shell/window/demo_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "base/safe_file_write.h"
 #include "base/system.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "shell/stderr_line.h"
+#include "shell/window/session_recording.h"
 #include "shell/window/title_notes.h"
 
 namespace krast {
@@ -23,6 +26,21 @@ constexpr uint32_t kCallsBetweenProgress = 1u << 18;
 
 // A replay that has taken longer than this shows its progress.
 constexpr std::chrono::milliseconds kProgressAfter{250};
+
+// Where a demo taken over at read `reads` is recorded: beside the watched one, else in the folder of the
+// session; "NAME-from-READS.kdemo", numbered when that is taken. The first of these that is free is used.
+std::vector<std::filesystem::path> TakenOverDemoNames(const std::filesystem::path& watched, uint64_t reads) {
+    std::vector<std::filesystem::path> folders{watched.parent_path()};
+    if (const std::filesystem::path session = SessionFilePath(); !session.empty())
+        folders.push_back(session.parent_path());
+    std::vector<std::filesystem::path> names;
+    const std::string stem = watched.stem().string() + "-from-" + std::to_string(reads);
+    for (const std::filesystem::path& folder : folders) {
+        names.push_back(folder / (stem + ".kdemo"));
+        for (int n = 2; n <= 99; ++n) names.push_back(folder / (stem + "-" + std::to_string(n) + ".kdemo"));
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -92,10 +110,15 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
     }
     for (;;) {
         PlayOneGame(window, controls, std::move(watched));
+        window.StopSound();
+        // A seek: the demo is watched again, replayed without waits up to the read sought.
+        if (const std::optional<uint64_t> target = timeline_.TakeSeek(); target && watching_) {
+            watched = WatchedDemo{watching_, watchingName_, false, *target};
+            continue;
+        }
         // Continue was chosen: the saved session replays over this run, which is dropped. Or its replay
         // was stopped: a new game, and the run so far (part of the replay, never written) is dropped.
         session_.Restart();
-        window.StopSound();
         if (replay_.exchange(kNoReplay) == kReplayStopped) {
             watched.reset();
             if (controls.setTitleNote) controls.setTitleNote("");
@@ -109,21 +132,29 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
 void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& controls,
                               std::optional<WatchedDemo> watched) {
     const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
+    // A saved session replayed to continue it, or a demo watched with the timeline.
+    const bool continuing = watched && watched->quick;
+    const bool timelined = watched && !watched->quick;
     std::optional<DemoPlan> plan;
     if (watched) {
         if (controls.setTitleNote) {
-            controls.setTitleNote(watched->quick
-                                      ? TitleNoteText(TitleNote::Continuing, language)
-                                      : TitleNoteText(TitleNote::Watching, language, watched->name));
+            controls.setTitleNote(continuing ? TitleNoteText(TitleNote::Continuing, language)
+                                             : TitleNoteText(TitleNote::Watching, language, watched->name));
         }
-        plan = DemoPlan{std::move(watched->demo), watched->quick ? UINT64_MAX : 0, AfterDemo::HandOver};
+        if (timelined) {
+            watching_ = watched->demo;
+            watchingName_ = watched->name;
+            timeline_.Start(DemoReads(*watching_), watched->from);
+        }
+        plan =
+            DemoPlan{std::move(watched->demo), continuing ? UINT64_MAX : watched->from, AfterDemo::HandOver};
     }
-    if (plan && plan->quickReads > 0) {
+    if (continuing) {
         replayTotal_ = DemoReads(*plan->demo);
         replayDone_ = 0;
         replayStart_ = std::chrono::steady_clock::now().time_since_epoch().count();
     }
-    replay_ = plan && plan->quickReads > 0 ? kReplaying : kNoReplay;
+    replay_ = continuing ? kReplaying : kNoReplay;
     restarting_ = false;
 
     ReplayHooks hooks;
@@ -137,6 +168,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         }
         if (!restarting_ && host_->Replaying() && replay_.load(std::memory_order_relaxed) == kReplayStopped)
             restarting_ = true;
+        if (!restarting_ && host_->Watching() && timeline_.SeekTarget()) restarting_ = true;
         if (restarting_) throw GameStopped{};
         if (controls.language) game_->screen.messageLanguage = controls.language();
     };
@@ -146,13 +178,28 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         replayDone_.store(host_->Reads(), std::memory_order_relaxed);
         if (controls.replayProgressed) controls.replayProgressed();
     };
-    if (controls.fastForwardHeld) {
-        hooks.frameStride = [&controls] { return controls.fastForwardHeld() ? kFastForwardFrames : 1u; };
+    // The timeline's speed; the fast-forward key held goes at least as fast as it did without one.
+    const auto fastForward = [&controls] { return controls.fastForwardHeld && controls.fastForwardHeld(); };
+    hooks.frameStride = [this, fastForward] {
+        const unsigned stride = PaceOf(timeline_.Speed()).stride;
+        return fastForward() ? std::max(stride, kFastForwardFrames) : stride;
+    };
+    hooks.frameRepeat = [this, fastForward] { return fastForward() ? 1u : PaceOf(timeline_.Speed()).repeat; };
+    if (timelined) {
+        hooks.paceWatchedRead = [this, &window](bool polling) {
+            const std::optional<uint8_t> mask = PaceWatchedRead(timeline_, *host_, window, polling);
+            if (!mask) {
+                restarting_ = true;  // a seek
+                throw GameStopped{};
+            }
+            return *mask;
+        };
     }
     hooks.keyRead = [this](uint8_t mask, KeySource source) {
+        // A demo's reads go to the recordings whole, when the keyboard takes over.
+        if (source == KeySource::Watched) timeline_.SetPosition(host_->Reads());
+        if (source != KeySource::Live) return;
         if (recorder_) recorder_->Record(mask);
-        // A quick replay's reads are the saved session's, which the session takes whole at the hand-over.
-        if (source == KeySource::Replayed) return;
         session_.Record(mask, host_->PlayerInGame());
         // The run is the session now: there is nothing else to continue.
         if (saved_ && session_.Writing()) {
@@ -160,10 +207,10 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
             ReleaseFreedMemory();
         }
     };
-    hooks.handedOver = [this, &controls,
-                        replayed = plan && plan->quickReads > 0 ? plan->demo : nullptr]() mutable {
+    hooks.handedOver = [this, &controls, replayed = continuing ? plan->demo : nullptr]() mutable {
         if (replayed) session_.RecordReplayed(std::move(replayed));
         if (controls.setTitleNote) controls.setTitleNote("");
+        if (watching_) HandOverFromWatched(host_->Reads(), controls);
         replay_ = kNoReplay;
         WriteHandOverDump();
         if (controls.handedOver) controls.handedOver();
@@ -178,6 +225,34 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     } catch (const GameStopped&) {
         if (!restarting_) throw;
     }
+}
+
+// The keyboard takes over from a watched demo, at its end or before: the session begins with the reads
+// watched, and a demo taken over before its end is recorded on into a new file.
+void DemoSession::HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls) {
+    auto prefix = std::make_shared<const Demo>(DemoPrefix(*watching_, reads));
+    const bool takenOver = reads < DemoReads(*watching_);
+    timeline_.End();
+    watching_.reset();
+    session_.RecordReplayed(prefix);
+    if (takenOver) RecordTakenOver(*prefix, controls);
+}
+
+void DemoSession::RecordTakenOver(const Demo& prefix, const WindowDemoControls& controls) {
+    std::string error;
+    for (const std::filesystem::path& name : TakenOverDemoNames(options_.playPath, DemoReads(prefix))) {
+        std::error_code ignored;
+        if (std::filesystem::exists(name, ignored)) continue;
+        recorder_ = DemoRecorder::Create(name.string(), false, &error);
+        if (!recorder_) continue;  // an unwritable folder: the next one
+        recorder_->RecordRuns(prefix);
+        const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
+        if (controls.setTitleNote)
+            controls.setTitleNote(TitleNoteText(TitleNote::Recording, language, name.string()));
+        SayOnStderr("recording the game taken over to " + name.string());
+        return;
+    }
+    SayOnStderr("the game taken over is not recorded: " + (error.empty() ? "no free name" : error));
 }
 
 ContinueResult DemoSession::RequestContinue() {

@@ -11,6 +11,7 @@
 
 #include "demo/demo_file.h"
 #include "demo/demo_recorder.h"
+#include "demo/demo_timeline.h"
 #include "demo/replay_host.h"
 #include "game/game.h"
 #include "game/platform.h"
@@ -36,6 +37,7 @@ struct WatchedDemo {
     std::shared_ptr<const Demo> demo;
     std::string name;    // said in the title
     bool quick = false;  // no waits and no sound (continuing a session), else in real time with fast-forward
+    uint64_t from = 0;   // watched in real time from this read on (a seek); the reads before are replayed
 };
 
 // What choosing Continue does.
@@ -73,15 +75,24 @@ class DemoSession {
     // Whether the game starts by replaying the saved session (--continue with a session to continue).
     bool ContinuesAtStart() const { return options_.continueSession && hasSaved_; }
 
+    // Any thread: the controls of the demo being watched (inactive when none is).
+    DemoTimeline& Timeline() { return timeline_; }
+
   private:
     DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath);
     bool WithDemos() const { return !options_.playPath.empty() || !options_.recordPath.empty(); }
     void PlayOneGame(Platform& window, const WindowDemoControls& controls,
                      std::optional<WatchedDemo> watched);
     void WriteHandOverDump();
+    void HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls);
+    void RecordTakenOver(const Demo& prefix, const WindowDemoControls& controls);
 
     LaunchOptions options_;
     std::shared_ptr<const Demo> watched_;
+    // The demo watched in real time, for seeks and for what the recordings hold when the keyboard takes over.
+    std::shared_ptr<const Demo> watching_;
+    std::string watchingName_;
+    DemoTimeline timeline_;
     // The session to continue: let go once this run is the session (it can no longer be continued).
     std::shared_ptr<const Demo> saved_;
     std::atomic<bool> hasSaved_{false};  // saved_ was loaded (looked at from the window thread)

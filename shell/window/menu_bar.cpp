@@ -37,7 +37,10 @@ struct MenuText {
 const std::vector<MenuText>& MenuTexts(MessageLanguage language) {
     static const std::vector<MenuText> japanese = {
         {"ファイル(&F)",
-         {{"続きから(&C)", MenuCommand::Continue}, {"", {}}, {"終了(&Q)", MenuCommand::Quit, "Ctrl+Q"}}},
+         {{"続きから(&C)", MenuCommand::Continue},
+          {"ここから操作(&T)", MenuCommand::TakeOver, "T"},
+          {"", {}},
+          {"終了(&Q)", MenuCommand::Quit, "Ctrl+Q"}}},
         {"表示(&V)",
          {{"拡大(&B)", MenuCommand::Enlarge},
           {"縮小(&S)", MenuCommand::Shrink},
@@ -56,7 +59,11 @@ const std::vector<MenuText>& MenuTexts(MessageLanguage language) {
           {"音量 100%(&1)", MenuCommand::Volume100}}},
     };
     static const std::vector<MenuText> english = {
-        {"&File", {{"&Continue", MenuCommand::Continue}, {"", {}}, {"&Quit", MenuCommand::Quit, "Ctrl+Q"}}},
+        {"&File",
+         {{"&Continue", MenuCommand::Continue},
+          {"&Take over the demo", MenuCommand::TakeOver, "T"},
+          {"", {}},
+          {"&Quit", MenuCommand::Quit, "Ctrl+Q"}}},
         {"&View",
          {{"&Enlarge", MenuCommand::Enlarge},
           {"&Shrink", MenuCommand::Shrink},

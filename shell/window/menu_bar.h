@@ -24,6 +24,7 @@ enum class MenuCommand {
     Volume50,
     Volume75,
     Volume100,
+    TakeOver,
 };
 
 // A key as the menu sees it.

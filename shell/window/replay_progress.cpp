@@ -10,8 +10,12 @@ namespace krast {
 
 namespace {
 
-// 1234567 as "1,234,567".
-std::string WithCommas(uint64_t n) {
+constexpr int kBoxHeight = 26;
+constexpr int kMarginAround = 4;
+
+}  // namespace
+
+std::string NumberWithCommas(uint64_t n) {
     const std::string digits = std::to_string(n);
     std::string text;
     for (size_t i = 0; i < digits.size(); ++i) {
@@ -21,14 +25,9 @@ std::string WithCommas(uint64_t n) {
     return text;
 }
 
-constexpr int kBoxHeight = 26;
-constexpr int kMarginAround = 4;
-
-}  // namespace
-
 std::string ReplayProgressText(const ReplayProgress& progress, MessageLanguage language) {
-    const std::string done = WithCommas(std::min(progress.done, progress.total));
-    const std::string total = WithCommas(progress.total);
+    const std::string done = NumberWithCommas(std::min(progress.done, progress.total));
+    const std::string total = NumberWithCommas(progress.total);
     if (language == MessageLanguage::English)
         return "Continuing: " + done + " of " + total + " key reads (Esc stops)";
     return "続きから再開しています " + done + " / " + total + " (Esc でやめる)";

@@ -15,6 +15,9 @@ struct ReplayProgress {
     uint64_t total = 0;
 };
 
+// 1234567 as "1,234,567".
+std::string NumberWithCommas(uint64_t n);
+
 // The bar's words in `language`: "Continuing: 1,234 of 5,678 key reads (Esc stops)".
 std::string ReplayProgressText(const ReplayProgress& progress, MessageLanguage language);
 

@@ -11,6 +11,7 @@
 #include "shell/window/data_files.h"
 #include "shell/window/quit_signals.h"
 #include "shell/window/sdl_sound_output.h"
+#include "shell/window/title_notes.h"
 #include "shell/window/x11_errors.h"
 
 namespace krast {
@@ -178,6 +179,8 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
         TakeFrame();
         // The bar of a long continue comes, moves on and goes away.
         if (replayProgressed_.exchange(false) || replayBarShown_) needsPresent_ = true;
+        // The timeline follows the demo while it is shown, and goes when it hides.
+        if (timelineShown_ || timelineBar_.Visible(std::chrono::steady_clock::now())) needsPresent_ = true;
         if (needsPresent_ && !quit_) Present();
     }
     // The window goes before anything is written, so that quitting looks instant however long the
@@ -212,11 +215,13 @@ void WindowHost::WakeLoop() {
 int WindowHost::MsToNextLook() const {
     if (!loopObserver_ && wakeEvent_ != kNoWakeEvent) {
         constexpr int kRestingLookMs = 1000;
-        if (titleFlash_.Title().empty()) return kRestingLookMs;
-        const double flashLeft =
-            std::chrono::duration<double, std::milli>(titleFlash_.Until() - std::chrono::steady_clock::now())
-                .count();
-        return std::clamp(static_cast<int>(std::ceil(flashLeft)) + 1, 1, kRestingLookMs);
+        const auto now = std::chrono::steady_clock::now();
+        std::optional<std::chrono::steady_clock::time_point> due = timelineBar_.HidesAt(now);
+        if (!titleFlash_.Title().empty())
+            due = std::min(due.value_or(titleFlash_.Until()), titleFlash_.Until());
+        if (!due) return kRestingLookMs;
+        const double left = std::chrono::duration<double, std::milli>(*due - now).count();
+        return std::clamp(static_cast<int>(std::ceil(left)) + 1, 1, kRestingLookMs);
     }
     constexpr double kLookAfterTick = 2;
     const double tick = static_cast<double>(kTickLength.count());
@@ -259,16 +264,28 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
             return;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                HandleMenuResult(menu_.MouseDown(event.button.x / scale, event.button.y / scale));
+                const int x = event.button.x / scale, y = event.button.y / scale;
+                if (!menu_.IsOpen() && !helpShown_ && !bindingScreenShown_ &&
+                    timelineBar_.PointerDown(x, y, MenuBar::kHeight, layout_.width / scale,
+                                             layout_.height / scale - MenuBar::kHeight,
+                                             std::chrono::steady_clock::now())) {
+                    needsPresent_ = true;
+                    return;
+                }
+                HandleMenuResult(menu_.MouseDown(x, y));
             }
             return;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
+                timelineBar_.PointerUp();
                 HandleMenuResult(menu_.MouseUp(event.button.x / scale, event.button.y / scale));
             }
             return;
         case SDL_MOUSEMOTION:
             if (menu_.MouseMove(event.motion.x / scale, event.motion.y / scale)) needsPresent_ = true;
+            timelineBar_.PointerMoved(event.motion.x / scale, event.motion.y / scale, MenuBar::kHeight,
+                                      layout_.width / scale, layout_.height / scale - MenuBar::kHeight,
+                                      std::chrono::steady_clock::now());
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -295,6 +312,7 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
         return;
     }
     if (HandleComfortKey(key)) return;
+    if (HandleTimelineKey(key)) return;
     if (key.type == SDL_KEYUP) {  // a release always reaches the flags, so no key stays held
         SetGameKeyboardKey(key.keysym.sym, false);
         return;
@@ -314,6 +332,54 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
     }
     if (key.keysym.sym == SDLK_ESCAPE && !key.repeat && escapeHandler_) ShowNote(escapeHandler_());
     SetGameKeyboardKey(key.keysym.sym, true);
+}
+
+// While a demo is watched its masks are the game's keys, so these keys move the timeline instead.
+bool WindowHost::HandleTimelineKey(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN || menu_.IsOpen() || (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+        return false;
+    std::optional<TimelineKey> action;
+    switch (key.keysym.sym) {
+        case SDLK_SPACE:
+            action = TimelineKey::PauseResume;
+            break;
+        case SDLK_LEFT:
+            action = TimelineKey::Back;
+            break;
+        case SDLK_RIGHT:
+            action = TimelineKey::Forward;
+            break;
+        case SDLK_HOME:
+            action = TimelineKey::Start;
+            break;
+        case SDLK_END:
+            action = TimelineKey::End;
+            break;
+        case SDLK_COMMA:
+            action = TimelineKey::StepBack;
+            break;
+        case SDLK_PERIOD:
+            action = TimelineKey::StepForward;
+            break;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            action = TimelineKey::Slower;
+            break;
+        case SDLK_EQUALS:
+        case SDLK_PLUS:
+        case SDLK_KP_PLUS:
+            action = TimelineKey::Faster;
+            break;
+        case SDLK_t:
+        case SDLK_RETURN:
+            action = TimelineKey::TakeOver;
+            break;
+        default:
+            return false;
+    }
+    if (!timelineBar_.Press(*action, std::chrono::steady_clock::now())) return false;
+    needsPresent_ = true;
+    return true;
 }
 
 void WindowHost::HandleMenuResult(const MenuResult& result) {
@@ -346,6 +412,10 @@ void WindowHost::RunCommand(MenuCommand command) {
             break;
         case MenuCommand::Help:
             OpenHelp();
+            break;
+        case MenuCommand::TakeOver:
+            if (!timelineBar_.Press(TimelineKey::TakeOver, std::chrono::steady_clock::now()))
+                ShowNote(TitleNoteText(TitleNote::NothingToTakeOver, Language()));
             break;
         case MenuCommand::English:
             SetLanguage(Language() == MessageLanguage::English ? MessageLanguage::Japanese
@@ -419,6 +489,12 @@ void WindowHost::Present() {
     } else if (progress) {
         overlay = [this, progress](const ScaledPainter& painter, int top, int width, int height) {
             DrawReplayProgress(painter, top, width, height, *progress, Language());
+        };
+    }
+    timelineShown_ = !overlay && timelineBar_.Visible(std::chrono::steady_clock::now());
+    if (timelineShown_) {
+        overlay = [this](const ScaledPainter& painter, int top, int width, int height) {
+            timelineBar_.Draw(painter, top, width, height, Language());
         };
     }
     ComposeWindow(canvas_, layout_, shown_, menu_, checks, overlay);

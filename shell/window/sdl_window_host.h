@@ -26,6 +26,7 @@
 #include "shell/window/sdl_sound_output.h"
 #include "shell/window/settings.h"
 #include "shell/window/sound_bank.h"
+#include "shell/window/timeline_bar.h"
 #include "shell/window/window_layout.h"
 #include "shell/window/window_platform.h"
 
@@ -66,6 +67,8 @@ class WindowHost {
     }
     // Any thread: the replay has come further; the bar is drawn again at the loop's next look.
     void ReplayProgressed();
+    // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
+    void SetDemoTimeline(DemoTimeline* timeline) { timelineBar_.Attach(timeline); }
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return language_.load(); }
 
@@ -118,6 +121,7 @@ class WindowHost {
     void OnGameTick();
     void HandleEvent(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
+    bool HandleTimelineKey(const SDL_KeyboardEvent& key);  // true: the key moved the timeline
     void HandleMenuResult(const MenuResult& result);
     void RunCommand(MenuCommand command);
     void SetViewSize(ViewSize size);
@@ -203,6 +207,8 @@ class WindowHost {
     std::function<std::optional<ReplayProgress>()> replayProgressSource_;
     std::atomic<bool> replayProgressed_{false};
     bool replayBarShown_ = false;
+    TimelineBar timelineBar_;
+    bool timelineShown_ = false;
     std::vector<std::pair<SDL_Keycode, int>> keyTable_;  // a key and its game key's flag * 2 + slot
     std::array<uint8_t, kKeyFlagCount> heldSlots_{};     // per game key: which of its keys are held
     std::atomic<bool> helpShown_{false}, bindingScreenShown_{false};

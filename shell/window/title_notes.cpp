@@ -28,6 +28,8 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
         case TitleNote::NotWithDemos:
             return english ? " - no continuing while a demo plays or records"
                            : " - デモの再生中・記録中は続きから始められません";
+        case TitleNote::NothingToTakeOver:
+            return english ? " - no demo is being watched to take over" : " - 見ているデモがありません";
     }
     return "";
 }

@@ -19,6 +19,7 @@ enum class TitleNote {
     NothingToContinue,  // Continue, with no session
     AlreadyContinuing,  // Continue, in the session itself
     NotWithDemos,       // Continue, while a demo plays or records
+    NothingToTakeOver,  // Take over, with no demo watched
 };
 std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::string& name = "");
 

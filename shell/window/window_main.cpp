@@ -67,6 +67,7 @@ int RunWindow(const LaunchOptions& options) {
                                       [&window] { window.SayHelpKeyOnce(); },
                                       [&window] { window.ReplayProgressed(); }};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
+    window.SetDemoTimeline(&session->Timeline());
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
     const int finished = session->Finish(status);
     return finished == 0 && settingsFile.Unsaved() ? 1 : finished;

@@ -7,19 +7,6 @@ set -u
 krast=$1
 . "$(dirname "$0")/../window/xdotool_prelude.sh"
 
-# Waits up to $3 tenths of a second for the title of window $1 to contain $2 (or, with $2 = "-plain",
-# to be the plain title); prints the tenths it took.
-wait_title() {
-  for t in $(seq "$3"); do
-    title=$(xdotool getwindowname "$1" 2> /dev/null) || return 1
-    case "$2" in
-      -plain) [ "$title" = "Krast of MORVEX for Win95" ] && { echo "$t"; return 0; } ;;
-      *) case "$title" in *"$2"*) echo "$t"; return 0 ;; esac ;;
-    esac
-    sleep 0.1
-  done
-  return 1
-}
 play_a_little() {  # $1 the recording
   start_game "$1"
   for k in Down Right Up Left Down space Tab Return; do hold "$k" 0.5; done

@@ -46,3 +46,16 @@ wait_rewritten() {
   done
   return 1
 }
+# Waits up to $3 tenths of a second for the title of window $1 to contain $2 (or, with $2 = "-plain",
+# to be the plain title); prints the tenths it took.
+wait_title() {
+  for t in $(seq "$3"); do
+    title=$(xdotool getwindowname "$1" 2> /dev/null) || return 1
+    case "$2" in
+      -plain) [ "$title" = "Krast of MORVEX for Win95" ] && { echo "$t"; return 0; } ;;
+      *) case "$title" in *"$2"*) echo "$t"; return 0 ;; esac ;;
+    esac
+    sleep 0.1
+  done
+  return 1
+}
