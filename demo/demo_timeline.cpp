@@ -25,8 +25,9 @@ FramePace PaceOf(ReplaySpeed speed) {
     return {};
 }
 
-void DemoTimeline::Start(uint64_t length, uint64_t position) {
+void DemoTimeline::Start(uint64_t length, uint64_t position, bool paused) {
     seek_ = kNoSeek;
+    if (paused) paused_ = true;
     length_ = length;
     position_ = position;
     active_ = true;

@@ -27,8 +27,9 @@ constexpr uint64_t kReadsPerJump = 91;
 
 class DemoTimeline {
   public:
-    // Game thread: a demo of `length` reads is watched from read `position` (a new one, or after a seek).
-    void Start(uint64_t length, uint64_t position);
+    // Game thread: a demo of `length` reads is watched from read `position` (a new one, or after a seek);
+    // `paused` pauses it there.
+    void Start(uint64_t length, uint64_t position, bool paused = false);
     // Game thread: the keyboard has taken over; the timeline has nothing more to show.
     void End();
     // Game thread: the reads handed to the game so far.

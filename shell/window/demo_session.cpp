@@ -104,16 +104,22 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
     std::optional<WatchedDemo> watched;
     if (watched_) {
         watched =
-            WatchedDemo{std::move(watched_), std::filesystem::path(options_.playPath).filename().string()};
+            WatchedDemo{std::move(watched_), std::filesystem::path(options_.playPath).filename().string(),
+                        false, 0, options_.playPath};
     } else if (options_.continueSession && saved_) {
-        watched = WatchedDemo{saved_, "", true};
+        watched = WatchedDemo{saved_, "", true, 0, {}};
     }
     for (;;) {
         PlayOneGame(window, controls, std::move(watched));
         window.StopSound();
+        // A demo dropped on the window, or this game rewound.
+        if (std::optional<WatchedDemo> requested = TakeRequestedWatch()) {
+            watched = std::move(requested);
+            continue;
+        }
         // A seek: the demo is watched again, replayed without waits up to the read sought.
         if (const std::optional<uint64_t> target = timeline_.TakeSeek(); target && watching_) {
-            watched = WatchedDemo{watching_, watchingName_, false, *target};
+            watched = WatchedDemo{watching_, watchingName_, false, *target, watchingPath_};
             continue;
         }
         // Continue was chosen: the saved session replays over this run, which is dropped. Or its replay
@@ -123,7 +129,7 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
             watched.reset();
             if (controls.setTitleNote) controls.setTitleNote("");
         } else {
-            watched = WatchedDemo{saved_, "", true};
+            watched = WatchedDemo{saved_, "", true, 0, {}};
         }
     }
 }
@@ -139,12 +145,15 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     if (watched) {
         if (controls.setTitleNote) {
             controls.setTitleNote(continuing ? TitleNoteText(TitleNote::Continuing, language)
-                                             : TitleNoteText(TitleNote::Watching, language, watched->name));
+                                  : watched->path.empty()
+                                      ? TitleNoteText(TitleNote::Rewound, language)
+                                      : TitleNoteText(TitleNote::Watching, language, watched->name));
         }
         if (timelined) {
             watching_ = watched->demo;
             watchingName_ = watched->name;
-            timeline_.Start(DemoReads(*watching_), watched->from);
+            watchingPath_ = watched->path;
+            timeline_.Start(DemoReads(*watching_), watched->from, watched->paused);
         }
         plan =
             DemoPlan{std::move(watched->demo), continuing ? UINT64_MAX : watched->from, AfterDemo::HandOver};
@@ -169,6 +178,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         if (!restarting_ && host_->Replaying() && replay_.load(std::memory_order_relaxed) == kReplayStopped)
             restarting_ = true;
         if (!restarting_ && host_->Watching() && timeline_.SeekTarget()) restarting_ = true;
+        if (!restarting_ && request_.load(std::memory_order_relaxed) != kNoRequest) restarting_ = true;
         if (restarting_) throw GameStopped{};
         if (controls.language) game_->screen.messageLanguage = controls.language();
     };
@@ -235,12 +245,12 @@ void DemoSession::HandOverFromWatched(uint64_t reads, const WindowDemoControls& 
     timeline_.End();
     watching_.reset();
     session_.RecordReplayed(prefix);
-    if (takenOver) RecordTakenOver(*prefix, controls);
+    if (takenOver && !watchingPath_.empty()) RecordTakenOver(*prefix, controls);
 }
 
 void DemoSession::RecordTakenOver(const Demo& prefix, const WindowDemoControls& controls) {
     std::string error;
-    for (const std::filesystem::path& name : TakenOverDemoNames(options_.playPath, DemoReads(prefix))) {
+    for (const std::filesystem::path& name : TakenOverDemoNames(watchingPath_, DemoReads(prefix))) {
         std::error_code ignored;
         if (std::filesystem::exists(name, ignored)) continue;
         recorder_ = DemoRecorder::Create(name.string(), false, &error);
@@ -253,6 +263,52 @@ void DemoSession::RecordTakenOver(const Demo& prefix, const WindowDemoControls& 
         return;
     }
     SayOnStderr("the game taken over is not recorded: " + (error.empty() ? "no free name" : error));
+}
+
+WatchResult DemoSession::RequestWatch(const std::filesystem::path& path, std::string* error) {
+    if (!options_.recordPath.empty()) return WatchResult::NotWhileRecording;
+    auto demo = LoadDemo(path.string(), error);
+    if (!demo) return WatchResult::BadDemo;
+    {
+        std::lock_guard lock(requestMutex_);
+        requested_ = WatchedDemo{std::make_shared<const Demo>(std::move(*demo)), path.filename().string(),
+                                 false, 0, path};
+    }
+    request_ = kWatchRequested;
+    return WatchResult::Watching;
+}
+
+WatchResult DemoSession::RequestRewind() {
+    if (!options_.recordPath.empty()) return WatchResult::NotWhileRecording;
+    if (replay_.load() == kReplaying) return WatchResult::NothingToRewind;
+    int none = kNoRequest;
+    request_.compare_exchange_strong(none, kRewindRequested);
+    return WatchResult::Watching;
+}
+
+// Game thread, between two games: what the window asked to watch in place of the game that ended. The
+// session keeps that game (written out) until the keyboard takes over again.
+std::optional<WatchedDemo> DemoSession::TakeRequestedWatch() {
+    const int request = request_.exchange(kNoRequest);
+    if (request == kNoRequest) return std::nullopt;
+    std::optional<WatchedDemo> watched;
+    if (request == kRewindRequested) {
+        std::shared_ptr<const Demo> game = session_.SoFar();
+        const uint64_t reads = DemoReads(*game);
+        if (reads == 0) return std::nullopt;
+        watched = WatchedDemo{std::move(game), "", false, reads - std::min(reads, kReadsPerJump), {}, true};
+    } else {
+        std::lock_guard lock(requestMutex_);
+        watched = std::move(requested_);
+        requested_ = WatchedDemo{};
+    }
+    std::string error;
+    if (!session_.StartOver(&error))
+        SayOnStderr(error + "; the session to continue may lack the last moments");
+    saved_.reset();
+    hasSaved_ = false;
+    replay_ = kNoReplay;
+    return watched;
 }
 
 ContinueResult DemoSession::RequestContinue() {

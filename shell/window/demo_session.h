@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,12 @@ struct WatchedDemo {
     std::string name;    // said in the title
     bool quick = false;  // no waits and no sound (continuing a session), else in real time with fast-forward
     uint64_t from = 0;   // watched in real time from this read on (a seek); the reads before are replayed
+    std::filesystem::path path;  // the file; empty for this run's own game (rewound)
+    bool paused = false;         // the timeline starts paused
 };
+
+// What dropping a demo on the window, or rewinding, does.
+enum class WatchResult { Watching, NotWhileRecording, NothingToRewind, BadDemo };
 
 // What choosing Continue does.
 enum class ContinueResult { Restarting, NothingSaved, AlreadyThere, NotWithDemos };
@@ -75,6 +81,13 @@ class DemoSession {
     // Whether the game starts by replaying the saved session (--continue with a session to continue).
     bool ContinuesAtStart() const { return options_.continueSession && hasSaved_; }
 
+    // Window thread: the demo at `path` is watched in place of the game played now, which the session
+    // keeps (a demo dropped on the window). `error` says why a demo cannot be read (BadDemo).
+    WatchResult RequestWatch(const std::filesystem::path& path, std::string* error);
+    // Window thread: the game played now is watched from a few seconds back, paused, with the timeline;
+    // taking over from any read of it plays on from there, and the session then holds that line of play.
+    WatchResult RequestRewind();
+
     // Any thread: the controls of the demo being watched (inactive when none is).
     DemoTimeline& Timeline() { return timeline_; }
 
@@ -86,12 +99,19 @@ class DemoSession {
     void WriteHandOverDump();
     void HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls);
     void RecordTakenOver(const Demo& prefix, const WindowDemoControls& controls);
+    std::optional<WatchedDemo> TakeRequestedWatch();
 
     LaunchOptions options_;
     std::shared_ptr<const Demo> watched_;
     // The demo watched in real time, for seeks and for what the recordings hold when the keyboard takes over.
     std::shared_ptr<const Demo> watching_;
     std::string watchingName_;
+    std::filesystem::path watchingPath_;  // empty for this run's own game
+    // A demo to watch (or this run to rewind) in place of the game played now, asked for by the window.
+    enum Request { kNoRequest, kWatchRequested, kRewindRequested };
+    std::atomic<int> request_{kNoRequest};
+    std::mutex requestMutex_;
+    WatchedDemo requested_;  // under requestMutex_
     DemoTimeline timeline_;
     // The session to continue: let go once this run is the session (it can no longer be continued).
     std::shared_ptr<const Demo> saved_;

@@ -25,6 +25,7 @@ enum class MenuCommand {
     Volume75,
     Volume100,
     TakeOver,
+    Rewind,
 };
 
 // A key as the menu sees it.

@@ -281,6 +281,12 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
                 HandleMenuResult(menu_.MouseUp(event.button.x / scale, event.button.y / scale));
             }
             return;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                if (dropHandler_) ShowNote(dropHandler_(event.drop.file));
+                SDL_free(event.drop.file);
+            }
+            return;
         case SDL_MOUSEMOTION:
             if (menu_.MouseMove(event.motion.x / scale, event.motion.y / scale)) needsPresent_ = true;
             timelineBar_.PointerMoved(event.motion.x / scale, event.motion.y / scale, MenuBar::kHeight,
@@ -374,6 +380,9 @@ bool WindowHost::HandleTimelineKey(const SDL_KeyboardEvent& key) {
         case SDLK_RETURN:
             action = TimelineKey::TakeOver;
             break;
+        case SDLK_F6:
+            RunCommand(MenuCommand::Rewind);  // outside a demo too
+            return true;
         default:
             return false;
     }
@@ -412,6 +421,10 @@ void WindowHost::RunCommand(MenuCommand command) {
             break;
         case MenuCommand::Help:
             OpenHelp();
+            break;
+        case MenuCommand::Rewind:
+            if (!timelineBar_.Press(TimelineKey::Back, std::chrono::steady_clock::now()) && rewindHandler_)
+                ShowNote(rewindHandler_());
             break;
         case MenuCommand::TakeOver:
             if (!timelineBar_.Press(TimelineKey::TakeOver, std::chrono::steady_clock::now()))

@@ -67,6 +67,12 @@ class WindowHost {
     }
     // Any thread: the replay has come further; the bar is drawn again at the loop's next look.
     void ReplayProgressed();
+    // Before Run: what Rewind (F6) does outside a demo, and what a file dropped on the window does, on the
+    // window thread; each returns a note for the title or "".
+    void SetRewindHandler(std::function<std::string()> handler) { rewindHandler_ = std::move(handler); }
+    void SetDropHandler(std::function<std::string(const std::string& path)> handler) {
+        dropHandler_ = std::move(handler);
+    }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
     void SetDemoTimeline(DemoTimeline* timeline) { timelineBar_.Attach(timeline); }
     // Any thread: the language of the menus and of the game's messages.
@@ -204,6 +210,8 @@ class WindowHost {
     std::function<void(const Settings&)> settingsObserver_;
     std::function<std::string()> continueHandler_;
     std::function<std::string()> escapeHandler_;
+    std::function<std::string()> rewindHandler_;
+    std::function<std::string(const std::string&)> dropHandler_;
     std::function<std::optional<ReplayProgress>()> replayProgressSource_;
     std::atomic<bool> replayProgressed_{false};
     bool replayBarShown_ = false;

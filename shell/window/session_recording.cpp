@@ -75,6 +75,28 @@ void SessionRecording::Restart() {
     held_ = KeyMaskRuns();
 }
 
+std::shared_ptr<const Demo> SessionRecording::SoFar() const {
+    if (recorder_) return std::make_shared<const Demo>(recorder_->Recorded());
+    if (!replayed_) return std::make_shared<const Demo>(held_.Runs());
+    KeyMaskRuns runs;
+    for (const DemoRun& run : replayed_->runs) runs.AddRun(run.mask, run.count);
+    for (const DemoRun& run : held_.Runs().runs) runs.AddRun(run.mask, run.count);
+    return std::make_shared<const Demo>(runs.Runs());
+}
+
+bool SessionRecording::StartOver(std::string* error) {
+    bool written = true;
+    if (recorder_) {
+        written = recorder_->Finish(error);
+        recorder_.reset();
+        writing_.store(false, std::memory_order_release);
+    }
+    replayed_.reset();
+    held_ = KeyMaskRuns();
+    fullReported_ = false;
+    return written;
+}
+
 bool SessionRecording::Finish(std::string* error) {
     if (failed_) {
         error->clear();  // said when it happened

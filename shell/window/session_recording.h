@@ -50,6 +50,13 @@ class SessionRecording {
     // Only while the run is not yet written.
     void Restart();
 
+    // Game thread: every read of this run so far, as a demo.
+    std::shared_ptr<const Demo> SoFar() const;
+    // Game thread: the run so far is written out and let go, and the run starts again from nothing. The
+    // file keeps it until the new run is written (as at the start: from the first read inside a game). False,
+    // with `error` set, when the last write failed.
+    bool StartOver(std::string* error);
+
     // Any thread: whether the session file holds this run.
     bool Writing() const { return writing_.load(std::memory_order_acquire); }
 

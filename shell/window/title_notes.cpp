@@ -28,6 +28,16 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
         case TitleNote::NotWithDemos:
             return english ? " - no continuing while a demo plays or records"
                            : " - デモの再生中・記録中は続きから始められません";
+        case TitleNote::Rewound:
+            return english ? " - your game, rewound (T: play on from here)"
+                           : " - 巻き戻したゲーム (T でここから操作)";
+        case TitleNote::NothingToRewind:
+            return english ? " - no game to rewind yet" : " - 巻き戻すゲームはまだありません";
+        case TitleNote::NotWhileRecording:
+            return english ? " - not while --record records the game" : " - --record で記録中はできません";
+        case TitleNote::NotADemo:
+            return english ? " - the file dropped is not a demo that can be read"
+                           : " - 読めるデモではありません";
         case TitleNote::NothingToTakeOver:
             return english ? " - no demo is being watched to take over" : " - 見ているデモがありません";
     }

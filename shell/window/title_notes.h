@@ -20,6 +20,10 @@ enum class TitleNote {
     AlreadyContinuing,  // Continue, in the session itself
     NotWithDemos,       // Continue, while a demo plays or records
     NothingToTakeOver,  // Take over, with no demo watched
+    Rewound,            // this game is watched from a few seconds back
+    NothingToRewind,    // Rewind, with no game to rewind
+    NotWhileRecording,  // a demo dropped, or Rewind, while --record records
+    NotADemo,           // a file dropped that is no demo (why: on stderr)
 };
 std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::string& name = "");
 

@@ -30,6 +30,20 @@ std::string ContinueNote(ContinueResult result, MessageLanguage language) {
     return "";
 }
 
+std::string WatchNote(WatchResult result, MessageLanguage language) {
+    switch (result) {
+        case WatchResult::Watching:
+            return "";
+        case WatchResult::NotWhileRecording:
+            return TitleNoteText(TitleNote::NotWhileRecording, language);
+        case WatchResult::NothingToRewind:
+            return TitleNoteText(TitleNote::NothingToRewind, language);
+        case WatchResult::BadDemo:
+            return TitleNoteText(TitleNote::NotADemo, language);
+    }
+    return "";
+}
+
 }  // namespace
 
 int RunWindow(const LaunchOptions& options) {
@@ -68,6 +82,14 @@ int RunWindow(const LaunchOptions& options) {
                                       [&window] { window.ReplayProgressed(); }};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
     window.SetDemoTimeline(&session->Timeline());
+    window.SetRewindHandler(
+        [&session, &window] { return WatchNote(session->RequestRewind(), window.Language()); });
+    window.SetDropHandler([&session, &window](const std::string& path) {
+        std::string error;
+        const WatchResult result = session->RequestWatch(path, &error);
+        if (result == WatchResult::BadDemo) SayOnStderr(error);
+        return WatchNote(result, window.Language());
+    });
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
     const int finished = session->Finish(status);
     return finished == 0 && settingsFile.Unsaved() ? 1 : finished;

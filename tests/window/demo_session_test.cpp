@@ -350,3 +350,146 @@ TEST_F(DemoSessionTest, ContinueIsRefusedWithoutASessionAndWhileADemoPlaysOrReco
 
 }  // namespace
 }  // namespace krast
+
+namespace krast {
+namespace {
+
+// The first `reads` reads of `demo` and the rest, each as a recording of it reads.
+std::pair<Demo, Demo> SplitAt(const Demo& demo, uint64_t reads) {
+    KeyMaskRuns first, rest;
+    uint64_t read = 0;
+    for (const DemoRun& run : demo.runs) {
+        for (uint32_t i = 0; i < run.count; ++i) (read++ < reads ? first : rest).Add(run.mask);
+    }
+    return {first.Runs(), rest.Runs()};
+}
+
+bool AllReadsAre(const Demo& demo, uint8_t mask) {
+    return std::all_of(demo.runs.begin(), demo.runs.end(),
+                       [mask](const DemoRun& run) { return run.mask == mask; });
+}
+
+// A demo watched in the window is sought forward and back; where each seek ends the picture is that of a
+// straight replay to the read; taken over there, the game records on into a new demo beside the watched
+// one, which begins with the watched reads and replays to the state the window quit in; the session
+// holds the same game.
+TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnFromThere) {
+    const Demo guided = Fixture("guided-6");
+    struct Seeks {
+        uint64_t first, second;
+    };
+    for (const Seeks seeks : {Seeks{9000, 40}, Seeks{40, 9000}, Seeks{31000, 30999}, Seeks{0, 59998}}) {
+        SCOPED_TRACE(std::to_string(seeks.first) + " then " + std::to_string(seeks.second));
+        const fs::path watched = folder_ / "watched.kdemo";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::copy_file(test::FixturePath("demos/guided-6.kdemo"), watched);
+        LaunchOptions options;
+        options.playPath = watched.string();
+        options.dumpStatePath = (folder_ / "quit.json").string();
+        ScriptedWindow window;
+        int stage = 0;  // 0: first seek asked, 1: second asked, 2: taken over
+        uint64_t liveAfter = 0;
+        bool pictureAsStraight = false;
+        window.onRead = [&](uint64_t) {
+            DemoTimeline& timeline = session_->Timeline();
+            if (stage == 0) {
+                timeline.SeekTo(seeks.first);
+                stage = 1;
+            } else if (stage == 1 && timeline.Position() == seeks.first && !timeline.SeekTarget()) {
+                timeline.SeekTo(seeks.second);
+                stage = 2;
+            } else if (stage == 2 && timeline.Position() == seeks.second && !timeline.SeekTarget()) {
+                const test::DemoRun straight(DemoPrefix(guided, seeks.second));
+                pictureAsStraight = window.lastFrame.pixels == straight.game.screen.buffer.pixels;
+                timeline.TakeOver();
+                stage = 3;
+            } else if (stage == 3 && !timeline.Active()) {
+                ++liveAfter;
+            }
+        };
+        window.quitWhen = [&] { return window.reading && liveAfter >= 30; };
+        EXPECT_EQ(Play(options, window), 0);
+        EXPECT_TRUE(pictureAsStraight);
+
+        // Taken over at the read after the one the seek ended at: that read was the demo's.
+        const uint64_t takenAt = seeks.second + 1;
+        const fs::path taken = folder_ / ("watched-from-" + std::to_string(takenAt) + ".kdemo");
+        std::string error;
+        const std::optional<Demo> recorded = LoadDemo(taken.string(), &error);
+        ASSERT_TRUE(recorded) << error;
+        const auto [watchedPart, ownPart] = SplitAt(*recorded, takenAt);
+        EXPECT_EQ(FormatDemo(watchedPart), FormatDemo(Normalised(DemoPrefix(guided, takenAt))));
+        EXPECT_TRUE(AllReadsAre(ownPart, 0)) << "the window's keys were up";
+        EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)),
+                  test::DemoRun(*recorded).Dump());
+        EXPECT_EQ(SessionText(), test::ReadFile(taken.string())) << "the session is the game taken over";
+        EXPECT_EQ(test::ReadFile(watched.string()),
+                  test::ReadFile(test::FixturePath("demos/guided-6.kdemo")));
+    }
+}
+
+// Rewind in one's own game: it is watched from a few seconds back, paused; taken over there, the session
+// holds the game up to that read and the new play after it, and nothing of the play that was undone.
+TEST_F(DemoSessionTest, RewindingAndTakingOverIsUndo) {
+    const Demo guided = Fixture("guided-6");
+    std::vector<uint8_t> masks;
+    for (const DemoRun& run : guided.runs) masks.insert(masks.end(), run.count, run.mask);
+    LaunchOptions options;
+    options.dumpStatePath = (folder_ / "quit.json").string();
+    ScriptedWindow window;
+    constexpr uint64_t kRewindAt = 3000;
+    window.keyboard = [&](uint64_t read) { return read < kRewindAt ? masks[read] : uint8_t{0}; };
+    uint64_t takenAt = 0, liveAfter = 0;
+    bool pausedWhenRewound = false;
+    window.onRead = [&](uint64_t read) {
+        DemoTimeline& timeline = session_->Timeline();
+        if (read == kRewindAt) {
+            EXPECT_EQ(session_->RequestRewind(), WatchResult::Watching);
+        } else if (read > kRewindAt && takenAt == 0 && timeline.Active()) {
+            pausedWhenRewound = timeline.Paused();
+            takenAt = timeline.Position();
+            timeline.TakeOver();
+        } else if (takenAt > 0 && !timeline.Active()) {
+            ++liveAfter;
+        }
+    };
+    window.quitWhen = [&] { return window.reading && liveAfter >= 20; };
+    EXPECT_EQ(Play(options, window), 0);
+    EXPECT_TRUE(pausedWhenRewound);
+    EXPECT_EQ(takenAt, kRewindAt + 1 - kReadsPerJump) << "a few seconds before the rewind";
+
+    std::string error;
+    const std::optional<Demo> session = LoadDemo(SessionPath().string(), &error);
+    ASSERT_TRUE(session) << error;
+    const auto [kept, newPlay] = SplitAt(*session, takenAt);
+    EXPECT_EQ(FormatDemo(kept), FormatDemo(Normalised(DemoPrefix(guided, takenAt))));
+    EXPECT_TRUE(AllReadsAre(newPlay, 0));
+    EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)), test::DemoRun(*session).Dump());
+}
+
+// A demo dropped on the window: a file that is no demo is refused with the reason; while --record records
+// the game, neither a dropped demo nor Rewind is taken.
+TEST_F(DemoSessionTest, ADroppedFileMustBeADemoAndNothingIsWatchedWhileRecording) {
+    std::ofstream(folder_ / "notes.txt") << "not a demo\n";
+    std::string error;
+    LaunchOptions plain;
+    auto session = DemoSession::Prepare(plain, SessionPath(), &error);
+    ASSERT_TRUE(session) << error;
+    EXPECT_EQ(session->RequestWatch(folder_ / "notes.txt", &error), WatchResult::BadDemo);
+    EXPECT_NE(error.find("notes.txt"), std::string::npos) << error;
+    EXPECT_EQ(session->RequestWatch(test::FixturePath("demos/play-5.kdemo"), &error), WatchResult::Watching);
+    session.reset();
+
+    LaunchOptions recording;
+    recording.recordPath = (folder_ / "r.kdemo").string();
+    session = DemoSession::Prepare(recording, SessionPath(), &error);
+    ASSERT_TRUE(session) << error;
+    EXPECT_EQ(session->RequestWatch(test::FixturePath("demos/play-5.kdemo"), &error),
+              WatchResult::NotWhileRecording);
+    EXPECT_EQ(session->RequestRewind(), WatchResult::NotWhileRecording);
+    session->Abandon();
+}
+
+}  // namespace
+}  // namespace krast

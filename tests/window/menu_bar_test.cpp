@@ -23,13 +23,14 @@ struct Choice {
     MenuCommand command;
 };
 constexpr Choice kChoices[] = {
-    {'F', 'C', 0, 0, MenuCommand::Continue},    {'F', 'T', 0, 1, MenuCommand::TakeOver},
-    {'F', 'Q', 0, 3, MenuCommand::Quit},        {'V', 'B', 1, 0, MenuCommand::Enlarge},
-    {'V', 'S', 1, 1, MenuCommand::Shrink},      {'V', 'P', 1, 2, MenuCommand::Sharp},
-    {'V', 'K', 1, 4, MenuCommand::KeyBindings}, {'V', 'H', 1, 5, MenuCommand::Help},
-    {'V', 'E', 1, 7, MenuCommand::English},     {'S', 'S', 2, 0, MenuCommand::Sound},
-    {'S', '2', 2, 2, MenuCommand::Volume25},    {'S', '5', 2, 3, MenuCommand::Volume50},
-    {'S', '7', 2, 4, MenuCommand::Volume75},    {'S', '1', 2, 5, MenuCommand::Volume100},
+    {'F', 'C', 0, 0, MenuCommand::Continue},  {'F', 'T', 0, 1, MenuCommand::TakeOver},
+    {'F', 'R', 0, 2, MenuCommand::Rewind},    {'F', 'Q', 0, 4, MenuCommand::Quit},
+    {'V', 'B', 1, 0, MenuCommand::Enlarge},   {'V', 'S', 1, 1, MenuCommand::Shrink},
+    {'V', 'P', 1, 2, MenuCommand::Sharp},     {'V', 'K', 1, 4, MenuCommand::KeyBindings},
+    {'V', 'H', 1, 5, MenuCommand::Help},      {'V', 'E', 1, 7, MenuCommand::English},
+    {'S', 'S', 2, 0, MenuCommand::Sound},     {'S', '2', 2, 2, MenuCommand::Volume25},
+    {'S', '5', 2, 3, MenuCommand::Volume50},  {'S', '7', 2, 4, MenuCommand::Volume75},
+    {'S', '1', 2, 5, MenuCommand::Volume100},
 };
 
 TEST(MenuBarTest, AltMnemonicOpensAMenuAndTheItemMnemonicChooses) {
@@ -46,12 +47,13 @@ TEST(MenuBarTest, AltMnemonicOpensAMenuAndTheItemMnemonicChooses) {
 
 TEST(MenuBarTest, InEnglishTheSameCommandsHaveTheirOwnMnemonics) {
     constexpr Choice kEnglish[] = {
-        {'F', 'C', 0, 0, MenuCommand::Continue},    {'F', 'T', 0, 1, MenuCommand::TakeOver},
-        {'F', 'Q', 0, 3, MenuCommand::Quit},        {'V', 'E', 1, 0, MenuCommand::Enlarge},
-        {'V', 'S', 1, 1, MenuCommand::Shrink},      {'V', 'P', 1, 2, MenuCommand::Sharp},
-        {'V', 'K', 1, 4, MenuCommand::KeyBindings}, {'V', 'H', 1, 5, MenuCommand::Help},
-        {'V', 'N', 1, 7, MenuCommand::English},     {'S', 'P', 2, 0, MenuCommand::Sound},
-        {'S', '2', 2, 2, MenuCommand::Volume25},    {'S', '1', 2, 5, MenuCommand::Volume100},
+        {'F', 'C', 0, 0, MenuCommand::Continue},  {'F', 'T', 0, 1, MenuCommand::TakeOver},
+        {'F', 'R', 0, 2, MenuCommand::Rewind},    {'F', 'Q', 0, 4, MenuCommand::Quit},
+        {'V', 'E', 1, 0, MenuCommand::Enlarge},   {'V', 'S', 1, 1, MenuCommand::Shrink},
+        {'V', 'P', 1, 2, MenuCommand::Sharp},     {'V', 'K', 1, 4, MenuCommand::KeyBindings},
+        {'V', 'H', 1, 5, MenuCommand::Help},      {'V', 'N', 1, 7, MenuCommand::English},
+        {'S', 'P', 2, 0, MenuCommand::Sound},     {'S', '2', 2, 2, MenuCommand::Volume25},
+        {'S', '1', 2, 5, MenuCommand::Volume100},
     };
     for (const Choice& c : kEnglish) {
         SCOPED_TRACE(std::string(1, c.menuMnemonic) + c.itemMnemonic);
@@ -69,6 +71,7 @@ TEST(MenuBarTest, ArrowsStepOverTheSeparators) {
     MenuBar menu;
     menu.Key(Letter('F', true));     // Continue is highlighted
     menu.Key(Named(MenuKey::Down));  // Take over
+    menu.Key(Named(MenuKey::Down));  // Rewind
     menu.Key(Named(MenuKey::Down));  // over the line to Quit
     EXPECT_EQ(menu.Key(Named(MenuKey::Enter)).command, MenuCommand::Quit);
     menu.Key(Letter('S', true));
