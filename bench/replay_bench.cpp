@@ -94,6 +94,38 @@ void BM_GameLike2M(benchmark::State& state) {
     RunReplay(state, demo, state.range(0) == 1);
 }
 
+// A seek on the timeline: a new game replayed quickly to the demo's last read, whose picture is then shown
+// (the target: any read of a 200,000-read demo in under 100 ms).
+void RunSeekToTheEnd(benchmark::State& state, const std::shared_ptr<const Demo>& demo) {
+    const uint64_t reads = DemoReads(*demo);
+    for (auto _ : state) {
+        NoKeysHost silence;
+        ReplayHost host(silence, DemoPlan{demo, reads - 1, AfterDemo::EndGame});
+        Game game(host, GamePictures());
+        try {
+            GameThread(game);
+        } catch (const GameStopped&) {
+        }
+        benchmark::DoNotOptimize(game.log.keyReads);
+    }
+    state.counters["reads"] = static_cast<double>(reads);
+}
+
+void BM_SeekToTheEnd(benchmark::State& state) {
+    static const auto gameLike = std::make_shared<const Demo>(GameLikeDemo(200000));
+    static const auto guided = Fixture(std::string(KRAST_FIXTURES_DIR) + "/demos/guided-6.kdemo");
+    RunSeekToTheEnd(state, state.range(0) == 0 ? gameLike : guided);
+}
+
+// Argument 0: 200,000 reads of game-like input; 1: the 60,000-read guided game.
+BENCHMARK(BM_SeekToTheEnd)
+    ->ArgName("demo")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // Argument 1: the quick replay; 0: every frame drawn.
 BENCHMARK(BM_GuidedGame)
     ->ArgName("quick")

@@ -27,6 +27,18 @@ void ReplayHost::EndDemoHere() {
     quickEnd_ = std::min(quickEnd_, demoUsed_);
 }
 
+bool ReplayHost::SkipTo(uint64_t read) {
+    if (part_ == Part::Live || read <= demoUsed_ || demoUsed_ >= demoReads_) return false;
+    if (part_ == Part::Watch) {
+        // As at the end of a replay from the start: one sound at a time, and only a loop survives.
+        UnlessStopping([&] { live_.StopSound(); });
+        repeatingSlot_ = loopingSlot_;
+        part_ = Part::Replay;
+    }
+    quickEnd_ = std::min(read, demoReads_);
+    return true;
+}
+
 template <typename Call>
 void ReplayHost::UnlessStopping(Call call) {
     if (stopping_) return;
@@ -68,6 +80,7 @@ void ReplayHost::LeaveReplay() {
         }
     });
     lastFrame_ = nullptr;
+    loopingSlot_ = repeatingSlot_;
     repeatingSlot_.reset();
     if (part_ == Part::Live) HandOver();
 }
@@ -125,6 +138,8 @@ void ReplayHost::PlaySound(int32_t slot, SoundMode mode) {
         repeatingSlot_ = mode == SoundMode::Loop ? std::optional<int32_t>(slot) : std::nullopt;
         return;
     }
+    if (part_ == Part::Watch)
+        loopingSlot_ = mode == SoundMode::Loop ? std::optional<int32_t>(slot) : std::nullopt;
     if (mode == SoundMode::ToEnd && part_ == Part::Watch && FrameStride() > 1) mode = SoundMode::Background;
     UnlessStopping([&] { live_.PlaySound(slot, mode); });
 }
@@ -135,6 +150,7 @@ void ReplayHost::StopSound() {
         repeatingSlot_.reset();
         return;
     }
+    loopingSlot_.reset();
     UnlessStopping([&] { live_.StopSound(); });
 }
 

@@ -84,6 +84,10 @@ class ReplayHost : public Platform {
     // Game thread: the demo ends at the read it is at, so the host's keys take over at the next (a demo
     // taken over before its end).
     void EndDemoHere();
+    // Game thread: the demo's reads up to `read` are replayed quickly from where it is, and the picture
+    // and the sound are then those of a replay to that read from the start (a seek forward). False when
+    // the demo is at that read or past it, or no longer read (a seek back needs a new game).
+    bool SkipTo(uint64_t read);
 
     void WaitFrame(const BackBuffer& frame) override;
     uint8_t ReadKeys(bool polling) override;
@@ -119,6 +123,7 @@ class ReplayHost : public Platform {
     bool stopping_ = false;                  // a host call ended the game: on to the next key read
     const BackBuffer* lastFrame_ = nullptr;  // the quick part's last picture
     std::optional<int32_t> repeatingSlot_;   // the quick part's repeating sound
+    std::optional<int32_t> loopingSlot_;     // the watched part's: where a skip starts from
     const GameState* state_ = nullptr;
 };
 

@@ -173,6 +173,65 @@ TEST(ReplayHost, AQuickPartShowsAndSoundsOnlyWhereItEndsAsAStraightReplayThere) 
     }
 }
 
+// A seek forward from where the demo is watched replays quickly from there: where it ends, the picture is
+// that of a straight replay to the read, the sound that was playing stops and only a loop playing at that
+// read in a straight replay is heard.
+TEST(ReplayHost, ASkipForwardShowsAndSoundsWhatAStraightReplayToThatReadDoes) {
+    const Demo guided = Fixture("guided-6");
+    struct Skip {
+        uint64_t from, to;
+    };
+    for (const Skip skip :
+         {Skip{1, 700}, Skip{2500, 9000}, Skip{22222, 22224}, Skip{38500, 53001}, Skip{100, 59999}}) {
+        SCOPED_TRACE(std::to_string(skip.from) + " to " + std::to_string(skip.to));
+        Replay straight(Plan(DemoPrefix(guided, skip.to), 0, AfterDemo::EndGame));
+        std::vector<std::string> expectedSounds{"stop"};
+        for (const std::string& sound : straight.host.sounds) {
+            if (sound.ends_with(" 2")) {
+                expectedSounds = {"stop", sound};
+            } else {
+                expectedSounds = {"stop"};
+            }
+        }
+        const test::DemoRun full(DemoPrefix(guided, skip.to));
+
+        ScriptedHost host;
+        ReplayHooks hooks;
+        ReplayHost* replay = nullptr;
+        size_t soundsBefore = 0;
+        uint64_t framesBefore = 0;
+        bool skipped = false;
+        std::optional<ScriptedHost> atEnd;
+        std::vector<uint32_t> pictureAtEnd;
+        hooks.keyRead = [&](uint8_t, KeySource source) {
+            if (source != KeySource::Watched || atEnd) return;
+            if (!skipped) {
+                soundsBefore = host.sounds.size();
+                framesBefore = host.frames;
+                EXPECT_TRUE(replay->SkipTo(skip.to));
+                EXPECT_FALSE(replay->SkipTo(skip.from)) << "back is a new game";
+                skipped = true;
+                return;
+            }
+            atEnd = host;
+            if (host.shown) pictureAtEnd.assign(host.shown->pixels.begin(), host.shown->pixels.end());
+        };
+        ReplayHost replayHost(host, Plan(guided, skip.from - 1, AfterDemo::HandOver), hooks);
+        replay = &replayHost;
+        Game game(replayHost, GamePictures());
+        host.stopAt = [&](uint64_t) { return atEnd.has_value(); };
+        EXPECT_THROW(GameThread(game), GameStopped);
+        ASSERT_TRUE(atEnd);
+        EXPECT_EQ(replayHost.Reads(), skip.to + 1);
+        EXPECT_EQ(atEnd->frames - framesBefore, 1u) << "one picture, where the skip ends";
+        EXPECT_TRUE(std::equal(pictureAtEnd.begin(), pictureAtEnd.end(),
+                               full.game.screen.buffer.pixels.begin(), full.game.screen.buffer.pixels.end()));
+        EXPECT_EQ(std::vector<std::string>(atEnd->sounds.begin() + static_cast<std::ptrdiff_t>(soundsBefore),
+                                           atEnd->sounds.end()),
+                  expectedSounds);
+    }
+}
+
 TEST(ReplayHost, FramesAreUnseenOnlyBeforeTheQuickPartsLastRead) {
     const Demo demo = DemoPrefix(Fixture("play-5"), 400);
     std::vector<std::pair<uint64_t, bool>> looks;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "base/safe_file_write.h"
@@ -118,7 +119,8 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
             continue;
         }
         // A seek: the demo is watched again, replayed without waits up to the read sought.
-        if (const std::optional<uint64_t> target = timeline_.TakeSeek(); target && watching_) {
+        if (const std::optional<uint64_t> target = std::exchange(seekBack_, std::nullopt);
+            target && watching_) {
             watched = WatchedDemo{watching_, watchingName_, false, *target, watchingPath_};
             continue;
         }
@@ -177,7 +179,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         }
         if (!restarting_ && host_->Replaying() && replay_.load(std::memory_order_relaxed) == kReplayStopped)
             restarting_ = true;
-        if (!restarting_ && host_->Watching() && timeline_.SeekTarget()) restarting_ = true;
+        if (!restarting_ && host_->Watching() && SeekNeedsNewGame()) restarting_ = true;
         if (!restarting_ && request_.load(std::memory_order_relaxed) != kNoRequest) restarting_ = true;
         if (restarting_) throw GameStopped{};
         if (controls.language) game_->screen.messageLanguage = controls.language();
@@ -198,16 +200,17 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     if (timelined) {
         hooks.paceWatchedRead = [this, &window](bool polling) {
             const std::optional<uint8_t> mask = PaceWatchedRead(timeline_, *host_, window, polling);
-            if (!mask) {
-                restarting_ = true;  // a seek
+            if (mask) return *mask;
+            if (SeekNeedsNewGame()) {
+                restarting_ = true;
                 throw GameStopped{};
             }
-            return *mask;
+            return uint8_t{0};  // this read is the demo's, and the next ones up to the read sought
         };
     }
     hooks.keyRead = [this](uint8_t mask, KeySource source) {
         // A demo's reads go to the recordings whole, when the keyboard takes over.
-        if (source == KeySource::Watched) timeline_.SetPosition(host_->Reads());
+        if (source != KeySource::Live) timeline_.SetPosition(host_->Reads());
         if (source != KeySource::Live) return;
         if (recorder_) recorder_->Record(mask);
         session_.Record(mask, host_->PlayerInGame());
@@ -263,6 +266,15 @@ void DemoSession::RecordTakenOver(const Demo& prefix, const WindowDemoControls& 
         return;
     }
     SayOnStderr("the game taken over is not recorded: " + (error.empty() ? "no free name" : error));
+}
+
+// Game thread: a seek asked for. Forward, the demo is replayed quickly from where it is; back, a new game
+// is to replay it from the start (seekBack_): true then.
+bool DemoSession::SeekNeedsNewGame() {
+    const std::optional<uint64_t> target = timeline_.TakeSeek();
+    if (!target || host_->SkipTo(*target)) return false;
+    seekBack_ = *target;
+    return true;
 }
 
 WatchResult DemoSession::RequestWatch(const std::filesystem::path& path, std::string* error) {

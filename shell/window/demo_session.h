@@ -100,6 +100,7 @@ class DemoSession {
     void HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls);
     void RecordTakenOver(const Demo& prefix, const WindowDemoControls& controls);
     std::optional<WatchedDemo> TakeRequestedWatch();
+    bool SeekNeedsNewGame();
 
     LaunchOptions options_;
     std::shared_ptr<const Demo> watched_;
@@ -107,6 +108,7 @@ class DemoSession {
     std::shared_ptr<const Demo> watching_;
     std::string watchingName_;
     std::filesystem::path watchingPath_;  // empty for this run's own game
+    std::optional<uint64_t> seekBack_;    // the read a new game is to be watched from (a seek back)
     // A demo to watch (or this run to rewind) in place of the game played now, asked for by the window.
     enum Request { kNoRequest, kWatchRequested, kRewindRequested };
     std::atomic<int> request_{kNoRequest};
