@@ -2,7 +2,8 @@
 # Demos in the real window, under a virtual X display: a recording made with keys sent by xdotool
 # replays headless to the state the window had when it quit; a recording ended by SIGTERM, SIGHUP or
 # SIGQUIT is complete and one ended by SIGKILL is valid; watching (with --play or the demo named alone)
-# shows in the title, F5 speeds it up, and the player takes over when the demo runs out. Exits 77 (skipped) without a display or xdotool.
+# shows in the title, F5 speeds it up, and the player takes over when the demo runs out. Exits 77
+# (skipped) without a display or xdotool.
 set -u
 krast=$1
 . "$(dirname "$0")/../window/xdotool_prelude.sh"
