@@ -3,8 +3,8 @@
 # desktop entry, then 'apt-get install' of it into a bare Debian root (debootstrap minbase, made once
 # per build tree and kept as a tarball), where 'krast --version', 'man krast' and a headless replay of
 # a fixture demo must work, the replay's dump equal to the one REFERENCE_PROGRAM writes (by default the
-# normal build's, build-test/shell/krast, brought up to date first), and the game must start with a
-# typo in its settings file.
+# normal build's, build-test/shell/krast, brought up to date first), the game must start with a
+# typo in its settings file, and xdg-mime must know a demo file's type and open it with the game.
 # The bare root's mounts (/proc, /dev, apt's archives) live in a mount namespace of its own: they end
 # with the check, however it ends, and the root is removed only once nothing is mounted in it.
 # Usage: packaging/check_deb.sh dist/krast_VERSION_amd64.deb [REFERENCE_PROGRAM]   (root or sudo; apt's network)
@@ -44,6 +44,18 @@ if [ "${1:-}" = --in-bare-root ]; then
   # The installed program with a typo in its settings file: one line, and a game that runs (SDL's dummy
   # video, no display).
   in_root "/tmp/players_files_test.sh /usr/games/krast"
+  # A desktop's view of a demo file: xdg-mime (with the shared MIME database, its reader and the
+  # desktop entries' cache that a desktop brings) knows the type by the name and by the first line, and
+  # opens it with the game.
+  in_root "apt-get install -y --no-install-recommends xdg-utils libfile-mimeinfo-perl shared-mime-info \
+    desktop-file-utils > /tmp/apt.log 2>&1" || { tail -20 "$root/tmp/apt.log"; exit 1; }
+  in_root 'cp /tmp/guided-6.kdemo /tmp/x.kdemo && cp /tmp/guided-6.kdemo /tmp/unnamed-demo
+    type=$(xdg-mime query filetype /tmp/x.kdemo); echo "xdg-mime query filetype x.kdemo: $type"
+    by_content=$(xdg-mime query filetype /tmp/unnamed-demo); echo "xdg-mime query filetype unnamed-demo: $by_content"
+    opener=$(xdg-mime query default application/x-krast-demo)
+    echo "xdg-mime query default application/x-krast-demo: $opener"
+    [ "$type" = application/x-krast-demo ] && [ "$by_content" = application/x-krast-demo ] &&
+      [ "$opener" = krast.desktop ] || { echo "check_deb: xdg-mime does not give the demo type or krast.desktop" >&2; exit 1; }'
   exit 0
 fi
 
@@ -113,4 +125,5 @@ $sudo cp tests/fixtures/demos/guided-6.kdemo tests/window/players_files_test.sh 
 $sudo unshare --mount --propagation private -- "$here/check_deb.sh" --in-bare-root "$root" "$deb" "$cache/apt-archives"
 "$reference" --headless --play tests/fixtures/demos/guided-6.kdemo --dump-state "$work/guided-6.json"
 cmp "$work/installed-guided-6.json" "$work/guided-6.json"
-echo "installed: krast --version, man krast, the headless replay (dump as the build tree's) and a settings typo work"
+echo "installed: krast --version, man krast, the headless replay (dump as the build tree's), a settings typo"
+echo "and the demo's type (xdg-mime: by name and first line, opened by krast.desktop) work"

@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "base/system.h"
 #include "demo/demo_file.h"
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
     auto* continueOption = app.add_flag("--continue", options.continueSession,
                                         "Continue the last game played in the window where it was left")
                                ->disable_flag_override();
+    // A demo named alone is watched as with --play: what a file manager or a drop onto the program gives.
+    std::vector<std::string> demosToWatch;
+    auto* demoOption =
+        app.add_option("FILE.kdemo", demosToWatch, "Watch this demo, as --play FILE.kdemo does");
     std::string language;
     auto* languageOption = app.add_option("--language", language,
                                           "Menus and messages in English (en) or Japanese (ja) for this run")
@@ -116,7 +122,7 @@ int main(int argc, char** argv) {
                                  {languageOption, "en|ja"}}) {
         option->option_text(value);
     }
-    for (auto* option : {recordOption, forceOption, playOption, continueOption, languageOption})
+    for (auto* option : {recordOption, forceOption, playOption, demoOption, continueOption, languageOption})
         option->group(playing);
     for (auto* option : {headlessOption, dumpOption, screenshotOption, fuzzReadsOption, fuzzSeedOption,
                          stopAtOption, floorOption, rngOption})
@@ -137,6 +143,9 @@ int main(int argc, char** argv) {
     fuzzReadsOption->needs(headlessOption);
     stopAtOption->needs(headlessOption);
     forceOption->needs(recordOption);
+    // Only the window watches a demo named alone: --headless replays the one --play names.
+    for (auto* option : {playOption, headlessOption, recordOption, continueOption, floorOption})
+        demoOption->excludes(option);
 
     try {
         app.parse(argc, argv);
@@ -154,6 +163,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());
     }
+    if (demosToWatch.size() > 1)
+        return UsageError("one demo at a time, not " + std::to_string(demosToWatch.size()));
+    if (demoOption->count()) options.playPath = demosToWatch.front();
     const bool headless = headlessOption->count() > 0;
     if (headless && !playOption->count() && !fuzzReadsOption->count()) {
         return UsageError("--headless needs --play FILE or --fuzz-reads N");
@@ -167,13 +179,15 @@ int main(int argc, char** argv) {
     }
     const std::pair<const CLI::Option*, const std::string&> files[] = {
         {playOption, options.playPath},
+        {demoOption, options.playPath},
         {recordOption, options.recordPath},
         {dumpOption, options.dumpStatePath},
         {screenshotOption, options.screenshotPath}};
     for (const auto& [option, path] : files) {
         if (option->count() == 0) continue;
+        if (path.empty() && option == demoOption) return UsageError("the demo to watch is named \"\"");
         if (path.empty()) return UsageError(option->get_name() + " needs a file name, not \"\"");
-        if (path == krast::kStandardInput && option != playOption)
+        if (path == krast::kStandardInput && option != playOption && option != demoOption)
             return UsageError(option->get_name() + ": \"-\" is not standard output here; name a file");
     }
     options.language = krast::LanguageNamed(language);

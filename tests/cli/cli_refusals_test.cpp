@@ -178,9 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--floor", "2", "--headless", "--play", "good.kdemo"},
                    "--floor excludes --headless"},
         BadOptions{"UnknownOption", {"--bogus"}, "The following argument was not expected: --bogus"},
+        // A name alone is a demo to watch in the window, and only that.
         BadOptions{"StrayArgument",
                    {"--headless", "--play", "good.kdemo", "stray"},
-                   "The following argument was not expected: stray"},
+                   "--headless excludes FILE.kdemo"},
+        BadOptions{"DemoAloneAndPlay", {"good.kdemo", "--play", "taken.kdemo"}, "--play excludes FILE.kdemo"},
+        BadOptions{"DemoAloneHeadless",
+                   {"--headless", "good.kdemo", "--dump-state", "o.json"},
+                   "--headless excludes FILE.kdemo"},
+        BadOptions{
+            "DemoAloneRecorded", {"good.kdemo", "--record", "r.kdemo"}, "--record excludes FILE.kdemo"},
+        BadOptions{"DemoAloneContinued", {"--continue", "good.kdemo"}, "--continue excludes FILE.kdemo"},
+        BadOptions{"DemoAloneAndFloor", {"good.kdemo", "--floor", "3"}, "--floor excludes FILE.kdemo"},
+        BadOptions{"DemoAloneDumped",
+                   {"good.kdemo", "--dump-state", "o.json"},
+                   "--dump-state needs --headless, --floor, --record or --continue"},
+        BadOptions{"TwoDemosAlone", {"good.kdemo", "taken.kdemo"}, "one demo at a time, not 2"},
+        BadOptions{"ThreeDemosAlone",
+                   {"good.kdemo", "--language", "ja", "taken.kdemo", "taken.kdemo"},
+                   "one demo at a time, not 3"},
+        BadOptions{"DemoAloneNamedNothing", {""}, "the demo to watch is named \"\""},
         BadOptions{"PlayTwice",
                    {"--headless", "--play", "good.kdemo", "--play", "good.kdemo"},
                    "--play: At Most 1 required but received 2"},
@@ -380,14 +397,25 @@ TEST(CliOutputCheck, AnOutputThatCannotBeWrittenIsRefusedFirst) {
     EXPECT_EQ(result.out, "") << "refused before the floor is printed";
 }
 
+// Named with --play or alone (as a file manager opens it), a demo is checked as the headless run checks it.
 TEST(CliDemoFile, TheWindowRefusesABadDemoBeforeItOpens) {
     ScratchDir dir;
     WriteText(dir / "in.kdemo", "KRAST-DEMO 1\n1 0\n");
+    std::filesystem::create_directory(dir / "folder.kdemo");
     const auto before = dir.Entries();
-    const auto result = RunKrast({"--play", "in.kdemo"}, dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "krast: in.kdemo: line 2: count is 0 (1 to 2147483647)\n");
-    EXPECT_EQ(dir.Entries(), before);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--play", "in.kdemo"}, "in.kdemo: line 2: count is 0 (1 to 2147483647)"},
+        {{"in.kdemo"}, "in.kdemo: line 2: count is 0 (1 to 2147483647)"},
+        {{"--language", "ja", "in.kdemo"}, "in.kdemo: line 2: count is 0 (1 to 2147483647)"},
+        {{"missing.kdemo"}, "missing.kdemo: cannot open: No such file or directory"},
+        {{"folder.kdemo"}, "folder.kdemo: cannot read: it is a directory"}};
+    for (const auto& [args, error] : cases) {
+        SCOPED_TRACE(args.back());
+        const auto result = RunKrast(args, dir);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "krast: " + error + "\n");
+        EXPECT_EQ(dir.Entries(), before);
+    }
 }
 
 TEST(CliRecordTarget, APlaceThatCannotBeWrittenIsRefusedBeforeTheGame) {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Demos in the real window, under a virtual X display: a recording made with keys sent by xdotool
 # replays headless to the state the window had when it quit; a recording ended by SIGTERM, SIGHUP or
-# SIGQUIT is complete and one ended by SIGKILL is valid; watching shows in the title, F5 speeds it up, and the player
-# takes over when the demo runs out. Exits 77 (skipped) without a display or xdotool.
+# SIGQUIT is complete and one ended by SIGKILL is valid; watching (with --play or the demo named alone)
+# shows in the title, F5 speeds it up, and the player takes over when the demo runs out. Exits 77
+# (skipped) without a display or xdotool.
 set -u
 krast=$1
 . "$(dirname "$0")/../window/xdotool_prelude.sh"
@@ -43,8 +44,8 @@ for signal in TERM HUP QUIT; do  # closing the terminal, Ctrl+\: the final save 
     { fail "$signal: the replay ends in another state than the window"; show_difference "$signal.json" "$signal-replay.json"; }
 done
 
-# 3. Watching: the title says so until the demo runs out; F5 held makes that come sooner; then the
-#    keyboard plays on.
+# 3. Watching (with --play, then named alone): the title says so until the demo runs out; F5 held makes
+#    that come sooner; then the keyboard plays on.
 "$krast" --play r.kdemo 2> run2.err &
 pid=$!
 win=$(window_of $pid) || fail "no window"
@@ -53,7 +54,7 @@ normal=$(wait_title "$win" -plain 600) || fail "the demo never ended"
 xdotool key ctrl+q
 wait $pid || fail "watching: exit status $?"
 
-"$krast" --play r.kdemo 2> run3.err &
+"$krast" r.kdemo 2> run3.err &  # named alone, as a file manager opens it: the same watching
 pid=$!
 win=$(window_of $pid) || fail "no window"
 wait_title "$win" "watching r.kdemo" 150 > /dev/null || fail "the title does not say a demo plays"

@@ -1,6 +1,6 @@
 # Installs the build into a fresh temporary prefix and checks that the program, its sounds (where the
-# program looks for them), the desktop entry, the icons, the metadata and the manual page land where a
-# Linux desktop looks for them.
+# program looks for them), the desktop entry, the demo file's type, the icons, the metadata and the
+# manual page land where a Linux desktop looks for them.
 # cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM_DIR=bin -DDATA_FROM_PROGRAM=../share/krast -P install_check.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
@@ -11,7 +11,8 @@ if(NOT result EQUAL 0)
 endif()
 cmake_path(APPEND PROGRAM_DIR "${DATA_FROM_PROGRAM}" OUTPUT_VARIABLE sound_dir)
 cmake_path(NORMAL_PATH sound_dir)
-set(expected ${PROGRAM_DIR}/krast share/applications/krast.desktop share/man/man6/krast.6.gz ${sound_dir}/SOUND/TEND.WAV)
+set(expected ${PROGRAM_DIR}/krast share/applications/krast.desktop share/mime/packages/krast.xml
+    share/man/man6/krast.6.gz ${sound_dir}/SOUND/TEND.WAV)
 foreach(n RANGE 0 13)
   string(LENGTH "${n}" digits)
   if(digits EQUAL 1)
@@ -30,25 +31,29 @@ if(NOT metainfo)
   message(FATAL_ERROR "missing after install: share/metainfo/*.metainfo.xml")
 endif()
 file(STRINGS "${PREFIX}/share/applications/krast.desktop" entry)
-foreach(line "Exec=krast" "Icon=krast" "Type=Application")
+# Opens a demo file (the one name a file manager passes), which has its type.
+foreach(line "Exec=krast %f" "Icon=krast" "Type=Application" "MimeType=application/x-krast-demo;")
   if(NOT "${line}" IN_LIST entry)
     message(FATAL_ERROR "krast.desktop lacks '${line}'")
   endif()
 endforeach()
-# Every icon is a PNG as large as its folder says (the width and height at bytes 16 to 23).
+# Every icon, the game's and a demo file's, is a PNG as large as its folder says (the width and height at
+# bytes 16 to 23).
 foreach(size 16 32 48 64 128 256)
-  set(icon "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/krast.png")
-  if(NOT EXISTS "${icon}")
-    message(FATAL_ERROR "missing after install: share/icons/hicolor/${size}x${size}/apps/krast.png")
-  endif()
-  file(READ "${icon}" header LIMIT 24 HEX)
-  math(EXPR expected_hex "${size}" OUTPUT_FORMAT HEXADECIMAL)
-  string(SUBSTRING "${expected_hex}" 2 -1 digits)
-  string(LENGTH "${digits}" length)
-  math(EXPR padding "8 - ${length}")
-  string(REPEAT "0" ${padding} zeros)
-  if(NOT header MATCHES "^89504e47.*${zeros}${digits}${zeros}${digits}$")
-    message(FATAL_ERROR "share/icons/hicolor/${size}x${size}/apps/krast.png is not a ${size} by ${size} PNG: ${header}")
-  endif()
+  foreach(name apps/krast mimetypes/application-x-krast-demo)
+    set(relative "share/icons/hicolor/${size}x${size}/${name}.png")
+    if(NOT EXISTS "${PREFIX}/${relative}")
+      message(FATAL_ERROR "missing after install: ${relative}")
+    endif()
+    file(READ "${PREFIX}/${relative}" header LIMIT 24 HEX)
+    math(EXPR expected_hex "${size}" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${expected_hex}" 2 -1 digits)
+    string(LENGTH "${digits}" length)
+    math(EXPR padding "8 - ${length}")
+    string(REPEAT "0" ${padding} zeros)
+    if(NOT header MATCHES "^89504e47.*${zeros}${digits}${zeros}${digits}$")
+      message(FATAL_ERROR "${relative} is not a ${size} by ${size} PNG: ${header}")
+    endif()
+  endforeach()
 endforeach()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -48,6 +48,9 @@ expect_refusal "not a number" "KRAST-DEMO 1\nleft 2\n" --headless --play in.kdem
 expect_refusal "binary" "\211PNG\r\n\032\n" --headless --play in.kdemo $outputs
 expect_refusal "missing file" "$good" --headless --play missing.kdemo --dump-state out.json
 expect_refusal "bad demo to watch in the window" "KRAST-DEMO 1\n1 -2\n" --play in.kdemo
+expect_refusal "bad demo named alone (dropped onto krast.exe)" "KRAST-DEMO 1\n1 -2\n" in.kdemo
+expect_refusal "two demos named alone" "$good" in.kdemo in.kdemo
+expect_refusal "a demo named alone with --headless" "$good" --headless in.kdemo
 expect_refusal "screenshot without --headless" "$good" --screenshot out.png
 expect_refusal "floor 17" "$good" --floor 17
 

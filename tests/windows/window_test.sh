@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows program's window under Wine, in a virtual X display: the title picture appears as the
 # headless program draws it, F12 saves it to the Pictures folder, a key starts a game, a menu opens,
-# Ctrl+Q quits with status 0, and the recording made there replays on Linux to the window's state.
+# Ctrl+Q quits with status 0, the recording made there replays on Linux to the window's state, and
+# watched again by naming it alone (as a drop onto krast.exe does) it plays in the window.
 # Leaves the window with its menu open in OUTPUT_DIR/windows-menu.png.
 # Usage: window_test.sh OUTPUT_DIR (in the virtual X display of start_wine_test.sh)
 set -u
@@ -92,4 +93,32 @@ status=$?
 "$linux_krast" --headless --play game.kdemo --dump-state linux.json || fail "the recording does not replay on Linux"
 grep -q '"floorNo":1' window.json || fail "the recorded game did not start"
 cmp -s window.json linux.json || fail "the Linux replay ends in another state than the window"
+
+# A demo dropped onto krast.exe: Explorer starts it in another folder with the demo's whole path as its
+# one argument. The title says the demo plays until it runs out; then Ctrl+Q still quits.
+dropped="Z:$(pwd | tr / '\\')\\game.kdemo"
+mkdir -p elsewhere
+(cd elsewhere && "$wine" "$krast_exe" "$dropped" > out.txt 2> err.txt) &
+pid=$!
+win=""
+for _ in $(seq 300); do
+  win=$(xdotool search --name "game.kdemo" 2> /dev/null | head -n 1)
+  [ -n "$win" ] && break
+  sleep 0.05
+done
+if [ -z "$win" ]; then
+  fail "a demo named alone does not play in the window"; cat elsewhere/err.txt; kill $pid
+else
+  echo "the dropped demo plays: $(xdotool getwindowname "$win")"
+  ended=""
+  for _ in $(seq 600); do
+    case "$(xdotool getwindowname "$win" 2> /dev/null)" in *game.kdemo*) sleep 0.1 ;; *) ended=yes; break ;; esac
+  done
+  [ -n "$ended" ] || fail "the dropped demo never ran out"
+  xdotool windowfocus --sync "$win" 2> /dev/null
+  xdotool key ctrl+q
+  wait $pid
+  status=$?
+  [ $status -eq 0 ] || { fail "Ctrl+Q after the dropped demo: exit status $status"; cat elsewhere/err.txt; }
+fi
 finish
