@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         return UsageError("--record and --play go together only with --headless (to copy a demo)");
     }
     if (dumpOption->count() && !headless && !floorOption->count() && !recordOption->count() &&
-        !playOption->count() && !continueOption->count()) {
+        !playOption->count() && !demoOption->count() && !continueOption->count()) {
         return UsageError("--dump-state needs --headless, --floor, --play, --record or --continue");
     }
     const std::pair<const CLI::Option*, const std::string&> files[] = {

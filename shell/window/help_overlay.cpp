@@ -24,6 +24,8 @@ struct Line {
 struct Words {
     std::string_view title, game, window, pad, closes;
     std::string_view windowWhat[7];
+    std::string_view demo;
+    std::string_view demoWhat[6];
 };
 
 const Words& WordsIn(MessageLanguage language) {
@@ -33,14 +35,18 @@ const Words& WordsIn(MessageLanguage language) {
         "ウィンドウ",
         "パッド",
         "どのキーを押しても閉じます",
-        {"この一覧", "シャープ表示", "全画面", "画面写真", "デモの早送り", "メニュー", "終了"}};
+        {"この一覧", "シャープ表示", "全画面", "画面写真", "デモの早送り", "メニュー", "終了"},
+        "デモ",
+        {"巻き戻す", "一時停止", "前後へ移動", "1コマ進む・戻る", "速さ", "ここから操作"}};
     static const Words english = {
         "Keys",
         "Game",
         "Window",
         "Pad",
         "Press any key to close this",
-        {"This help", "Sharp pixels", "Fullscreen", "Screenshot", "Fast demo", "Menu", "Quit"}};
+        {"This help", "Sharp pixels", "Fullscreen", "Screenshot", "Fast demo", "Menu", "Quit"},
+        "Demo",
+        {"Rewind", "Pause", "Seek", "Step", "Speed", "Take over"}};
     return language == MessageLanguage::English ? english : japanese;
 }
 
@@ -97,6 +103,11 @@ void DrawHelp(const ScaledPainter& p, int top, int width, int height, const KeyB
     const char* windowKeys[7] = {"F1", "F10", "F11, Alt+Enter", "F12", "F5, `", "Alt", "Ctrl+Q"};
     std::vector<Line> right = {{"", std::string(words.window)}};
     for (int i = 0; i < 7; ++i) right.push_back({windowKeys[i], std::string(words.windowWhat[i])});
+    // While a demo is watched (F6 also outside one: one's own game rewound).
+    const char* demoKeys[6] = {"F6", "Space", "←→ Home End", ", .", "- +", "T, Enter"};
+    right.push_back({"", ""});
+    right.push_back({"", std::string(words.demo)});
+    for (int i = 0; i < 6; ++i) right.push_back({demoKeys[i], std::string(words.demoWhat[i])});
 
     int leftKeys = 0, rightKeys = 0;
     const int leftWidth = ColumnWidth(left, &leftKeys), rightWidth = ColumnWidth(right, &rightKeys);
