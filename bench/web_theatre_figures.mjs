@@ -65,10 +65,11 @@ try {
       times.push(await seekMs(page, length - 1));
       times.push(await seekMs(page, round + 1));  // back near the start, for the next round
     }
-    const toEnd = times.filter((_, i) => i % 2 === 0).sort((a, b) => a - b);
+    const toEnd = times.filter((_, i) => i % 2 === 0);
+    const sorted = [...toEnd].sort((a, b) => a - b);
     console.log(`${name} (${length.toLocaleString('en')} reads): seek to the end ` +
-      `median ${toEnd[toEnd.length >> 1].toFixed(0)} ms, slowest ${toEnd[toEnd.length - 1].toFixed(0)} ms ` +
-      `(${rounds} rounds)`);
+      `median ${sorted[sorted.length >> 1].toFixed(0)} ms, slowest ${sorted[sorted.length - 1].toFixed(0)} ms ` +
+      `(${rounds} rounds: ${toEnd.map((ms) => ms.toFixed(0)).join(", ")} ms)`);
     if (name === 'the winning demo') {
       const {link} = await page.evaluate(() => window.krast.shareDemo());
       console.log(`the winning demo's share link: ${link.length.toLocaleString('en')} characters`);

@@ -183,8 +183,6 @@
       return position < 0 ? null : {position, length: page.module._krast_timeline_length(),
         paused: page.demoPaused(), seeking: page.seeking};
     },
-    // Replays demo text without waits or sound and hands the keys over where it ends, as Continue does.
-    continueDemo: (text) => page.startRun(new TextEncoder().encode(text), {kind: 'continue', name: 'the demo'}),
     // The game's back buffer now, as 0xRRGGBB numbers row by row.
     backBuffer: () => {
       const address = page.module?._krast_back_buffer();

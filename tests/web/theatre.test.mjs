@@ -161,11 +161,16 @@ test('a share link opened in a fresh browser watches the demo to the desktop\'s 
     const {page: opened, errors} = await openGame(phone.context, `${server.url}${fragment}`);
     await opened.waitForFunction(() => window.krast.phase() === 'watching' && window.krast.timeline() !== null);
     await opened.waitForFunction(() => window.krast.stateDump().keyReads > 300, null, {timeout: 30000});
+    const barShown = () => opened.waitForFunction(() =>
+      getComputedStyle(document.getElementById('demo-bar')).opacity === '1');
+    await opened.mouse.move(20, 20);  // the timeline fades while nothing moves: a pointer that moves brings it back
+    await barShown();
     await opened.screenshot({path: path.join(SHOTS, 'share-link-opened-phone.png')});
     await opened.evaluate(() => window.krast.setDemoPaused(true));  // a paused demo's timeline stays
+    await barShown();
     await opened.screenshot({path: path.join(SHOTS, 'timeline-phone.png')});
     await opened.evaluate(() => window.krast.setDemoPaused(false));
-    await opened.mouse.move(20, 20);  // the timeline has faded: a pointer that moves brings it back
+    await opened.mouse.move(30, 30);
     await opened.locator('#demo-end').click();
     await opened.waitForFunction(() => window.krast.phase() === 'stopped', null, {timeout: 60000});
     assert.deepEqual(await opened.evaluate(() => window.krast.stateDump()), runHeadless(ending).state);
