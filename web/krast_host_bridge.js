@@ -148,7 +148,10 @@
       return heard && this.speed <= 1;
     }
 
+    // A paused demo does not wait for a sound (which is paused too): it goes on to its next key read and
+    // waits there, where a seek, a step or a take-over is carried out.
     async waitSoundEnd() {
+      if (this.phase === 'watching' && this.demoPaused()) return this.quitRequested;
       await Promise.race([this.sound.waitEnd(), new Promise((resolve) => { this.soundStopWaiter = resolve; })]);
       this.soundStopWaiter = null;
       return this.quitRequested;

@@ -40,7 +40,9 @@
     timelineCommand(command, value = 0) {
       if (!this.module || this.phase !== 'watching') return;
       this.module._krast_timeline(COMMAND[command], value);
-      this.wake(this.keyWaiters);  // a paused demo waits at a key read: it hears of it at once
+      // A paused demo waits at a key read, or for a sound that pausing holds: it hears of it at once.
+      this.soundStopWaiter?.();
+      this.wake(this.keyWaiters);
       this.showTimeline();
     }
 

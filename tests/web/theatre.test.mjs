@@ -26,8 +26,11 @@ function firstReads(text, reads) {
 
 const timeline = (page) => page.evaluate(() => window.krast.timeline());
 
-// Watches demo text at 1× and pauses it at once.
+// Watches demo text at 1× and pauses it at once (the game before is quit first, so that what is paused is
+// the new demo, never the one it replaces).
 async function watchPaused(page, text) {
+  await page.keyboard.press('Control+q');
+  await page.waitForFunction(() => !window.krast.isRunning());
   await page.evaluate((t) => { window.watching = window.krast.playDemo(t, {speed: 1}); }, text);
   await page.waitForFunction(() => window.krast.phase() === 'watching' && window.krast.timeline() !== null);
   await page.evaluate(() => window.krast.setDemoPaused(true));
