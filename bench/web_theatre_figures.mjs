@@ -1,7 +1,9 @@
 // How long a seek takes in the browser: from asking for the last read of a demo watched (paused at its start)
 // to its picture shown there, for a game-like demo of 200,000 key reads (made by the desktop program's fuzzer)
 // and the winning demo (tests/ending/ending.kdemo); and the length of the winning demo's share link. The
-// site is build-web/site (tools/web/build.sh), the desktop program KRAST_BINARY (default build-test's).
+// site is build-web/site (tools/web/build.sh), the desktop program KRAST_BINARY (default build-test's). The
+// rounds are printed in order: the first seek after the page has loaded also waits for the browser to compile
+// the replay's code fully (the program starts on the browser's quick, slower compile of it).
 // Run after npm ci in tests/web:
 //   node bench/web_theatre_figures.mjs [--rounds N]
 import {execFileSync} from 'node:child_process';

@@ -27,10 +27,12 @@ function firstReads(text, reads) {
 const timeline = (page) => page.evaluate(() => window.krast.timeline());
 
 // Watches demo text at 1× and pauses it at once (the game before is quit first, so that what is paused is
-// the new demo, never the one it replaces).
+// the new demo, never the one it replaces). Sound is allowed by a key first: a paused demo must never be
+// held by a sound the pause holds.
 async function watchPaused(page, text) {
   await page.keyboard.press('Control+q');
   await page.waitForFunction(() => !window.krast.isRunning());
+  await page.keyboard.press('Shift');
   await page.evaluate((t) => { window.watching = window.krast.playDemo(t, {speed: 1}); }, text);
   await page.waitForFunction(() => window.krast.phase() === 'watching' && window.krast.timeline() !== null);
   await page.evaluate(() => window.krast.setDemoPaused(true));
