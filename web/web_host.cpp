@@ -75,6 +75,7 @@ std::optional<DemoPlan> PlanOf(std::shared_ptr<const Demo> demo, WebDemo kind, u
 uint8_t WatchPace::ReadKeys(bool polling) {
     if (timeline_ && timeline_->Paused()) {
         StopIf(JsWaitKeysOrTick());
+        StopIf(JsStopRequested(1));  // the page's stop before the next key read, also while paused
     } else if (polling && !JsFrameMayRunOn(nullptr)) {
         StopIf(JsWaitFrame());
     }
