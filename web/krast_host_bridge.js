@@ -17,7 +17,6 @@
     // or a frame still owed by a speed above 1×.
     frameMayRunOn(pixelsAddress) {
       if (pixelsAddress) this.pixelsAddress = pixelsAddress;
-      if (this.paused) return false;
       if (this.speed === 'end') return performance.now() - this.sliceStart < FAST_SLICE_MS;
       if (this.frameCredits > 0) {
         --this.frameCredits;
@@ -26,16 +25,18 @@
       return false;
     }
 
+    // A demo watched at half speed waits two ticks for each frame.
     async waitFrame() {
-      while (this.paused && !this.quitRequested) await new Promise((resolve) => this.resumeWaiters.push(resolve));
       if (this.speed === 'end') {
         this.present();
         await new Promise((resolve) => setTimeout(resolve, 0));
         this.sliceStart = performance.now();
       } else {
         if (this.screen.framesShown === 0) this.present();  // the title at once, not a tick later
-        await new Promise((resolve) => this.tickWaiters.push(resolve));
-        this.frameCredits = this.speed - 1;
+        for (let ticks = this.speed < 1 ? 2 : 1; ticks > 0 && !this.quitRequested; --ticks) {
+          await new Promise((resolve) => this.tickWaiters.push(resolve));
+        }
+        this.frameCredits = Math.max(0, this.speed - 1);
         this.presentPending = true;
       }
       return this.quitRequested;
@@ -67,6 +68,43 @@
       this.handOverState = this.stateDump();
       this.handOverPicture = this.screen.rgba.slice();
       this.showPhase('Playing on where you left off.');
+    }
+
+    // A seek starts the watched demo's game again, replayed without waits, sound or pictures up to `target`
+    // (none: watched from its start). The last game's picture is gone with it.
+    seekStarted(target) {
+      this.seeking = target > 0;
+      this.sound.stop();
+      this.announcer.newGame();
+      this.presentPending = false;
+      this.pixelsAddress = 0;
+      this.frameCredits = 0;
+      this.sliceStart = performance.now();
+      this.showTimeline();
+    }
+
+    // The seek has come to its read: its picture is shown, as a straight replay to there shows it.
+    seekReached(pixelsAddress) {
+      this.seeking = false;
+      if (pixelsAddress) this.pixelsAddress = pixelsAddress;
+      this.present();
+      this.followMessages({quietly: true});  // the messages before the seek's read are not said
+      this.showTimeline();
+    }
+
+    // The player has taken over the watched demo at this very read: the keys are the player's, and the
+    // recording holds the demo up to here followed by what the player plays.
+    tookOver() {
+      this.demo = null;
+      this.seeking = false;
+      this.runKind = 'live';
+      this.phase = 'playing';
+      this.speed = 1;
+      this.frameCredits = 0;
+      this.sound.pause(false);
+      this.focusGame();
+      this.showPhase('You have taken over: the keys are yours. Save demo or Share keeps the demo up to here ' +
+        'and what you play.');
     }
 
     keyMask() {
@@ -107,10 +145,13 @@
     playSound(slot, mode) {
       if (this.speed === 'end' && mode !== SOUND_MODE_LOOP) return false;
       const heard = this.sound.play(slot, mode);
-      return heard && this.speed === 1;
+      return heard && this.speed <= 1;
     }
 
+    // A paused demo does not wait for a sound (which is paused too): it goes on to its next key read and
+    // waits there, where a seek, a step or a take-over is carried out.
     async waitSoundEnd() {
+      if (this.phase === 'watching' && this.demoPaused()) return this.quitRequested;
       await Promise.race([this.sound.waitEnd(), new Promise((resolve) => { this.soundStopWaiter = resolve; })]);
       this.soundStopWaiter = null;
       return this.quitRequested;
@@ -129,9 +170,8 @@
       this.touch.tick();
       if (this.pads.tick()) this.wake(this.keyWaiters);
       this.pollPads();
-      if (this.phase === 'watching') this.showProgress();
+      if (this.phase === 'watching') this.showTimeline();
       this.followMessages();
-      if (this.paused) return;
       if (this.presentPending) {
         this.presentPending = false;
         this.present();
@@ -141,7 +181,7 @@
     }
 
     // The game's new messages, said to a screen reader (not those of a session replayed quickly).
-    followMessages({quietly = this.phase === 'continuing'} = {}) {
+    followMessages({quietly = this.phase === 'continuing' || this.seeking} = {}) {
       if (!this.module) return;
       const module = this.module;
       this.announcer.follow(module._krast_messages_shown(),

@@ -65,6 +65,9 @@
         } else {
           $('fullscreen').focus();
         }
+      } else if (this.phase === 'watching') {
+        // The game's keys are the demo's: the keyboard works the timeline, and nothing reaches the game.
+        if (!event.ctrlKey && !event.altKey && !event.metaKey && this.timelineKey(event)) event.preventDefault();
       } else if (this.phase === 'stopped' && this.module && !event.repeat && !event.ctrlKey && !event.altKey &&
                  !event.metaKey && !NOT_RESTARTING.has(event.key)) {
         event.preventDefault();

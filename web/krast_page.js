@@ -2,8 +2,9 @@
 // what scripts and the browser tests may read. What it does is in its parts, a file for each job: the host
 // bridge (krast_host_bridge.js), the input router (krast_input_router.js), the session kept
 // (krast_page_session.js), game runs and demos (krast_runs.js), the status line (krast_status_line.js), the
-// page's controls (krast_page_controls.js), keys of one's own and help (krast_page_keys.js); the program is
-// loaded by krast_loader.js.
+// page's controls (krast_page_controls.js), keys of one's own and help (krast_page_keys.js), the timeline of a
+// demo watched (krast_timeline.js) and demos shared as links (krast_share.js); the program is loaded by
+// krast_loader.js.
 'use strict';
 
 (() => {
@@ -15,7 +16,7 @@
 
   // The parts of the page, each in a file of its own, whose methods the page has.
   const PART_NAMES = ['PageHostBridge', 'PageInputRouter', 'PageSession', 'PageRuns', 'PageStatusLine',
-    'PageControls', 'PageKeys'];
+    'PageControls', 'PageKeys', 'PageTimeline', 'PageShare'];
 
   // The page: the state its parts share, and its timers.
   class KrastPage {
@@ -55,14 +56,14 @@
       this.pixelsAddress = 0;
       this.tickWaiters = [];
       this.keyWaiters = [];
-      this.resumeWaiters = [];
       this.soundStopWaiter = null;
       this.quitRequested = false;
       this.stopAtKeyRead = false;
       this.demo = null;            // the demo watched now or last: {name, reads}
       this.replay = null;          // the continue replayed now: {reads, start}
-      this.speed = 1;              // game ticks per page tick, or 'end'
-      this.paused = false;
+      this.speed = 1;              // game ticks per page tick (0.5: two page ticks a game tick), or 'end'
+      this.seeking = false;        // a seek's quick replay is under way
+      this.timelineIdle = 0;       // the timer that hides the demo's timeline while nothing moves
       this.frameCredits = 0;       // frames the game may take at once before waiting for a tick
       this.run = null;             // the promise of the game running now
       this.launching = Promise.resolve();
@@ -104,6 +105,8 @@
       this.listenToInput();
       this.listenForLeaving();
       this.listenToControls();
+      this.listenToTimeline();
+      this.listenToShare();
     }
 
     // Loads the program and starts the first game; a failure is shown on the picture and the status line.
@@ -129,7 +132,7 @@
       this.checkKeyBindings();
       this.applySettings();
       this.layout.update();
-      this.startRun(null);
+      if (!this.openSharedLink()) this.startRun(null);
     }
   }
 
@@ -174,6 +177,20 @@
     pictureScale: () => page.layout.scale,
     tickCount: () => page.tickCount,
     setDemoPaused: (paused) => page.setPaused(paused),
+    // The timeline of the demo watched: {position, length, paused, seeking}, or null when none is watched.
+    timeline: () => {
+      const position = page.module ? page.module._krast_timeline_position() : -1;
+      return position < 0 ? null : {position, length: page.module._krast_timeline_length(),
+        paused: page.demoPaused(), seeking: page.seeking};
+    },
+    // The game's back buffer now, as 0xRRGGBB numbers row by row.
+    backBuffer: () => {
+      const address = page.module?._krast_back_buffer();
+      return address ? [...page.module.HEAPU32.subarray(address / 4, address / 4 + 320 * 200)].map((p) => p & 0xffffff)
+        : null;
+    },
+    // Share's link to the demo watched, or to the game played so far: resolves to {link} or {error}.
+    shareDemo: () => page.shareDemo(),
     phase: () => page.phase,
     // The state dump at the moment the last continued session handed the keys over, or null.
     handOverState: () => page.handOverState,

@@ -30,17 +30,7 @@
         this.setSetting('scaling', event.target.checked ? 'sharp' : 'stretched'));
       $('touch-toggle').addEventListener('click', () =>
         this.setSetting('touchControls', this.touchControlsShown() ? 'off' : 'on'));
-      $('demo-speed').addEventListener('change', (event) => {
-        const speed = speedValue(event.target.value);
-        this.setSetting('demoSpeed', speed);
-        if (this.phase === 'watching') {
-          this.speed = speed;
-          this.frameCredits = 0;
-          this.sliceStart = performance.now();
-          this.showPhase();
-        }
-      });
-      $('demo-pause').addEventListener('click', () => this.setPaused(!this.paused));
+      $('demo-speed').addEventListener('change', (event) => this.setWatchSpeed(speedValue(event.target.value)));
       $('continue').addEventListener('click', () => this.continueSession());
       $('keys').addEventListener('click', () => this.openKeyDialog());
       $('help-button').addEventListener('click', () => this.openHelp());
@@ -68,7 +58,7 @@
       for (const control of document.querySelectorAll('.toolbar button, .demo-bar button, #restart')) {
         control.addEventListener('click', (event) => { if (event.detail > 0) this.focusGame(); });
       }
-      for (const control of document.querySelectorAll('.toolbar select, .toolbar input, .demo-bar select')) {
+      for (const control of document.querySelectorAll('.toolbar select, .toolbar input, .demo-bar input')) {
         control.addEventListener('change', () => { if (this.lastInput === 'pointer') this.focusGame(); });
       }
 

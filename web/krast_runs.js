@@ -7,19 +7,6 @@
   const RUN_KINDS = {live: 0, watch: 1, continue: 2};  // krast_run's kinds (web_entry.cpp)
 
   class PageRuns {
-    // Pauses the demo watched, or lets it go on (a game played is never paused: it waits for keys).
-    setPaused(paused) {
-      if (this.phase !== 'watching' || paused === this.paused) return;
-      this.paused = paused;
-      this.sound.pause(paused);
-      if (!paused) {
-        this.sliceStart = performance.now();
-        this.wake(this.resumeWaiters);
-      }
-      this.showPhase();
-    }
-
-
     quit() {
       if (!this.module) return;
       this.stopRun().then(() => this.showStopped('The game has ended.',
@@ -30,10 +17,8 @@
     async stopRun() {
       if (!this.run) return;
       this.quitRequested = true;
-      this.paused = false;
       this.wake(this.tickWaiters);
       this.wake(this.keyWaiters);
-      this.wake(this.resumeWaiters);
       this.soundStopWaiter?.();
       await this.run;
     }
@@ -56,7 +41,7 @@
       this.hideReplayProgress();
       if (demoBytes) {
         this.loadDemo(demoBytes);
-        if (kind === 'watch') this.demo = {name, reads: this.module._krast_loaded_demo_reads()};
+        if (kind === 'watch') this.demo = {name, reads: this.module._krast_loaded_demo_reads(), bytes: demoBytes};
         if (kind === 'continue') this.replay = {reads: this.module._krast_loaded_demo_reads(), start: performance.now()};
       }
       this.quitRequested = false;
@@ -69,7 +54,7 @@
       // Short presses no game has read (while a demo played) are not the new game's.
       for (const latch of [this.heldKeys.latch, this.touch.latch, this.pads.latch]) latch.clear();
       this.speed = kind === 'watch' ? speed : 1;
-      this.paused = false;
+      this.seeking = false;
       this.sound.pause(false);
       this.frameCredits = 0;
       // The last game's frame is not shown over the new one's (a continue shows nothing until it hands over).
@@ -89,7 +74,7 @@
       this.saveSession();
       this.run = null;
       this.speed = 1;
-      this.paused = false;
+      this.seeking = false;
       this.sound.stop();
       this.sound.pause(false);
       // The last picture as the game left it.
@@ -141,8 +126,9 @@
 
     recordedDemo() { return this.module ? this.module.UTF8ToString(this.module._krast_recorded_demo()) : ''; }
 
-    saveDemo() {
-      const text = this.recordedDemo();
+    // Saves the game's recording (or `text`, a demo watched) as a demo file.
+    saveDemo(text = null) {
+      text ??= this.recordedDemo();
       if (!text) return;
       const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
       const link = document.createElement('a');

@@ -12,7 +12,7 @@
     sound: [true, false],
     volume: [100, 75, 50, 25],                 // per cent, applied to the sound output only
     language: ['ja', 'en'],                    // the game's messages and the game window's words
-    demoSpeed: [1, 2, 4, 8, 'end'],
+    demoSpeed: [1, 0.5, 2, 4, 8, 'end'],     // ticks of the game for each of the page's, or fastest
     touchControls: ['auto', 'on', 'off'],      // auto: shown on a touch screen
     toldAboutHelp: [false, true],              // the first visit has said that F1 shows the keys
   };

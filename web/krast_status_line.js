@@ -1,42 +1,30 @@
-// What the page tells the player: the status line, the notice line of problems, the demo bar's progress,
-// the overlay of a stopped game and the status said to a screen reader. Part of the page (krast_page.js).
+// What the page tells the player: the status line, the notice line of problems, the overlay of a stopped game and the status said to a screen reader. Part of the page (krast_page.js).
 'use strict';
 
 (() => {
   const $ = (id) => document.getElementById(id);
   // A continue shows its progress once it has taken this long.
   const REPLAY_PROGRESS_AFTER_MS = 250;
-  const speedName = (speed) => (speed === 'end' ? 'to the end' : `${speed}×`);
+  const speedName = (speed) => (speed === 'end' ? 'the fastest speed' : speed === 0.5 ? '½×' : `${speed}×`);
 
   class PageStatusLine {
-    // The status line, the overlay on the picture and the demo bar, as the phase and the demo are now.
+    // The status line, the overlay on the picture and the demo's timeline, as the phase and the demo are now.
     showPhase(message = null, {statusToo = true} = {}) {
       const demo = this.demo;
       let status = message;
       if (!status) {
         if (this.phase === 'loading') status = 'Loading the game…';
         else if (this.phase === 'playing') status = 'Playing. Save demo keeps what you have played.';
-        else if (this.phase === 'watching' && this.paused) status = `Watching ${demo.name}: paused.`;
+        else if (this.phase === 'watching' && this.demoPaused()) status = `Watching ${demo.name}: paused.`;
         else if (this.phase === 'watching') status = `Watching ${demo.name} at ${speedName(this.speed)}.`;
         else if (this.phase === 'continuing') status = 'Continuing where you left off…';
       }
       if (status !== null && statusToo) $('status').textContent = status;
       $('continue').disabled = !this.module || !this.session.has();
-      $('demo-bar').hidden = !demo;
-      $('demo-pause').disabled = this.phase !== 'watching';
-      $('demo-pause').textContent = this.paused ? 'Go on' : 'Pause';
-      $('demo-pause').setAttribute('aria-pressed', String(this.paused));
       $('save-demo').disabled = !(this.module && (this.run || this.phase === 'stopped'));
+      $('share-demo').disabled = $('save-demo').disabled;
       $('watch-demo').disabled = !this.module;
-      if (demo) this.showProgress();
-    }
-
-    showProgress() {
-      const done = this.module ? this.module._krast_key_reads() : 0;
-      const all = this.demo.reads;
-      $('demo-progress').max = Math.max(all, 1);
-      $('demo-progress').value = Math.min(done, all);
-      $('demo-reads').textContent = `${done.toLocaleString('en')} of ${all.toLocaleString('en')} key reads`;
+      this.showTimeline();
     }
 
     // A continue that takes longer than a moment shows how far it has come, and how to stop it.

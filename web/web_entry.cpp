@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "demo/demo_timeline.h"
 #include "game/game.h"
 #include "game/game_calls.h"
 #include "game/game_thread.h"
@@ -22,6 +23,7 @@ struct Run {
 };
 
 Run currentRun;
+krast::DemoTimeline timeline;  // the demo watched now, across the games its seeks start
 std::optional<krast::Demo> loadedDemo;
 krast::MessageLanguage messageLanguage = krast::MessageLanguage::Japanese;
 std::string lastText;  // keeps a returned string alive until the next call
@@ -32,6 +34,12 @@ const char* Returned(std::string text) {
 }
 
 }  // namespace
+
+// A seek starts the demo's game again, quickly up to `target` (0: watched from its start).
+EM_JS(void, JsSeekStarted, (double target), { Module.krastPage.seekStarted(target); });
+
+// 1 when the page has asked the game to stop (Quit, a new demo, a restart): no seek starts it again.
+EM_JS(int, JsQuitRequested, (), { return Module.krastPage.quitRequested ? 1 : 0; });
 
 extern "C" {
 
@@ -51,20 +59,92 @@ EMSCRIPTEN_KEEPALIVE double krast_loaded_demo_reads() {
 enum RunKind { kLive = 0, kWatchDemo = 1, kContinueDemo = 2 };
 
 // Starts a new game from a fresh state and returns when it has stopped. A watched demo ends the game at
-// its end; a continued one is replayed without waits or sound and the page's keys take over there.
+// its end, and follows the timeline (a seek starts the game again, quickly up to the seek's read; the
+// player may take over); a continued one is replayed without waits or sound and the page's keys take over
+// there.
 EMSCRIPTEN_KEEPALIVE void krast_run(int kind) {
-    std::optional<krast::Demo> demo;
-    if (kind != kLive) demo = std::exchange(loadedDemo, std::nullopt);
-    currentRun.game.reset();
-    currentRun.host = std::make_unique<krast::WebHost>(
-        std::move(demo), kind == kContinueDemo ? krast::WebDemo::Continued : krast::WebDemo::Watched);
-    currentRun.game = std::make_unique<krast::Game>(currentRun.host->Host(), krast::GamePictures());
-    currentRun.game->screen.messageLanguage = messageLanguage;
-    currentRun.host->Follow(currentRun.game->state);
-    try {
-        krast::GameThread(*currentRun.game);
-    } catch (const krast::GameStopped&) {
+    std::shared_ptr<const krast::Demo> demo;
+    if (kind != kLive && loadedDemo) {
+        demo = std::make_shared<const krast::Demo>(std::move(*loadedDemo));
+        loadedDemo.reset();
     }
+    const krast::WebDemo demoKind =
+        kind == kContinueDemo ? krast::WebDemo::Continued : krast::WebDemo::Watched;
+    timeline.End();
+    if (demo && demoKind == krast::WebDemo::Watched) timeline.Start(krast::DemoReads(*demo), 0);
+    uint64_t quickReads = 0;
+    for (;;) {
+        currentRun.game.reset();
+        currentRun.host = std::make_unique<krast::WebHost>(demo, demoKind, &timeline, quickReads);
+        currentRun.game = std::make_unique<krast::Game>(currentRun.host->Host(), krast::GamePictures());
+        currentRun.game->screen.messageLanguage = messageLanguage;
+        currentRun.host->Follow(currentRun.game->state);
+        try {
+            krast::GameThread(*currentRun.game);
+        } catch (const krast::GameStopped&) {
+        }
+        const std::optional<uint64_t> seek = timeline.Active() ? timeline.TakeSeek() : std::nullopt;
+        if (!seek || JsQuitRequested()) break;
+        quickReads = *seek;
+        timeline.Start(timeline.Length(), quickReads);
+        JsSeekStarted(static_cast<double>(quickReads));
+    }
+    timeline.End();
+}
+
+// The timeline's commands, as the page numbers them.
+enum TimelineCommand {
+    kSeekTo = 0,  // to read `value`
+    kSeekBy = 1,  // by `value` reads (back when negative)
+    kTogglePause = 2,
+    kStepOne = 3,
+    kTakeOver = 4,
+};
+
+// Asks the timeline of the demo watched now for something; carried out at the game's next key read.
+EMSCRIPTEN_KEEPALIVE void krast_timeline(int command, double value) {
+    switch (command) {
+        case kSeekTo:
+            timeline.SeekTo(value < 0 ? 0 : static_cast<uint64_t>(value));
+            break;
+        case kSeekBy:
+            timeline.SeekBy(static_cast<int64_t>(value));
+            break;
+        case kTogglePause:
+            timeline.TogglePause();
+            break;
+        case kStepOne:
+            timeline.StepOne();
+            break;
+        case kTakeOver:
+            timeline.TakeOver();
+            break;
+        default:
+            break;
+    }
+}
+
+// Where the demo watched now is, in key reads: where a seek goes while one is under way, or -1 when no
+// demo is watched.
+EMSCRIPTEN_KEEPALIVE double krast_timeline_position() {
+    if (!timeline.Active()) return -1;
+    if (const std::optional<uint64_t> target = timeline.SeekTarget()) return static_cast<double>(*target);
+    return static_cast<double>(timeline.Position());
+}
+
+// How many key reads the demo watched now holds.
+EMSCRIPTEN_KEEPALIVE double krast_timeline_length() {
+    return static_cast<double>(timeline.Length());
+}
+
+// 1 when the demo watched now is paused.
+EMSCRIPTEN_KEEPALIVE int krast_timeline_paused() {
+    return timeline.Active() && timeline.Paused() ? 1 : 0;
+}
+
+// The key reads a jump back or forward moves (about five seconds).
+EMSCRIPTEN_KEEPALIVE double krast_reads_per_jump() {
+    return static_cast<double>(krast::kReadsPerJump);
 }
 
 // 1 once the current game has read the page's keys inside a game: its recording is the session to keep.

@@ -23,6 +23,12 @@ EM_ASYNC_JS(int, JsYieldReplay, (), { return (await Module.krastPage.yieldReplay
 // The replay has run out: its last picture is shown and the page's keys are read from now on.
 EM_JS(void, JsHandOver, (const void* pixels), { Module.krastPage.handOver(pixels); });
 
+// A seek's quick part has reached its read: its last picture is shown, and the demo is watched on.
+EM_JS(void, JsSeekReached, (const void* pixels), { Module.krastPage.seekReached(pixels); });
+
+// The player's keys have taken over a watched demo at this very read.
+EM_JS(void, JsTookOver, (), { Module.krastPage.tookOver(); });
+
 EM_JS(int, JsKeyMask, (), { return Module.krastPage.keyMask(); });
 
 EM_ASYNC_JS(int, JsWaitKeysOrTick, (), { return (await Module.krastPage.waitKeysOrTick()) ? 1 : 0; });
@@ -56,40 +62,79 @@ void WebHost::LetThePageRun() {
 
 namespace {
 
-std::optional<DemoPlan> PlanOf(std::optional<Demo> demo, WebDemo kind) {
+std::optional<DemoPlan> PlanOf(std::shared_ptr<const Demo> demo, WebDemo kind, uint64_t quickReads) {
     if (!demo) return std::nullopt;
-    auto shared = std::make_shared<const Demo>(std::move(*demo));
-    if (kind == WebDemo::Continued) return DemoPlan{std::move(shared), UINT64_MAX, AfterDemo::HandOver};
-    return DemoPlan{std::move(shared), 0, AfterDemo::EndGame};
+    if (kind == WebDemo::Continued) return DemoPlan{std::move(demo), UINT64_MAX, AfterDemo::HandOver};
+    // Handed over, so that the player may take over at any read; the demo's own end ends the game
+    // (PaceWatched).
+    return DemoPlan{std::move(demo), quickReads, AfterDemo::HandOver};
 }
 
 }  // namespace
 
-WebHost::WebHost(std::optional<Demo> demo, WebDemo kind)
-    : replay_(
-          page_, PlanOf(std::move(demo), kind),
-          ReplayHooks{
-              .beforeCall = [](bool atKeyRead) { StopIf(JsStopRequested(atKeyRead ? 1 : 0)); },
-              .whileReplaying = [this] { LetThePageRun(); },
-              // The replay has run out: its last picture is shown and the page's keys are read from now on.
-              .showReplayEnd =
-                  [](const BackBuffer* lastFrame) {
-                      JsHandOver(lastFrame ? lastFrame->pixels.data() : nullptr);
-                  },
-              .frameStride = nullptr,
-              // A demo may poll for a long time without a tick; the page must still get its turn.
-              .paceWatchedRead = [](bool polling) -> uint8_t {
-                  if (polling && !JsFrameMayRunOn(nullptr)) StopIf(JsWaitFrame());
-                  return 0;
-              },
-              .keyRead =
-                  [this](uint8_t mask, KeySource source) {
-                      recorder_.Add(mask);
-                      // The page's own keys read inside a game: from now on this run is the one to continue.
-                      if (source == KeySource::Live && replay_.PlayerInGame()) sessionStarted_ = true;
-                  },
-              .handedOver = nullptr,
-          }) {}
+uint8_t WatchPace::ReadKeys(bool polling) {
+    if (timeline_ && timeline_->Paused()) {
+        StopIf(JsWaitKeysOrTick());
+        StopIf(JsStopRequested(1));  // the page's stop before the next key read, also while paused
+    } else if (polling && !JsFrameMayRunOn(nullptr)) {
+        StopIf(JsWaitFrame());
+    }
+    return page_.ReadKeys(false);
+}
+
+// A watched read: at the demo's end the game ends; a seek asked for ends it too, and the page's run starts
+// the game again up to the seek's read.
+uint8_t WebHost::PaceWatched(bool polling) {
+    if (replay_.Reads() >= demoLength_) throw GameStopped{};
+    if (!timeline_) return pace_.ReadKeys(polling);
+    const std::optional<uint8_t> mask = PaceWatchedRead(*timeline_, replay_, pace_, polling);
+    if (!mask) throw GameStopped{};
+    return *mask;
+}
+
+WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* timeline, uint64_t quickReads)
+    : timeline_(kind == WebDemo::Watched ? timeline : nullptr),
+      pace_(page_, timeline_),
+      demoLength_(demo ? DemoReads(*demo) : 0),
+      replay_(page_, PlanOf(std::move(demo), kind, quickReads),
+              ReplayHooks{
+                  .beforeCall = [](bool atKeyRead) { StopIf(JsStopRequested(atKeyRead ? 1 : 0)); },
+                  .whileReplaying =
+                      [this] {
+                          // A seek asked for during a seek's quick part: on to the new one at once.
+                          if (timeline_ && timeline_->SeekTarget()) throw GameStopped{};
+                          LetThePageRun();
+                      },
+                  // The replay has run out: its last picture is shown and the page's keys are read from now
+                  // on; or a seek has come to its read, and the demo is watched on from there.
+                  .showReplayEnd =
+                      [kind](const BackBuffer* lastFrame) {
+                          const void* pixels = lastFrame ? lastFrame->pixels.data() : nullptr;
+                          if (kind == WebDemo::Continued) {
+                              JsHandOver(pixels);
+                          } else {
+                              JsSeekReached(pixels);
+                          }
+                      },
+                  .frameStride = nullptr,
+                  .frameRepeat = nullptr,
+                  .paceWatchedRead = [this](bool polling) { return PaceWatched(polling); },
+                  .keyRead =
+                      [this](uint8_t mask, KeySource source) {
+                          recorder_.Add(mask);
+                          if (timeline_ && source == KeySource::Watched)
+                              timeline_->SetPosition(replay_.Reads());
+                          // The page's own keys read inside a game: from now on this run is the one to
+                          // continue.
+                          if (source == KeySource::Live && replay_.PlayerInGame()) sessionStarted_ = true;
+                      },
+                  .handedOver =
+                      [this, kind] {
+                          if (kind != WebDemo::Watched) return;
+                          if (timeline_) timeline_->End();
+                          JsTookOver();
+                      },
+              }) {}
 
 void WebPage::WaitFrame(const BackBuffer& frame) {
     if (JsFrameMayRunOn(frame.pixels.data())) return;

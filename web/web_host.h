@@ -1,9 +1,11 @@
 // The browser host: ticks, keys and sounds come from the page's script, and every wait yields to the browser.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "demo/demo_file.h"
+#include "demo/demo_timeline.h"
 #include "demo/key_mask_runs.h"
 #include "demo/replay_host.h"
 #include "game/game_state.h"
@@ -28,11 +30,32 @@ class WebPage : public Platform {
     std::optional<uint8_t> lastMask_;
 };
 
+// A watched demo's reads at the pace the page asks for: a poll takes a frame's turn (the page must get its
+// turn even when a demo polls for long), a paused timeline waits for a tick or a key. The mask is the
+// page's, which becomes the first of the player's own when the player takes over.
+class WatchPace : public Platform {
+  public:
+    WatchPace(Platform& page, const DemoTimeline* timeline) : page_(page), timeline_(timeline) {}
+    void WaitFrame(const BackBuffer& frame) override { page_.WaitFrame(frame); }
+    uint8_t ReadKeys(bool polling) override;
+    void LoadSound(const char* fileName) override { page_.LoadSound(fileName); }
+    void PlaySound(int32_t slot, SoundMode mode) override { page_.PlaySound(slot, mode); }
+    void StopSound() override { page_.StopSound(); }
+
+  private:
+    Platform& page_;
+    const DemoTimeline* timeline_;  // null: never paused
+};
+
 // A game on the page: live, or reading a demo first through the replay layer. Every mask handed to the
 // game is recorded. Any call ends the game when the page has asked it to stop (Quit, a new demo, a restart).
+// A watched demo follows `timeline` (which outlives the host): its first `quickReads` reads are replayed
+// without waits (a seek), the game ends at a seek asked for and at the demo's end, and the player's keys
+// take over where the timeline says so.
 class WebHost {
   public:
-    WebHost(std::optional<Demo> demo, WebDemo kind);
+    WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* timeline = nullptr,
+            uint64_t quickReads = 0);
 
     // The host the game plays on.
     Platform& Host() { return replay_; }
@@ -41,11 +64,17 @@ class WebHost {
     // Whether this run is the session to continue: the page's keys have been read inside a game.
     bool SessionStarted() const { return sessionStarted_; }
     const KeyMaskRuns& Recording() const { return recorder_; }
+    // The quick part of a seek is under way.
+    bool Replaying() const { return replay_.Replaying(); }
 
   private:
     void LetThePageRun();
+    uint8_t PaceWatched(bool polling);
 
     WebPage page_;
+    DemoTimeline* timeline_ = nullptr;
+    WatchPace pace_;
+    uint64_t demoLength_ = 0;
     KeyMaskRuns recorder_;
     bool sessionStarted_ = false;
     unsigned replayCalls_ = 0;

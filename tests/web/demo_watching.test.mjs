@@ -1,5 +1,5 @@
 // Watching a demo: at 1×, 2×, 4× and 8× the game takes that many ticks for each of the page's, "to the end"
-// runs it out; a pause holds it; the progress bar shows the key reads done of all.
+// runs it out; a pause holds it; the timeline shows the key reads done of all.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
@@ -48,7 +48,7 @@ test('the speed may change while a demo plays, and "to the end" runs it out', as
   assert.match(await game.page.locator('#status').textContent(), /has ended after 60,000 key reads/);
 });
 
-test('a paused demo reads no key until it goes on; the progress bar shows the reads done of all', async () => {
+test('a paused demo reads no key until it goes on; the timeline shows the reads done of all', async () => {
   await watch(2);
   await game.page.locator('#demo-pause').click();
   assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'true');
@@ -59,12 +59,13 @@ test('a paused demo reads no key until it goes on; the progress bar shows the re
   assert.equal(await game.page.evaluate(() => window.krast.stateDump().keyReads), held, 'the paused demo went on');
 
   const progress = await game.page.evaluate(() => ({
-    value: document.getElementById('demo-progress').value,
-    max: document.getElementById('demo-progress').max,
+    value: Number(document.getElementById('demo-seek').value),
+    max: Number(document.getElementById('demo-seek').max),
     text: document.getElementById('demo-reads').textContent,
   }));
+  const percent = Math.floor((100 * held) / DEMO_READS);
   assert.deepEqual(progress, {value: held, max: DEMO_READS,
-    text: `${held.toLocaleString('en')} of ${DEMO_READS.toLocaleString('en')} key reads`});
+    text: `${held.toLocaleString('en')} / ${DEMO_READS.toLocaleString('en')} キー読み取り (${percent}%)`});
 
   await game.page.locator('#demo-pause').click();
   assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'false');

@@ -1,0 +1,192 @@
+// The demo theatre: the timeline shown while a demo is watched, a seek that lands where a straight replay
+// does, taking over a demo and playing on, share links, and demo files dropped on the page.
+import assert from 'node:assert/strict';
+import {mkdirSync, readFileSync} from 'node:fs';
+import path from 'node:path';
+import {canvasPixels, fixturesDir, gameFixture, launchBrowser, openGame, pngPixels, repoRoot, runHeadless, serve,
+  siteDir, test} from './support.mjs';
+
+const game = gameFixture();
+const SHOTS = '/tmp/krast-shots';
+const ending = readFileSync(path.join(repoRoot, 'tests/ending/ending.kdemo'), 'utf8');
+const fixture = (name) => readFileSync(path.join(fixturesDir, 'demos', `${name}.kdemo`), 'utf8');
+
+// Demo text of the first `reads` key reads of `text`.
+function firstReads(text, reads) {
+  const lines = ['KRAST-DEMO 1'];
+  let left = reads;
+  for (const line of text.split('\n').slice(1)) {
+    if (!line.trim() || line.startsWith('#') || left === 0) continue;
+    const [mask, count] = line.split(' ').map(Number);
+    lines.push(`${mask} ${Math.min(count, left)}`);
+    left -= Math.min(count, left);
+  }
+  return `${lines.join('\n')}\n`;
+}
+
+const timeline = (page) => page.evaluate(() => window.krast.timeline());
+
+// Watches demo text at 1× and pauses it at once (the game before is quit first, so that what is paused is
+// the new demo, never the one it replaces). Sound is allowed by a key first: a paused demo must never be
+// held by a sound the pause holds.
+async function watchPaused(page, text) {
+  await page.keyboard.press('Control+q');
+  await page.waitForFunction(() => !window.krast.isRunning());
+  await page.keyboard.press('Shift');
+  await page.evaluate((t) => { window.watching = window.krast.playDemo(t, {speed: 1}); }, text);
+  await page.waitForFunction(() => window.krast.phase() === 'watching' && window.krast.timeline() !== null);
+  await page.evaluate(() => window.krast.setDemoPaused(true));
+  await page.waitForFunction(() => window.krast.timeline().paused);
+}
+
+// Waits until a seek has come to read `read` and stands there.
+async function seekedTo(page, read) {
+  await page.waitForFunction((r) => {
+    const t = window.krast.timeline();
+    return t && !t.seeking && t.position === r && window.krast.stateDump().keyReads === r;
+  }, read, {timeout: 30000, polling: 20});
+}
+
+test('the timeline shows while a demo is watched, and its keys work it without reaching the game', async () => {
+  const {page} = game;
+  await watchPaused(page, fixture('play-5'));
+  assert.equal(await page.locator('#demo-bar').isVisible(), true);
+  const seek = page.locator('#demo-seek');
+  assert.equal(await seek.getAttribute('max'), '20000');
+  assert.match(await seek.getAttribute('aria-valuetext'), /20,000/);
+  assert.equal(await page.locator('#demo-step').isDisabled(), false, 'Step is offered while paused');
+
+  await page.locator('#screen').focus();
+  await page.keyboard.press('Home');
+  await seekedTo(page, 0);
+  const cases = [
+    {key: 'ArrowRight', from: 0, to: 91},
+    {key: 'ArrowRight', from: 91, to: 182},
+    {key: 'ArrowLeft', from: 182, to: 91},
+    {key: 'End', from: 91, to: 19999},
+    {key: 'Home', from: 19999, to: 0},
+    {key: 'ArrowUp', from: 0, to: 12 * 91},
+    {key: '.', from: 12 * 91, to: 12 * 91 + 1},
+    {key: ',', from: 12 * 91 + 1, to: 12 * 91},
+  ];
+  for (const {key, from, to} of cases) {
+    assert.equal((await timeline(page)).position, from, `before ${key}`);
+    await page.keyboard.press(key);
+    await seekedTo(page, to);
+    assert.equal(await page.evaluate(() => window.krast.keysHeld()), 0, `${key} reached the game`);
+  }
+
+  await page.keyboard.press('+');
+  assert.equal(await page.locator('#demo-speed').inputValue(), '2');
+  await page.keyboard.press('-');
+  await page.keyboard.press('-');
+  assert.equal(await page.locator('#demo-speed').inputValue(), '0.5');
+  await page.keyboard.press('+');
+  await page.keyboard.press(' ');
+  await page.waitForFunction(() => !window.krast.timeline().paused);
+  assert.equal(await page.locator('#demo-step').isDisabled(), true, 'Step is offered while the demo plays');
+  await page.waitForFunction(() => window.krast.timeline().position > 12 * 91 + 5);
+});
+
+test('a seek back and forth lands in the state and picture of a straight replay to that read', async (t) => {
+  const {page} = game;
+  await watchPaused(page, ending);
+  for (const read of [15000, 3000, 22285, 1, 9142]) {
+    await t.test(`to read ${read}`, async () => {
+      await page.locator('#demo-seek').fill(String(read));
+      await seekedTo(page, read);
+      const desktop = runHeadless(firstReads(ending, read));
+      assert.deepEqual(await page.evaluate(() => window.krast.stateDump()), desktop.state);
+      const picture = await pngPixels(page, desktop.png);
+      const buffer = await page.evaluate(() => window.krast.backBuffer());
+      assert.ok(buffer.every((p, i) => p === picture[i]), 'the back buffer differs from a straight replay\'s');
+      const shown = await canvasPixels(page);
+      assert.ok(shown.every((p, i) => p === picture[i]), 'the picture shown differs from a straight replay\'s');
+    });
+  }
+});
+
+test('taking over plays on from that very read, and the recording replays to the page\'s state', async () => {
+  const {page} = game;
+  await watchPaused(page, fixture('guided-6'));
+  await page.locator('#demo-seek').fill('4000');
+  await seekedTo(page, 4000);
+  await page.locator('#screen').focus();
+  await page.keyboard.press('t');
+  await page.waitForFunction(() => window.krast.phase() === 'playing');
+  assert.equal(await page.locator('#demo-bar').isVisible(), false, 'the timeline stays after the take-over');
+  assert.equal(await page.evaluate(() => window.krast.timeline()), null);
+
+  for (const key of ['ArrowLeft', 'ArrowUp', ' ', 'ArrowRight']) {
+    const reads = await page.evaluate(() => window.krast.stateDump().keyReads);
+    await page.keyboard.down(key);
+    await page.waitForFunction((n) => window.krast.stateDump().keyReads > n + 2, reads, {polling: 10});
+    await page.keyboard.up(key);
+  }
+  await page.evaluate(() => window.krast.stopAtNextKeyRead());
+  const recording = await page.evaluate(() => window.krast.recordedDemo());
+  const masks = (text) => text.split('\n').slice(1).filter((l) => l.trim() && !l.startsWith('#'))
+    .flatMap((l) => { const [m, c] = l.split(' ').map(Number); return Array(c).fill(m); });
+  assert.deepEqual(masks(recording).slice(0, 4000), masks(firstReads(fixture('guided-6'), 4000)), 'the demo\'s reads up to the take-over');
+  assert.ok(masks(recording).slice(4000).some((m) => m !== 0), 'the player\'s keys are not in the recording');
+  assert.deepEqual(runHeadless(recording).state, await page.evaluate(() => window.krast.stateDump()));
+});
+
+test('a demo too long for a link is refused with the file offered; a bad file dropped is said', async () => {
+  const {page} = game;
+  await watchPaused(page, fixture('guided-6'));
+  const {error, length} = await page.evaluate(() => window.krast.shareDemo());
+  assert.ok(length > 8000);
+  assert.match(error, /more than the 8,000 .* Save it as a demo file/);
+  assert.equal(await page.locator('#share-save').isVisible(), true);
+  await page.locator('#share-close').click();
+
+  await page.evaluate(() => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File(['KRAST-DEMO 1\n1 x\n'], 'bad.kdemo', {type: 'text/plain'}));
+    document.querySelector('main').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
+  });
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('bad.kdemo: line 2'));
+  assert.equal(await page.evaluate(() => window.krast.phase()), 'watching', 'the demo watched stopped');
+});
+
+test('a share link opened in a fresh browser watches the demo to the desktop\'s end state', async () => {
+  const {page} = game;
+  await watchPaused(page, ending);
+  const {link} = await page.evaluate(() => window.krast.shareDemo());
+  assert.ok(link, 'no link was made');
+  console.log(`# the share link of the winning demo (22,286 reads): ${link.length} characters`);
+  const fragment = link.slice(link.indexOf('#'));
+  mkdirSync(SHOTS, {recursive: true});
+
+  const server = await serve(siteDir);
+  const phone = await launchBrowser({viewport: {width: 390, height: 844}, deviceScaleFactor: 2, isMobile: true,
+    hasTouch: true});
+  try {
+    const {page: opened, errors} = await openGame(phone.context, `${server.url}${fragment}`);
+    await opened.waitForFunction(() => window.krast.phase() === 'watching' && window.krast.timeline() !== null);
+    await opened.waitForFunction(() => window.krast.stateDump().keyReads > 300, null, {timeout: 30000});
+    const barShown = () => opened.waitForFunction(() =>
+      getComputedStyle(document.getElementById('demo-bar')).opacity === '1');
+    await opened.mouse.move(20, 20);  // the timeline fades while nothing moves: a pointer that moves brings it back
+    await barShown();
+    await opened.screenshot({path: path.join(SHOTS, 'share-link-opened-phone.png')});
+    await opened.evaluate(() => window.krast.setDemoPaused(true));  // a paused demo's timeline stays
+    await barShown();
+    await opened.screenshot({path: path.join(SHOTS, 'timeline-phone.png')});
+    await opened.evaluate(() => window.krast.setDemoPaused(false));
+    await opened.mouse.move(30, 30);
+    await opened.locator('#demo-end').click();
+    await opened.waitForFunction(() => window.krast.phase() === 'stopped', null, {timeout: 60000});
+    assert.deepEqual(await opened.evaluate(() => window.krast.stateDump()), runHeadless(ending).state);
+    assert.deepEqual(errors, []);
+
+    await opened.goto(`${server.url}#demo=not*a*demo`);
+    await opened.waitForFunction(() => !document.getElementById('notice').hidden, null, {timeout: 20000});
+    assert.match(await opened.locator('#notice').textContent(), /^This link's demo cannot be watched: /);
+    await opened.waitForFunction(() => window.krast.phase() === 'playing', null, {timeout: 20000});
+  } finally {
+    await phone.close();
+    await server.close();
+  }
+});

@@ -1,0 +1,123 @@
+// Demos shared as links: the demo's text compressed into the link's fragment (which the browser never sends
+// to a server), and a link opened watches it. Part of the page (krast_page.js).
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const FRAGMENT = '#demo=';
+  // The longest link made. RFC 9110 asks every HTTP sender and receiver to take request lines of at least
+  // 8,000 octets, and chat programs that show whole messages of that length (Slack, Teams, WhatsApp,
+  // Signal, e-mail) keep such a link whole; Discord (2,000 characters) and Telegram (4,096) cut a long one.
+  const LINK_LIMIT = 8000;
+
+  // Bytes as base64url without padding, and back (null when the text is not base64url).
+  function toBase64Url(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
+  function fromBase64Url(text) {
+    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
+    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+
+  async function through(bytes, stream) {
+    return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
+  }
+
+  // The link that watches demo text: this page's address with the demo in its fragment.
+  async function demoLink(text) {
+    const packed = await through(new TextEncoder().encode(text), new CompressionStream('deflate-raw'));
+    return `${location.origin}${location.pathname}${location.search}${FRAGMENT}${toBase64Url(packed)}`;
+  }
+
+  // The demo's bytes in a link's fragment: {bytes} or {error}.
+  async function linkDemo(fragment) {
+    const packed = fromBase64Url(fragment.slice(FRAGMENT.length));
+    if (!packed || packed.length === 0) return {error: 'its demo is not written as a link writes it'};
+    try {
+      return {bytes: await through(packed, new DecompressionStream('deflate-raw'))};
+    } catch {
+      return {error: 'its demo is cut short or damaged'};
+    }
+  }
+
+  class PageShare {
+    // Share on the demo watched, or on the player's own game so far: a link copied to the clipboard, or shown
+    // to be copied; a demo too long for a link is offered as a file. Resolves to {link} or {error}.
+    async shareDemo() {
+      if (!this.module) return {error: 'the game has not loaded yet'};
+      const watched = this.phase === 'watching' && this.demo;
+      const text = watched ? new TextDecoder().decode(this.demo.bytes) : this.recordedDemo();
+      if (!text) return {error: 'there is nothing to share yet'};
+      const link = await demoLink(text);
+      const what = watched ? 'this demo' : 'your game so far';
+      if (link.length > LINK_LIMIT) {
+        const error = `The link to ${what} would be ${link.length.toLocaleString('en')} characters, more than ` +
+          `the ${LINK_LIMIT.toLocaleString('en')} that chat programs keep whole. Save it as a demo file and ` +
+          'share the file instead.';
+        this.showShareBox(error, {save: true});
+        return {error, length: link.length};
+      }
+      try {
+        await navigator.clipboard.writeText(link);
+        this.showShareBox(`A link to ${what} (${link.length.toLocaleString('en')} characters) is copied. ` +
+          'Whoever opens it watches it; the demo is in the link itself, sent to no server.');
+      } catch {
+        this.showShareBox(`Copy this link to ${what} (${link.length.toLocaleString('en')} characters); the ` +
+          'demo is in the link itself, sent to no server:', {link});
+      }
+      return {link};
+    }
+
+    showShareBox(text, {link = null, save = false} = {}) {
+      $('share-text').textContent = text;
+      $('share-link').hidden = !link;
+      $('share-link').value = link || '';
+      $('share-save').hidden = !save;
+      $('share-box').hidden = false;
+      if (link) {
+        $('share-link').focus();
+        $('share-link').select();
+      }
+    }
+
+    hideShareBox() {
+      $('share-box').hidden = true;
+      this.focusGame();
+    }
+
+    listenToShare() {
+      $('share-demo').addEventListener('click', () => this.shareDemo());
+      $('share-close').addEventListener('click', () => this.hideShareBox());
+      $('share-save').addEventListener('click', () => {
+        this.saveDemo(this.phase === 'watching' && this.demo ? new TextDecoder().decode(this.demo.bytes) : null);
+        this.hideShareBox();
+      });
+      window.addEventListener('hashchange', () => this.openSharedLink());
+    }
+
+    // A link with a demo in its fragment: the demo is watched (at the page's speed, with the timeline).
+    // Returns whether the page's address held one.
+    openSharedLink() {
+      if (!location.hash.startsWith(FRAGMENT)) return false;
+      linkDemo(location.hash).then(({bytes, error}) => {
+        if (error) {
+          this.setNotice('link', `This link's demo cannot be watched: ${error}. Ask for the link again, or ` +
+            'for the demo file. A new game goes on.');
+          this.startRun(null);
+        } else {
+          this.setNotice('link', null);
+          this.playDemo(bytes, 'the shared demo').then(({error: problem}) => {
+            if (problem) this.startRun(null);
+          });
+        }
+      });
+      return true;
+    }
+  }
+
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {PageShare});
+})();
