@@ -83,6 +83,13 @@
       this.showTimeline();
     }
 
+    // A seek forward replays on quickly in the same game, up to its read: the picture and the messages go on.
+    skipStarted() {
+      this.seeking = true;
+      this.sliceStart = performance.now();
+      this.showTimeline();
+    }
+
     // The seek has come to its read: its picture is shown, as a straight replay to there shows it.
     seekReached(pixelsAddress) {
       this.seeking = false;

@@ -124,6 +124,9 @@
     const touch = touchControlsWanted(settings);
     document.body.classList.toggle('touch', touch);  // the touch words shown from the start too
     new PictureLayout(pictureParts(), settings, {follow: false}).showTouchControls(touch);
+    // The window is shown once it has its size: a browser that paints before this (a slow machine) would
+    // otherwise show it small first and then jump.
+    document.documentElement.classList.add('laid-out');
   }
 
   window.KrastWeb = Object.assign(window.KrastWeb || {}, {

@@ -26,6 +26,9 @@ EM_JS(void, JsHandOver, (const void* pixels), { Module.krastPage.handOver(pixels
 // A seek's quick part has reached its read: its last picture is shown, and the demo is watched on.
 EM_JS(void, JsSeekReached, (const void* pixels), { Module.krastPage.seekReached(pixels); });
 
+// A seek forward goes on quickly from where the demo is, in the same game, up to its read.
+EM_JS(void, JsSkipStarted, (), { Module.krastPage.skipStarted(); });
+
 // The player's keys have taken over a watched demo at this very read.
 EM_JS(void, JsTookOver, (), { Module.krastPage.tookOver(); });
 
@@ -82,14 +85,21 @@ uint8_t WatchPace::ReadKeys(bool polling) {
     return page_.ReadKeys(false);
 }
 
-// A watched read: at the demo's end the game ends; a seek asked for ends it too, and the page's run starts
-// the game again up to the seek's read.
+// A watched read: at the demo's end the game ends. A seek forward replays quickly on from here; a seek back
+// ends the game, and the page's run starts it again up to the seek's read.
 uint8_t WebHost::PaceWatched(bool polling) {
     if (replay_.Reads() >= demoLength_) throw GameStopped{};
     if (!timeline_) return pace_.ReadKeys(polling);
     const std::optional<uint8_t> mask = PaceWatchedRead(*timeline_, replay_, pace_, polling);
-    if (!mask) throw GameStopped{};
-    return *mask;
+    if (mask) return *mask;
+    const std::optional<uint64_t> target = timeline_->TakeSeek();
+    if (target && replay_.SkipTo(*target)) {
+        timeline_->SetPosition(*target);  // where it shows until the seek's read is watched
+        JsSkipStarted();
+        return 0;  // this read is the demo's, and so are the next ones up to the read sought
+    }
+    if (target) timeline_->SeekTo(*target);  // for the page's run to start the game again
+    throw GameStopped{};
 }
 
 WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* timeline, uint64_t quickReads)
