@@ -94,7 +94,6 @@ uint8_t WebHost::PaceWatched(bool polling) {
     if (mask) return *mask;
     const std::optional<uint64_t> target = timeline_->TakeSeek();
     if (target && replay_.SkipTo(*target)) {
-        timeline_->SetPosition(*target);  // where it shows until the seek's read is watched
         JsSkipStarted();
         return 0;  // this read is the demo's, and so are the next ones up to the read sought
     }
@@ -132,8 +131,7 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* t
                   .keyRead =
                       [this](uint8_t mask, KeySource source) {
                           recorder_.Add(mask);
-                          if (timeline_ && source == KeySource::Watched)
-                              timeline_->SetPosition(replay_.Reads());
+                          if (timeline_ && source != KeySource::Live) timeline_->SetPosition(replay_.Reads());
                           // The page's own keys read inside a game: from now on this run is the one to
                           // continue.
                           if (source == KeySource::Live && replay_.PlayerInGame()) sessionStarted_ = true;
