@@ -22,6 +22,12 @@ async function openDialog() {
 }
 
 // The game key flags held while `key` is down.
+// Esc closes the dialog at the browser's next task, not at once: until then the picture cannot have the keys.
+async function closeWithEscape() {
+  await game.page.keyboard.press('Escape');
+  await game.page.waitForFunction(() => !document.getElementById('keys-dialog').open);
+}
+
 async function flagsOf(key) {
   await game.page.locator('#screen').focus();
   await game.page.keyboard.down(key);
@@ -58,9 +64,8 @@ test('a key refused with a word why leaves the keys as they were', async (t) => 
   await game.page.keyboard.press('ArrowUp');
   await saveScreenshot(game.page, 'keys-refused.png');
   await savePageScreenshot(game.page, 'keys-dialog.png');
-  await game.page.keyboard.press('Escape');
-  await game.page.keyboard.press('Escape');
-  assert.equal(await game.page.locator('#keys-dialog').isVisible(), false);
+  await game.page.keyboard.press('Escape');  // gives up waiting for a key
+  await closeWithEscape();
 });
 
 test('keys given, moved, cleared and reset work in the game at once', async (t) => {
@@ -105,7 +110,7 @@ test('keys given, moved, cleared and reset work in the game at once', async (t) 
     await game.page.locator('.key-reset').click();
     assert.match(await note(), /^初期設定に戻しました$/);
     assert.deepEqual(await bindings(), defaultKeys);
-    await game.page.keyboard.press('Escape');
+    await closeWithEscape();
     assert.equal(await flagsOf('ArrowLeft'), 1 << LEFT);
     assert.equal(await flagsOf('a'), 0);
   });
@@ -145,7 +150,7 @@ test('F1 shows the keys as bound over the picture; the key that closes it never 
   await openDialog();
   await slot(UP, 1).click();
   await game.page.keyboard.press('w');
-  await game.page.keyboard.press('Escape');
+  await closeWithEscape();
 
   await game.page.locator('#screen').focus();
   const f1 = await game.page.evaluate(() => {
