@@ -20,13 +20,15 @@
   };
   const WORDS = {
     ja: {title: '操作キー', game: 'ゲーム', page: 'ページ', closes: 'どのキーを押しても閉じます',
-      pageKeys: [['F1', 'この一覧'], ['Esc', 'ボタンへ'], ['Alt', 'メニュー'], ['Ctrl+Q', '終了']],
+      pageKeys: [['F1', 'この一覧'], ['F6', '巻き戻す'], ['Esc', 'ボタンへ'], ['Alt', 'メニュー'],
+        ['Ctrl+Q', '終了']],
       demoKeys: [['', 'デモ'], ['Space', '再生'], ['←→ Home End', '戻る・早送り'], [', .', '1つ送る'], ['- +', '早さ'],
         ['T, Enter', 'ここから操作']],
       touchTitle: '操作', touch: '画面のボタン', walk: '歩く', tapPicture: '画面をタップ', tapCloses: 'タップで閉じます',
       pad: 'パッド'},
     en: {title: 'Keys', game: 'Game', page: 'Page', closes: 'Press any key to close this',
-      pageKeys: [['F1', 'This help'], ['Esc', 'To the buttons'], ['Alt', 'Menu'], ['Ctrl+Q', 'Quit']],
+      pageKeys: [['F1', 'This help'], ['F6', 'Rewind'], ['Esc', 'To the buttons'], ['Alt', 'Menu'],
+        ['Ctrl+Q', 'Quit']],
       demoKeys: [['', 'Demo'], ['Space', 'Pause'], ['←→ Home End', 'Seek'], [', .', 'Step'], ['- +', 'Speed'],
         ['T, Enter', 'Take over']],
       touchTitle: 'Controls', touch: 'On the screen', walk: 'Walk', tapPicture: 'Tap the picture',

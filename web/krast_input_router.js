@@ -44,6 +44,14 @@
       } else if (event.key === 'F1') {
         event.preventDefault();
         this.openHelp();
+      } else if (event.key === 'F6' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+        // Rewind the game played; a demo watched has its own jump back, which F6 works there.
+        event.preventDefault();
+        if (this.phase === 'watching') {
+          if (!event.repeat) this.jump(-1);
+        } else if (!event.repeat) {
+          this.rewind();
+        }
       } else if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'q') {
         event.preventDefault();
         this.command('quit');

@@ -32,6 +32,7 @@
         this.setSetting('touchControls', this.touchControlsShown() ? 'off' : 'on'));
       $('demo-speed').addEventListener('change', (event) => this.setWatchSpeed(speedValue(event.target.value)));
       $('continue').addEventListener('click', () => this.continueSession());
+      $('rewind').addEventListener('click', () => this.rewind());
       $('keys').addEventListener('click', () => this.openKeyDialog());
       $('help-button').addEventListener('click', () => this.openHelp());
       $('say-status').addEventListener('click', () => this.sayStatus());

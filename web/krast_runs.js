@@ -28,14 +28,16 @@
     // time, so two games never run at once.
     // `kind`: 'live', 'watch' (the demo, then the game ends) or 'continue' (the demo replayed at once, then
     // the keys are the player's).
-    async startRun(demoBytes, {speed = 1, name = 'demo', kind = demoBytes ? 'watch' : 'live'} = {}) {
-      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind));
+    // A demo watched may start at read `from` (replayed quickly up to there, as a seek is), `paused` there.
+    async startRun(demoBytes, {speed = 1, name = 'demo', kind = demoBytes ? 'watch' : 'live', from = 0,
+      paused = false} = {}) {
+      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind, {from, paused}));
       this.launching = launched.catch(() => {});
       const {run} = await launched;
       await run;
     }
 
-    async launch(demoBytes, speed, name, kind) {
+    async launch(demoBytes, speed, name, kind, {from = 0, paused = false} = {}) {
       await this.stopRun();
       this.demo = null;
       this.hideReplayProgress();
@@ -55,7 +57,6 @@
       for (const latch of [this.heldKeys.latch, this.touch.latch, this.pads.latch]) latch.clear();
       this.speed = kind === 'watch' ? speed : 1;
       this.seeking = false;
-      this.sound.pause(false);
       this.frameCredits = 0;
       // The last game's frame is not shown over the new one's (a continue shows nothing until it hands over).
       this.presentPending = false;
@@ -63,6 +64,8 @@
       this.sliceStart = performance.now();
       $('stopped').hidden = true;
       this.phase = {live: 'playing', watch: 'watching', continue: 'continuing'}[kind];
+      if (kind === 'watch') this.module._krast_watch_from(from, paused ? 1 : 0);
+      this.sound.pause(kind === 'watch' && paused);
       const run = this.module.ccall('krast_run', null, ['number'], [RUN_KINDS[kind]], {async: true});
       this.run = Promise.resolve(run).then(() => this.ended(), (error) => this.ended(error));
       this.showPhase();
@@ -91,6 +94,25 @@
       } else {
         this.showStopped('The game has stopped.', `The game has stopped. ${prompt}`);
       }
+    }
+
+    // Rewind, which is undo: the game played so far watched from five seconds back, paused, with the timeline.
+    // Taken over anywhere, the game goes on from there and becomes the session kept; until then the session
+    // kept is the whole game, as it was (a demo watched is never kept). A demo watched has its own jump back.
+    async rewind() {
+      if (!this.module || !this.run || this.phase !== 'playing') return;
+      const text = this.recordedDemo();
+      const bytes = new TextEncoder().encode(text);
+      const error = this.loadDemo(bytes);
+      const reads = error ? 0 : this.module._krast_loaded_demo_reads();
+      if (reads === 0) {
+        $('status').textContent = error ? `Your game cannot be rewound (${error}); it goes on.`
+          : 'There is nothing to rewind yet.';
+        return;
+      }
+      this.saveSession();  // the whole game, should the page be left before a take-over
+      const from = Math.max(0, reads - this.module._krast_reads_per_jump());
+      await this.startRun(bytes, {speed: this.settings.get('demoSpeed'), name: 'your game', from, paused: true});
     }
 
     // Checks a demo; when it is good, watches it and resolves when it has ended. When it is not, the

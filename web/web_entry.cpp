@@ -1,6 +1,7 @@
 // What the page calls: load a demo, run a game (live or from a demo), read its state dump and recording.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ struct Run {
 Run currentRun;
 krast::DemoTimeline timeline;  // the demo watched now, across the games its seeks start
 std::optional<krast::Demo> loadedDemo;
+uint64_t watchFrom = 0;    // where the next demo watched starts (krast_watch_from)
+bool watchPaused = false;  // and whether it waits there, paused
 krast::MessageLanguage messageLanguage = krast::MessageLanguage::Japanese;
 std::string lastText;  // keeps a returned string alive until the next call
 
@@ -55,6 +58,13 @@ EMSCRIPTEN_KEEPALIVE double krast_loaded_demo_reads() {
     return loadedDemo ? static_cast<double>(krast::DemoReads(*loadedDemo)) : 0;
 }
 
+// The next demo watched (krast_run) starts at read `read`, replayed quickly up to there as a seek is, and
+// paused there when `paused` is 1: the player's own game watched from a little back (Rewind).
+EMSCRIPTEN_KEEPALIVE void krast_watch_from(double read, int paused) {
+    watchFrom = read < 0 ? 0 : static_cast<uint64_t>(read);
+    watchPaused = paused != 0;
+}
+
 // How krast_run starts a game: with the page's keys, watching the demo loaded last, or continuing it.
 enum RunKind { kLive = 0, kWatchDemo = 1, kContinueDemo = 2 };
 
@@ -71,8 +81,15 @@ EMSCRIPTEN_KEEPALIVE void krast_run(int kind) {
     const krast::WebDemo demoKind =
         kind == kContinueDemo ? krast::WebDemo::Continued : krast::WebDemo::Watched;
     timeline.End();
-    if (demo && demoKind == krast::WebDemo::Watched) timeline.Start(krast::DemoReads(*demo), 0);
     uint64_t quickReads = 0;
+    if (demo && demoKind == krast::WebDemo::Watched) {
+        const uint64_t reads = krast::DemoReads(*demo);
+        quickReads = reads == 0 ? 0 : std::min(watchFrom, reads - 1);
+        timeline.Start(reads, quickReads, watchPaused);
+        if (quickReads > 0) JsSeekStarted(static_cast<double>(quickReads));
+    }
+    watchFrom = 0;
+    watchPaused = false;
     for (;;) {
         currentRun.game.reset();
         currentRun.host = std::make_unique<krast::WebHost>(demo, demoKind, &timeline, quickReads);
