@@ -117,13 +117,11 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* t
                   // The replay has run out: its last picture is shown and the page's keys are read from now
                   // on; or a seek has come to its read, and the demo is watched on from there.
                   .showReplayEnd =
-                      [this, kind](const BackBuffer* lastFrame) {
+                      [kind](const BackBuffer* lastFrame) {
                           const void* pixels = lastFrame ? lastFrame->pixels.data() : nullptr;
                           if (kind == WebDemo::Continued) {
                               JsHandOver(pixels);
                           } else {
-                              // The quick reads move no position: the timeline is where they ended.
-                              if (timeline_) timeline_->SetPosition(replay_.Reads());
                               JsSeekReached(pixels);
                           }
                       },
