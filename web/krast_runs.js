@@ -64,7 +64,10 @@
       this.sliceStart = performance.now();
       $('stopped').hidden = true;
       this.phase = {live: 'playing', watch: 'watching', continue: 'continuing'}[kind];
-      if (kind === 'watch') this.module._krast_watch_from(from, paused ? 1 : 0);
+      if (kind === 'watch') {
+        this.module._krast_warm_up_replay();  // once a page, before the first seek would need it
+        this.module._krast_watch_from(from, paused ? 1 : 0);
+      }
       this.sound.pause(kind === 'watch' && paused);
       const run = this.module.ccall('krast_run', null, ['number'], [RUN_KINDS[kind]], {async: true});
       this.run = Promise.resolve(run).then(() => this.ended(), (error) => this.ended(error));

@@ -36,6 +36,19 @@ const char* Returned(std::string text) {
     return lastText.c_str();
 }
 
+// A host without waits, sounds or keys of its own: the warm-up's.
+struct OutOfSight : krast::Platform {
+    void WaitFrame(const krast::BackBuffer&) override {}
+    uint8_t ReadKeys(bool) override { return 0; }
+    void LoadSound(const char*) override {}
+    void PlaySound(int32_t, krast::SoundMode) override {}
+    void StopSound() override {}
+};
+
+// How many reads of the first demo watched the warm-up replays.
+constexpr uint64_t kWarmUpReads = 20000;
+bool warmedUp = false;
+
 }  // namespace
 
 // A seek starts the demo's game again, quickly up to `target` (0: watched from its start).
@@ -51,6 +64,22 @@ EMSCRIPTEN_KEEPALIVE const char* krast_load_demo(const char* bytes, int length) 
     std::string error;
     loadedDemo = krast::ParseDemo(std::string_view(bytes, static_cast<size_t>(length)), &error);
     return Returned(loadedDemo ? "" : error);
+}
+
+// Once a page: the first reads of the demo loaded last replayed quickly, out of sight, in a game of their
+// own, before it is watched. The browser runs code first from a quick compile, and compiles what runs
+// often fully meanwhile: so the first seek of a long demo does not wait for that. Nothing of it is kept.
+EMSCRIPTEN_KEEPALIVE void krast_warm_up_replay() {
+    if (warmedUp || !loadedDemo) return;
+    warmedUp = true;
+    auto demo = std::make_shared<const krast::Demo>(krast::DemoPrefix(*loadedDemo, kWarmUpReads));
+    OutOfSight host;
+    krast::ReplayHost replay(host, krast::DemoPlan{std::move(demo), UINT64_MAX, krast::AfterDemo::EndGame});
+    krast::Game game(replay, krast::GamePictures());
+    try {
+        krast::GameThread(game);
+    } catch (const krast::GameStopped&) {
+    }
 }
 
 // How many key reads the demo loaded last holds (0 when none is waiting for krast_run).
