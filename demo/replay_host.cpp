@@ -32,7 +32,6 @@ bool ReplayHost::SkipTo(uint64_t read) {
     if (part_ == Part::Watch) {
         // As at the end of a replay from the start: one sound at a time, and only a loop survives.
         UnlessStopping([&] { live_.StopSound(); });
-        repeatingSlot_ = loopingSlot_;
         part_ = Part::Replay;
     }
     quickEnd_ = std::min(read, demoReads_);
@@ -80,8 +79,6 @@ void ReplayHost::LeaveReplay() {
         }
     });
     lastFrame_ = nullptr;
-    loopingSlot_ = repeatingSlot_;
-    repeatingSlot_.reset();
     if (part_ == Part::Live) HandOver();
 }
 
@@ -133,24 +130,17 @@ void ReplayHost::LoadSound(const char* fileName) {
 
 void ReplayHost::PlaySound(int32_t slot, SoundMode mode) {
     if (hooks_.beforeCall) hooks_.beforeCall(false);
-    if (part_ == Part::Replay) {
-        // One sound at a time: another one ends the repeating one.
-        repeatingSlot_ = mode == SoundMode::Loop ? std::optional<int32_t>(slot) : std::nullopt;
-        return;
-    }
-    if (part_ == Part::Watch)
-        loopingSlot_ = mode == SoundMode::Loop ? std::optional<int32_t>(slot) : std::nullopt;
+    // One sound at a time: another one ends the repeating one.
+    repeatingSlot_ = mode == SoundMode::Loop ? std::optional<int32_t>(slot) : std::nullopt;
+    if (part_ == Part::Replay) return;
     if (mode == SoundMode::ToEnd && part_ == Part::Watch && FrameStride() > 1) mode = SoundMode::Background;
     UnlessStopping([&] { live_.PlaySound(slot, mode); });
 }
 
 void ReplayHost::StopSound() {
     if (hooks_.beforeCall) hooks_.beforeCall(false);
-    if (part_ == Part::Replay) {
-        repeatingSlot_.reset();
-        return;
-    }
-    loopingSlot_.reset();
+    repeatingSlot_.reset();
+    if (part_ == Part::Replay) return;
     UnlessStopping([&] { live_.StopSound(); });
 }
 

@@ -122,8 +122,8 @@ class ReplayHost : public Platform {
     uint32_t framesSkipped_ = 0;
     bool stopping_ = false;                  // a host call ended the game: on to the next key read
     const BackBuffer* lastFrame_ = nullptr;  // the quick part's last picture
-    std::optional<int32_t> repeatingSlot_;   // the quick part's repeating sound
-    std::optional<int32_t> loopingSlot_;     // the watched part's: where a skip starts from
+    // The repeating sound as the game has it now: restarted where a quick part ends.
+    std::optional<int32_t> repeatingSlot_;
     const GameState* state_ = nullptr;
 };
 
