@@ -130,8 +130,10 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
         if (replay_.exchange(kNoReplay) == kReplayStopped) {
             watched.reset();
             if (controls.setTitleNote) controls.setTitleNote("");
-        } else {
+        } else if (saved_) {
             watched = WatchedDemo{saved_, "", true, 0, {}};
+        } else {
+            watched.reset();
         }
     }
 }
@@ -180,7 +182,12 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         if (!restarting_ && host_->Replaying() && replay_.load(std::memory_order_relaxed) == kReplayStopped)
             restarting_ = true;
         if (!restarting_ && host_->Watching() && SeekNeedsNewGame()) restarting_ = true;
-        if (!restarting_ && request_.load(std::memory_order_relaxed) != kNoRequest) restarting_ = true;
+        if (!restarting_ && request_.load(std::memory_order_relaxed) != kNoRequest) {
+            // Before the game's first read there is nothing to rewind: that request is dropped.
+            int rewind = kRewindRequested;
+            if (host_->Reads() > 0 || !request_.compare_exchange_strong(rewind, kNoRequest))
+                restarting_ = true;
+        }
         if (restarting_) throw GameStopped{};
         if (controls.language) game_->screen.messageLanguage = controls.language();
     };
@@ -254,10 +261,8 @@ void DemoSession::HandOverFromWatched(uint64_t reads, const WindowDemoControls& 
 void DemoSession::RecordTakenOver(const Demo& prefix, const WindowDemoControls& controls) {
     std::string error;
     for (const std::filesystem::path& name : TakenOverDemoNames(watchingPath_, DemoReads(prefix))) {
-        std::error_code ignored;
-        if (std::filesystem::exists(name, ignored)) continue;
         recorder_ = DemoRecorder::Create(name.string(), false, &error);
-        if (!recorder_) continue;  // an unwritable folder: the next one
+        if (!recorder_) continue;  // a file there already, or an unwritable folder: the next one
         recorder_->RecordRuns(prefix);
         const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
         if (controls.setTitleNote)
@@ -307,7 +312,6 @@ std::optional<WatchedDemo> DemoSession::TakeRequestedWatch() {
     if (request == kRewindRequested) {
         std::shared_ptr<const Demo> game = session_.SoFar();
         const uint64_t reads = DemoReads(*game);
-        if (reads == 0) return std::nullopt;
         watched = WatchedDemo{std::move(game), "", false, reads - std::min(reads, kReadsPerJump), {}, true};
     } else {
         std::lock_guard lock(requestMutex_);

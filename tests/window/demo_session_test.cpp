@@ -468,6 +468,22 @@ TEST_F(DemoSessionTest, RewindingAndTakingOverIsUndo) {
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)), test::DemoRun(*session).Dump());
 }
 
+// Rewind before the game has read a key: nothing to rewind; the game plays on as if it was not asked.
+TEST_F(DemoSessionTest, RewindBeforeTheFirstReadIsDropped) {
+    LaunchOptions options;
+    options.dumpStatePath = (folder_ / "quit.json").string();
+    ScriptedWindow window;
+    window.quitWhen = [&] {
+        if (window.calls == 1) {
+            EXPECT_EQ(session_->RequestRewind(), WatchResult::Watching);
+        }
+        return window.reading && window.liveReads >= 20;
+    };
+    EXPECT_EQ(Play(options, window), 0);
+    EXPECT_FALSE(session_->Timeline().Active());
+    EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath))["keyReads"], 20);
+}
+
 // A demo dropped on the window: a file that is no demo is refused with the reason; while --record records
 // the game, neither a dropped demo nor Rewind is taken.
 TEST_F(DemoSessionTest, ADroppedFileMustBeADemoAndNothingIsWatchedWhileRecording) {
