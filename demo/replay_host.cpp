@@ -95,12 +95,14 @@ void ReplayHost::WaitFrame(const BackBuffer& frame) {
         if (hooks_.whileReplaying) UnlessStopping([this] { hooks_.whileReplaying(); });
         return;
     }
-    unsigned waits = 1;
-    if (part_ == Part::Watch) {
-        const unsigned stride = FrameStride();
-        if (stride > 1 && ++framesSkipped_ % stride != 0) return;
-        waits = FrameRepeat();
+    if (part_ == Part::Live) {
+        UnlessStopping([&] { rest_.WaitFrame(live_, frame); });
+        return;
     }
+    rest_.Moved();
+    const unsigned stride = FrameStride();
+    if (stride > 1 && ++framesSkipped_ % stride != 0) return;
+    const unsigned waits = FrameRepeat();
     for (unsigned wait = 0; wait < waits; ++wait) UnlessStopping([&] { live_.WaitFrame(frame); });
 }
 
@@ -114,6 +116,7 @@ uint8_t ReplayHost::ReadKeys(bool polling) {
         if (stopping_) throw GameStopped{};
     }
     if (part_ == Part::Watch) {
+        rest_.Moved();
         const uint8_t live =
             hooks_.paceWatchedRead ? hooks_.paceWatchedRead(polling) : live_.ReadKeys(polling);
         if (demoUsed_ < demoReads_) return Hand(NextOfDemo(), KeySource::Watched);
@@ -121,7 +124,7 @@ uint8_t ReplayHost::ReadKeys(bool polling) {
         HandOver();  // the player takes over at this very read
         return Hand(live, KeySource::Live);
     }
-    return Hand(live_.ReadKeys(polling), KeySource::Live);
+    return Hand(rest_.ReadKeys(live_, polling), KeySource::Live);
 }
 
 void ReplayHost::LoadSound(const char* fileName) {
@@ -132,6 +135,7 @@ void ReplayHost::PlaySound(int32_t slot, SoundMode mode) {
     if (hooks_.beforeCall) hooks_.beforeCall(false);
     // One sound at a time: another one ends the repeating one.
     repeatingSlot_ = mode == SoundMode::Loop ? std::optional<int32_t>(slot) : std::nullopt;
+    rest_.Moved();
     if (part_ == Part::Replay) return;
     if (mode == SoundMode::ToEnd && part_ == Part::Watch && FrameStride() > 1) mode = SoundMode::Background;
     UnlessStopping([&] { live_.PlaySound(slot, mode); });
@@ -140,6 +144,7 @@ void ReplayHost::PlaySound(int32_t slot, SoundMode mode) {
 void ReplayHost::StopSound() {
     if (hooks_.beforeCall) hooks_.beforeCall(false);
     repeatingSlot_.reset();
+    rest_.Moved();
     if (part_ == Part::Replay) return;
     UnlessStopping([&] { live_.StopSound(); });
 }

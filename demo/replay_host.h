@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "demo/demo_file.h"
+#include "demo/idle_rest.h"
 #include "game/platform.h"
 
 namespace krast {
@@ -63,7 +64,8 @@ struct ReplayHooks {
 // sounded (the repeating sound restarts); then in real time. At the first read past its end the host's
 // keys take over, or the game ends. When a call of the host ends the game (GameStopped), the game runs on
 // without waits or sound to its next key read and stops there, so that what was read is a whole record of
-// the game. Without a demo, every call goes to the host. The demo is let go once the host's keys take over.
+// the game. Without a demo, every call goes to the host; while the game stands still on the host's keys,
+// the host rests (IdleRest). The demo is let go once the host's keys take over.
 class ReplayHost : public Platform {
   public:
     ReplayHost(Platform& live, std::optional<DemoPlan> plan, ReplayHooks hooks = {});
@@ -96,6 +98,9 @@ class ReplayHost : public Platform {
     void StopSound() override;
     bool FramesUnseen() override { return part_ == Part::Replay && demoUsed_ < quickEnd_; }
 
+    // Figures and tests: how the host's keys have been rested on.
+    const IdleRest& Rest() const { return rest_; }
+
   private:
     enum class Part : uint8_t { Replay, Watch, Live };
 
@@ -125,6 +130,7 @@ class ReplayHost : public Platform {
     // The repeating sound as the game has it now: restarted where a quick part ends.
     std::optional<int32_t> repeatingSlot_;
     const GameState* state_ = nullptr;
+    IdleRest rest_;  // the host's keys, read while the game stands still
 };
 
 }  // namespace krast

@@ -57,6 +57,12 @@ class Platform {
     // Whether the frames drawn now are never shown (a quick replay shows only where it ends): the game
     // may then put off drawing what a later frame draws over. The picture stays the same.
     virtual bool FramesUnseen() { return false; }
+
+    // Not called by the game: for the replay layer between it and the host (demo/idle_rest.h). In place of
+    // waiting for the next tick while the game stands still on `mask`: sleeps until the keys differ from
+    // it, the host has something for the game, or `mostTicks` ticks have begun; returns how many ticks
+    // began meanwhile. A host that cannot sleep so returns 0 at once, and the tick is waited for as usual.
+    virtual uint32_t RestUntilKeysChange(uint8_t /*mask*/, uint32_t /*mostTicks*/) { return 0; }
 };
 
 // Thrown by a host from any call above to end the game thread: the program quits, or a demo ran out.

@@ -55,6 +55,10 @@ void HostSignals::RequestQuit() {
     ChangeAndWake([this] { quit_.store(true, std::memory_order_release); });
 }
 
+void HostSignals::Nudge() {
+    ChangeAndWake([this] { nudges_.fetch_add(1, std::memory_order_acq_rel); });
+}
+
 bool HostSignals::WaitTickAfter(uint32_t tick) {
     std::unique_lock lock(mutex_);
     WaitUntil(lock, tick, [&] { return Quitting() || TickCount() != tick; });
@@ -64,6 +68,19 @@ bool HostSignals::WaitTickAfter(uint32_t tick) {
 bool HostSignals::WaitKeysOrTick(uint8_t mask, uint32_t tick) {
     std::unique_lock lock(mutex_);
     WaitUntil(lock, tick, [&] { return Quitting() || TickCount() != tick || KeyMask() != mask; });
+    return !Quitting();
+}
+
+bool HostSignals::RestUntil(uint8_t mask, uint32_t untilTick) {
+    std::unique_lock lock(mutex_);
+    const uint64_t nudges = nudges_.load(std::memory_order_acquire);
+    // Counted in ticks from here, so that a count that wraps around ends the rest all the same.
+    const uint32_t from = TickCount();
+    const uint32_t ticks = untilTick - from;
+    WaitUntil(lock, untilTick - 1, [&] {
+        return Quitting() || KeyMask() != mask || nudges_.load(std::memory_order_acquire) != nudges ||
+               TickCount() - from >= ticks;
+    });
     return !Quitting();
 }
 

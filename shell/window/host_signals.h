@@ -22,6 +22,8 @@ class HostSignals {
     void SetKey(int index, bool down);  // index as in the key mask: 0 Left ... 7 Shift
     void ReleaseAllKeys();              // focus lost: no key stays held
     void RequestQuit();
+    // The game thread has something to look at (a request, a menu command): a rest ends.
+    void Nudge();
 
     // Game side (any thread).
     uint32_t TickCount() const {
@@ -35,6 +37,9 @@ class HostSignals {
     bool WaitTickAfter(uint32_t tick);
     // Blocks until the key mask differs from `mask` or the tick count from `tick`; false on quit.
     bool WaitKeysOrTick(uint8_t mask, uint32_t tick);
+    // Blocks until the key mask differs from `mask`, a Nudge, or the tick count reaches `untilTick`;
+    // false on quit.
+    bool RestUntil(uint8_t mask, uint32_t untilTick);
 
   private:
     template <typename Change>
@@ -45,6 +50,7 @@ class HostSignals {
     std::atomic<uint32_t> tickCount_{0};
     std::atomic<uint8_t> keyMask_{0};
     std::atomic<bool> quit_{false};
+    std::atomic<uint64_t> nudges_{0};
     std::atomic<bool> clocked_{false};
     Clock::time_point clockStart_;  // set before clocked_, then never again
     Clock::duration tickLength_{1};

@@ -2,6 +2,8 @@
 // Ctrl+C, Ctrl+Break or closing the console it was started from. One file per system (quit_signals_*.cpp).
 #pragma once
 
+#include <functional>
+
 namespace krast {
 
 // Catches SIGHUP, SIGQUIT, SIGINT and SIGTERM from now on (in place of SDL's handlers for the last two,
@@ -9,7 +11,11 @@ namespace krast {
 // so that the recording and the state dump are written as at any other quit.
 void CatchQuitSignals();
 
-// Whether one of them came; the window's loop looks at every turn, and the tick clock wakes it when so.
+// Whether one of them came; the window's loop looks at every turn.
 bool QuitSignalCaught();
+
+// Called on a thread of the signals' own when one comes (nothing: none), so that a loop asleep looks at
+// once; cleared before what it wakes goes away.
+void SetQuitSignalWaker(std::function<void()> wake);
 
 }  // namespace krast

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "shell/window/quit_signals.h"
 
@@ -11,12 +12,18 @@ namespace krast {
 namespace {
 
 std::atomic<bool> caught{false};
+std::mutex wakerMutex;
+std::function<void()> waker;  // under wakerMutex
 
 // Called on a thread of its own. A closing console ends the program when this returns: the wait gives
 // the window's loop the time to quit and write the recording first (the program's end cuts it short).
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
     caught.store(true);
+    {
+        std::lock_guard lock(wakerMutex);
+        if (waker) waker();
+    }
     if (event == CTRL_CLOSE_EVENT) Sleep(4000);
     return TRUE;
 }
@@ -29,6 +36,11 @@ void CatchQuitSignals() {
 
 bool QuitSignalCaught() {
     return caught.load();
+}
+
+void SetQuitSignalWaker(std::function<void()> wake) {
+    std::lock_guard lock(wakerMutex);
+    waker = std::move(wake);
 }
 
 }  // namespace krast

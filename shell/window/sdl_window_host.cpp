@@ -89,6 +89,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
         return nullptr;
     }
     CatchQuitSignals();
+    SetQuitSignalWaker([raw = host.get()] { raw->WakeLoop(); });
     host->wakeEvent_ = SDL_RegisterEvents(1);
     const WindowLayout& layout = host->layout_;
     const Settings& saved = start.settings;
@@ -114,6 +115,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
     host->platform_ = std::make_unique<WindowPlatform>(host->signals_, host->frames_, *host->sounds_);
     host->frames_.SetOnSubmit([raw = host.get()] { raw->WakeLoop(); });
     host->platform_->SetOnTick([raw = host.get()] { raw->OnGameTick(); });
+    host->platform_->AllowRest(host->timingLogPath_.empty());  // the log is of every tick
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it, no pads; pads plugged in come as events
     host->ApplyStart(start);
     host->Present();  // the black picture at once, as the window opens
@@ -121,6 +123,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
 }
 
 WindowHost::~WindowHost() {
+    SetQuitSignalWaker(nullptr);
     soundOutput_.reset();  // the device stops before the slots go
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -138,10 +141,8 @@ bool WindowHost::StartClock() {
     return true;
 }
 
-// On the game thread, at the ticks it waits for. A quit signal's handler may not call SDL: the loop is
-// woken from here.
+// On the game thread, at the ticks it waits for.
 void WindowHost::OnGameTick() {
-    if (QuitSignalCaught()) WakeLoop();
     if (!timingLogPath_.empty()) {
         std::lock_guard lock(timingMutex_);
         tickTimesMs_.push_back(MsSince(clockStart_));
@@ -167,9 +168,12 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
     while (!quit_) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, MsToNextLook())) {
+            bool forTheGame = false;  // the game thread, if it rests, looks at what the player did
             do {
                 HandleEvent(event);
+                forTheGame |= event.type != wakeEvent_ && event.type != SDL_MOUSEMOTION;
             } while (!quit_ && SDL_PollEvent(&event));
+            if (forTheGame) signals_.Nudge();
         }
         if (loopObserver_) loopObserver_();
         if (quitRequested_.load() || QuitSignalCaught()) quit_ = true;

@@ -33,6 +33,16 @@ uint8_t WindowPlatform::ReadKeys(bool polling) {
     return keyboard;
 }
 
+// Sleeps through the ticks while nothing can change for the game: the window wakes it with a key, a
+// nudge or the quit.
+uint32_t WindowPlatform::RestUntilKeysChange(uint8_t mask, uint32_t mostTicks) {
+    ThrowIfQuitting();
+    if (!restAllowed_ || mostTicks == 0) return 0;
+    const uint32_t tick = signals_.TickCount();
+    if (!signals_.RestUntil(mask, tick + mostTicks)) throw GameStopped{};
+    return signals_.TickCount() - tick;
+}
+
 void WindowPlatform::LoadSound(const char* fileName) {
     ThrowIfQuitting();
     sounds_.Load(fileName);

@@ -23,6 +23,11 @@ class WindowPlatform : public Platform {
     void LoadSound(const char* fileName) override;
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
+    uint32_t RestUntilKeysChange(uint8_t mask, uint32_t mostTicks) override;
+
+    // Before the game starts: whether the game thread may rest while the game stands still (not while
+    // each tick's time is logged).
+    void AllowRest(bool allow) { restAllowed_ = allow; }
 
     // Before the game starts: called on the game thread each time a wait for a tick ends at a tick
     // (the game thread wakes at every tick while it waits for keys, the one thread that must).
@@ -36,6 +41,7 @@ class WindowPlatform : public Platform {
     SoundBank& sounds_;
     uint8_t lastKeyboardMask_ = 0;
     std::function<void()> onTick_;
+    bool restAllowed_ = true;
     bool anyFrameSubmitted_ = false;
     uint64_t submittedVersion_ = 0;  // the version of the frame last handed over
 };

@@ -150,6 +150,43 @@ TEST_F(WindowPlatformTest, KeyFlagsFollowTheLastDownOrUpAndFocusLossReleasesThem
     EXPECT_EQ(platform_.ReadKeys(false), 0);
 }
 
+// A rest while the game stands still ends at what can change the game: its keys, a nudge from the window
+// (a menu command, a request), or the last tick of the rest; it says how many ticks began meanwhile.
+TEST_F(WindowPlatformTest, ARestEndsAtAKeyANudgeOrItsLastTickAndCountsTheTicks) {
+    struct Case {
+        const char* what;
+        int ticksBefore;
+        std::function<void(HostSignals&)> wake;  // empty: the ticks run to the rest's end
+        uint32_t began;
+    };
+    const Case cases[] = {
+        {"a key goes down", 2, [](HostSignals& s) { s.SetKey(4, true); }, 2},
+        {"the window nudges", 1, [](HostSignals& s) { s.Nudge(); }, 1},
+        {"nothing: the last tick", 5, {}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostSignals signals;
+        WindowPlatform platform(signals, frames_, sounds_);
+        auto rest = std::async(std::launch::async, [&] { return platform.RestUntilKeysChange(0, 5); });
+        for (int tick = 0; tick < c.ticksBefore; ++tick) {
+            EXPECT_TRUE(StillBlocked(rest));
+            signals.Tick();
+        }
+        if (c.wake) {
+            EXPECT_TRUE(StillBlocked(rest));
+            c.wake(signals);
+        }
+        ASSERT_EQ(rest.wait_for(10s), std::future_status::ready);
+        EXPECT_EQ(rest.get(), c.began);
+    }
+    // A rest on keys that already differ, or while each tick is logged, does not sleep.
+    signals_.SetKey(1, true);
+    EXPECT_EQ(platform_.RestUntilKeysChange(0, 5), 0u);
+    platform_.AllowRest(false);
+    EXPECT_EQ(platform_.RestUntilKeysChange(0b10, 5), 0u);
+}
+
 // Quitting wakes every wait of the game thread and ends it with GameStopped.
 TEST_F(WindowPlatformTest, QuittingUnwindsEveryBlockedWait) {
     struct Case {
@@ -159,6 +196,7 @@ TEST_F(WindowPlatformTest, QuittingUnwindsEveryBlockedWait) {
     const Case cases[] = {
         {"WaitFrame", [](Platform& p, const BackBuffer& f) { p.WaitFrame(f); }},
         {"polling ReadKeys", [](Platform& p, const BackBuffer&) { p.ReadKeys(true); }},
+        {"a rest", [](Platform& p, const BackBuffer&) { p.RestUntilKeysChange(0, 1000); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
