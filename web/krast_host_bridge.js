@@ -137,6 +137,43 @@
       }
     }
 
+    // The game stands still on `mask`: the page stops ticking until a key, a stop, or `mostTicks` ticks, and
+    // the game catches up the ticks begun meanwhile. Returns their count; 0 when the page must tick on (a
+    // pad to look at, or a short press not dealt with yet); -1 when the game is to stop.
+    async rest(mask, mostTicks) {
+      if (this.quitRequested) return -1;
+      if (!this.mayRest(mask)) return 0;
+      this.stopTicking();
+      if (this.presentPending) {  // the same picture as the last tick's (nothing was drawn): looked at once
+        this.presentPending = false;
+        this.present();
+      }
+      const start = performance.now();
+      // The whole rest when its timer ends it (a timer may fire a little early), else the ticks begun.
+      const wholeRest = await new Promise((resolve) => {
+        const timer = setTimeout(() => resolve(true), mostTicks * this.tickMs);
+        const wake = () => {
+          clearTimeout(timer);
+          resolve(false);
+        };
+        this.keyWaiters.push(wake);
+        this.tickWaiters.push(wake);
+      });
+      const began = wholeRest ? mostTicks
+        : Math.min(mostTicks, Math.floor((performance.now() - start) / this.tickMs));
+      this.tickCount += began;
+      this.startTicking(this.tickMs);
+      return this.quitRequested ? -1 : began;
+    }
+
+    // Nothing the page's tick does is due: the player's keys alone, as the game read them, and no pad.
+    mayRest(mask) {
+      const latches = [this.heldKeys.latch, this.touch.latch, this.pads.latch];
+      return this.phase === 'playing' && this.speed === 1 && !this.stopAtKeyRead &&
+        !this.pads.announced && latches.every((latch) => latch.lingering === 0) &&
+        (this.heldKeys.mask() | this.touch.mask() | this.pads.mask()) === mask;
+    }
+
     async waitKeysOrTick() {
       await new Promise((resolve) => {
         this.keyWaiters.push(resolve);
@@ -169,6 +206,16 @@
     // --- the browser's side ---
 
     wake(waiters) { waiters.splice(0).forEach((resolve) => resolve()); }
+
+    startTicking(tickMs) {
+      this.tickMs = tickMs;
+      this.ticker = setInterval(() => this.tick(), tickMs);
+    }
+
+    stopTicking() {
+      clearInterval(this.ticker);
+      this.ticker = null;
+    }
 
     tick() {
       ++this.tickCount;

@@ -76,7 +76,7 @@
       this.recordingCopy = null;   // {runs, text}: the recording's text up to its last run but one
       this.offline = null;         // the offline copy's promise, once the title is up
       this.language = null;        // the language the menu is drawn in
-      setInterval(() => this.tick(), TICK_MS);
+      this.startTicking(TICK_MS);
       setInterval(() => this.saveSession(), SESSION_SAVE_MS);
       this.listen();
       this.applySettings();

@@ -25,6 +25,7 @@ class WebPage : public Platform {
     void LoadSound(const char* fileName) override;
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
+    uint32_t RestUntilKeysChange(uint8_t mask, uint32_t mostTicks) override;
 
   private:
     std::optional<uint8_t> lastMask_;
