@@ -1,7 +1,5 @@
 // The windowed game: the window host running the game thread, with the player's settings, the session
 // to continue, and a demo watched or recorded.
-#include "shell/window/window_main.h"
-
 #include <cstdio>
 #include <memory>
 
@@ -11,6 +9,7 @@
 #include "shell/window/settings_file.h"
 #include "shell/window/system_language.h"
 #include "shell/window/title_notes.h"
+#include "shell/window/window_main.h"
 
 namespace krast {
 
