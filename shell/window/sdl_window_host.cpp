@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/window/data_files.h"
+#include "shell/window/files/data_files.h"
+#include "shell/window/overlay/title_notes.h"
 #include "shell/window/quit_signals.h"
-#include "shell/window/title_notes.h"
 #include "shell/window/x11_errors.h"
 
 namespace krast {

@@ -10,22 +10,22 @@
 #include <optional>
 #include <string>
 
-#include "shell/window/canvas.h"
 #include "shell/window/frame_exchange.h"
 #include "shell/window/held_keys.h"
 #include "shell/window/host_signals.h"
-#include "shell/window/menu_bar.h"
-#include "shell/window/replay_progress.h"
+#include "shell/window/overlay/canvas.h"
+#include "shell/window/overlay/menu_bar.h"
+#include "shell/window/overlay/replay_progress.h"
 #include "shell/window/sdl_gamepad.h"
 #include "shell/window/sdl_key_table.h"
 #include "shell/window/sdl_loop_wake.h"
-#include "shell/window/sdl_sound_output.h"
 #include "shell/window/sdl_tick_clock.h"
 #include "shell/window/sdl_window_overlays.h"
 #include "shell/window/sdl_window_settings.h"
 #include "shell/window/sdl_window_title.h"
 #include "shell/window/sdl_window_view.h"
-#include "shell/window/sound_bank.h"
+#include "shell/window/sound/sdl_sound_output.h"
+#include "shell/window/sound/sound_bank.h"
 #include "shell/window/window_platform.h"
 
 namespace krast {

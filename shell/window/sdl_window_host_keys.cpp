@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "shell/window/overlay/title_notes.h"
 #include "shell/window/sdl_window_host.h"
-#include "shell/window/title_notes.h"
 
 namespace krast {
 

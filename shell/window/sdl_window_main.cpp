@@ -5,10 +5,10 @@
 
 #include "shell/stderr_line.h"
 #include "shell/window/demo_session.h"
+#include "shell/window/files/settings_file.h"
+#include "shell/window/files/system_language.h"
+#include "shell/window/overlay/title_notes.h"
 #include "shell/window/sdl_window_host.h"
-#include "shell/window/settings_file.h"
-#include "shell/window/system_language.h"
-#include "shell/window/title_notes.h"
 #include "shell/window/window_main.h"
 
 namespace krast {

@@ -1,7 +1,7 @@
 // What the window draws over the picture, and the keys and the pointer that reach it.
 #include "shell/window/sdl_window_overlays.h"
 
-#include "shell/window/help_overlay.h"
+#include "shell/window/overlay/help_overlay.h"
 
 namespace krast {
 

@@ -10,13 +10,13 @@
 #include <optional>
 
 #include "screen/message_language.h"
-#include "shell/window/key_binding_screen.h"
-#include "shell/window/menu_bar.h"
-#include "shell/window/replay_progress.h"
+#include "shell/window/overlay/key_binding_screen.h"
+#include "shell/window/overlay/menu_bar.h"
+#include "shell/window/overlay/replay_progress.h"
+#include "shell/window/overlay/timeline_bar.h"
 #include "shell/window/sdl_key_table.h"
 #include "shell/window/sdl_window_settings.h"
 #include "shell/window/sdl_window_view.h"
-#include "shell/window/timeline_bar.h"
 
 namespace krast {
 

@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "screen/message_language.h"
-#include "shell/window/menu_bar.h"
+#include "shell/window/files/settings.h"
+#include "shell/window/overlay/menu_bar.h"
 #include "shell/window/sdl_key_table.h"
-#include "shell/window/sdl_sound_output.h"
 #include "shell/window/sdl_window_view.h"
-#include "shell/window/settings.h"
-#include "shell/window/sound_bank.h"
+#include "shell/window/sound/sdl_sound_output.h"
+#include "shell/window/sound/sound_bank.h"
 #include "shell/window/window_layout.h"
 
 namespace krast {

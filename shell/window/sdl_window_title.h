@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/window/screenshot_file.h"
+#include "shell/window/files/screenshot_file.h"
 
 namespace krast {
 

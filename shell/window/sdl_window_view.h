@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "screen/back_buffer.h"
-#include "shell/window/canvas.h"
 #include "shell/window/frame_exchange.h"
-#include "shell/window/menu_bar.h"
+#include "shell/window/overlay/canvas.h"
+#include "shell/window/overlay/menu_bar.h"
 #include "shell/window/window_layout.h"
 
 namespace krast {
