@@ -12,8 +12,8 @@
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "shell/stderr_line.h"
-#include "shell/window/session_recording.h"
-#include "shell/window/title_notes.h"
+#include "shell/window/files/session_recording.h"
+#include "shell/window/overlay/title_notes.h"
 
 namespace krast {
 

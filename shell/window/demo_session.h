@@ -18,8 +18,8 @@
 #include "game/platform.h"
 #include "screen/message_language.h"
 #include "shell/launch_options.h"
-#include "shell/window/replay_progress.h"
-#include "shell/window/session_recording.h"
+#include "shell/window/files/session_recording.h"
+#include "shell/window/overlay/replay_progress.h"
 
 namespace krast {
 

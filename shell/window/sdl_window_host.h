@@ -1,50 +1,39 @@
-// The SDL2 window: message loop, tick clock, keyboard, menu bar and present; the game on its own thread.
+// The SDL2 window: the owner that wires its parts together, runs the game on its own thread and the
+// message loop on the window thread.
 #pragma once
 
 #include <SDL.h>
 
-#include <array>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "shell/window/canvas.h"
 #include "shell/window/frame_exchange.h"
 #include "shell/window/held_keys.h"
 #include "shell/window/host_signals.h"
-#include "shell/window/key_binding_screen.h"
-#include "shell/window/menu_bar.h"
-#include "shell/window/replay_progress.h"
-#include "shell/window/screenshot_file.h"
+#include "shell/window/overlay/canvas.h"
+#include "shell/window/overlay/menu_bar.h"
+#include "shell/window/overlay/replay_progress.h"
 #include "shell/window/sdl_gamepad.h"
-#include "shell/window/sdl_sound_output.h"
-#include "shell/window/settings.h"
-#include "shell/window/sound_bank.h"
-#include "shell/window/timeline_bar.h"
-#include "shell/window/window_layout.h"
+#include "shell/window/sdl_key_table.h"
+#include "shell/window/sdl_loop_wake.h"
+#include "shell/window/sdl_tick_clock.h"
+#include "shell/window/sdl_window_overlays.h"
+#include "shell/window/sdl_window_settings.h"
+#include "shell/window/sdl_window_title.h"
+#include "shell/window/sdl_window_view.h"
+#include "shell/window/sound/sdl_sound_output.h"
+#include "shell/window/sound/sound_bank.h"
 #include "shell/window/window_platform.h"
 
 namespace krast {
 
-constexpr const char* kWindowTitle = "Krast of MORVEX for Win95";
-constexpr std::chrono::milliseconds kTickLength{55};  // 18.2 ticks a second, as the desktop timer gave
-
-// How the window starts: the saved settings, and this run's own choices.
-struct WindowStart {
-    Settings settings;
-    std::optional<MessageLanguage> languageThisRun;  // --language: kept unless changed in the menu
-    MessageLanguage systemLanguage =
-        MessageLanguage::Japanese;  // when neither the run nor a setting names one
-    bool sayHelpKey =
-        false;  // the title says once at the start that F1 shows the keys (a player's first start)
-};
-
+// Three threads meet here: the window thread (Open, Run's loop, the setters marked "before Run" and
+// every event), the game thread (the Platform, which hands frames over and wakes the loop, and the
+// ticks it waits for), and the sound device's thread (inside SdlSoundOutput and SoundBank). What may
+// be called from any thread says so.
 class WindowHost {
   public:
     // Opens the display, the window (as `start` says), the tick clock and the sound; nothing, with
@@ -54,7 +43,7 @@ class WindowHost {
 
     // Before Run: called on the window thread with the settings whenever one changes, and at the end.
     void SetSettingsObserver(std::function<void(const Settings&)> observer) {
-        settingsObserver_ = std::move(observer);
+        settings_->SetObserver(std::move(observer));
     }
     // Before Run: what File > Continue does, on the window thread; returns a note for the title or "".
     void SetContinueHandler(std::function<std::string()> handler) { continueHandler_ = std::move(handler); }
@@ -63,7 +52,7 @@ class WindowHost {
     void SetEscapeHandler(std::function<std::string()> handler) { escapeHandler_ = std::move(handler); }
     // Before Run: how far a continue's replay has come, looked at on the window thread (nothing: no bar).
     void SetReplayProgressSource(std::function<std::optional<ReplayProgress>()> source) {
-        replayProgressSource_ = std::move(source);
+        overlays_->SetReplayProgressSource(std::move(source));
     }
     // Any thread: the replay has come further; the bar is drawn again at the loop's next look.
     void ReplayProgressed();
@@ -74,9 +63,9 @@ class WindowHost {
         dropHandler_ = std::move(handler);
     }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
-    void SetDemoTimeline(DemoTimeline* timeline) { timelineBar_.Attach(timeline); }
+    void SetDemoTimeline(DemoTimeline* timeline) { overlays_->AttachTimeline(timeline); }
     // Any thread: the language of the menus and of the game's messages.
-    MessageLanguage Language() const { return language_.load(); }
+    MessageLanguage Language() const { return settings_->Language(); }
 
     // Any thread: whether a fast-forward key (F5 or the backquote, unused by the game) is held.
     bool FastForwardHeld() const { return fastForward_.load(); }
@@ -103,133 +92,70 @@ class WindowHost {
     // Any thread, for tests and figures.
     uint8_t KeyMask() const { return signals_.KeyMask(); }
     uint32_t TickCount() const { return signals_.TickCount(); }
-    uint64_t FramesPresented() const { return framesPresented_.load(); }
-    int WindowWidth() const { return windowWidth_.load(); }
-    int WindowHeight() const { return windowHeight_.load(); }
+    uint64_t FramesPresented() const { return view_.FramesPresented(); }
+    int WindowWidth() const { return view_.Width(); }
+    int WindowHeight() const { return view_.Height(); }
     bool SoundOn() const { return sounds_->SoundOn(); }
-    int MenuScale() const { return menuScale_.load(); }
-    bool Fullscreen() const { return fullscreen_.load(); }
-    ScaleMode CurrentScaleMode() const { return scaleMode_.load(); }
-    bool HelpShown() const { return helpShown_.load(); }
-    bool KeyBindingScreenShown() const { return bindingScreenShown_.load(); }
-    int VolumePercent() const { return volumePercent_.load(); }
+    int MenuScale() const { return view_.MenuScale(); }
+    bool Fullscreen() const { return settings_->Fullscreen(); }
+    ScaleMode CurrentScaleMode() const { return settings_->Scaling(); }
+    bool HelpShown() const { return overlays_->HelpShown(); }
+    bool KeyBindingScreenShown() const { return overlays_->KeyBindingScreenShown(); }
+    int VolumePercent() const { return settings_->VolumePercent(); }
 
     // Window thread: the settings as they stand, the window's place and size included.
-    Settings CurrentSettings() const;
+    Settings CurrentSettings() const { return settings_->Current(); }
 
     // Window thread (tests: from the loop observer): the picture last presented, as the window shows it.
-    bool ReadPresentedFrame(Canvas* frame);
-    SDL_Window* SdlWindow() const { return window_; }
+    bool ReadPresentedFrame(Canvas* frame) { return view_.ReadPresentedFrame(frame); }
+    SDL_Window* SdlWindow() const { return view_.Window(); }
 
   private:
     WindowHost() = default;
-    bool StartClock();
-    void OnGameTick();
+    void OnGameTick();  // game thread
+    int MsToNextLook() const;
+    void TakeFrame();
+    void Present();
+    void ShowHelpKeyUnlessTold();
+    // The events and the keys the window keeps for itself (sdl_window_host_keys.cpp).
     void HandleEvent(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
-    bool HandleTimelineKey(const SDL_KeyboardEvent& key);  // true: the key moved the timeline
+    bool HandleComfortKey(const SDL_KeyboardEvent& key);  // true: the key was one of them
     void HandleMenuResult(const MenuResult& result);
     void RunCommand(MenuCommand command);
-    void SetViewSize(ViewSize size);
-    void KeepOnScreen();
-    int MsToNextLook() const;
-    void WakeLoop();  // any thread: the loop looks at once
-    void TakeFrame();
-    void Present();  // the one place the window is drawn
-    void WriteTimingLog() const;
-    // Any size, fullscreen, pads, screenshots (sdl_window_host_comforts.cpp).
-    bool HandleComfortKey(const SDL_KeyboardEvent& key);  // true: the key was one of them
-    void HandleResize(int width, int height);
-    void ToggleFullscreen();
     void TakeScreenshot();
-    void UpdateTitle();
-    // Settings, keys of one's own and the boxes over the picture (sdl_window_host_settings.cpp).
-    void ApplyStart(const WindowStart& start);
-    void ShowHelpKeyUnlessTold();
-    void SaveSettings();
-    void PlaceToCreateAt(int* x, int* y) const;
-    void RebuildKeyTable();
-    void SetGameKeyboardKey(SDL_Keycode key, bool down);
-    void ReleaseEveryKey();
-    void ToggleScaling();
-    void SetLanguage(MessageLanguage language);
-    void SetVolume(int percent);
-    void ChooseContinue();
-    void ShowNote(const std::string& note);               // in the title for a moment
-    bool HandleOverlayKey(const SDL_KeyboardEvent& key);  // true: the key went to a box over the picture
-    void OpenHelp();
-    void OpenKeyBindingScreen();
-    void DrawOverlay(const ScaledPainter& painter, int top, int width, int height) const;
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    bool clockRunning_ = false;              // false: the timer could not start, Run shows the failure box
-    std::atomic<bool> titleChanged_{false};  // SetTitleNote: applied at the loop's next look
-    std::atomic<bool> helpKeyDue_{false};    // SayHelpKeyOnce: likewise
-    static constexpr Uint32 kNoWakeEvent = static_cast<Uint32>(-1);  // SDL_RegisterEvents' failure
-    Uint32 wakeEvent_ = kNoWakeEvent;                                // the event type WakeLoop pushes
-    std::atomic<bool> wakePending_{false};                           // one is in the queue
-    std::mutex titleMutex_;
-    std::string titleNote_;
-    std::atomic<bool> fastForward_{false};
-    TitleFlash titleFlash_;  // a screenshot's path, shown for a moment
-
-    HostSignals signals_;
+    // The parts, each its own job; constructed in this order, and torn down by ~WindowHost in the
+    // order SDL needs (the sound, the window, the pads, then SDL itself).
+    HostSignals signals_;  // the game thread's side: the key mask, the ticks, the quit
     HeldKeys heldKeys_{signals_};
+    KeyTable keyTable_{heldKeys_};
     Gamepads pads_;
-    FrameExchange frames_;
+    FrameExchange frames_;  // the game thread hands its frames over here
+    TickClock clock_;
+    LoopWake wake_;
+    WindowTitle title_;
+    WindowView view_;
+    MenuBar menu_;
     std::unique_ptr<SdlSoundOutput> soundOutput_;  // SDL's device; silent when there is none
     std::unique_ptr<SoundBank> sounds_;
     std::unique_ptr<WindowPlatform> platform_;
+    std::unique_ptr<WindowSettings> settings_;
+    std::unique_ptr<WindowOverlays> overlays_;
 
-    MenuBar menu_;
-    ViewSize viewSize_ = ViewSize::Normal;
-    WindowLayout layout_ = LayoutFor(ViewSize::Normal);
-    BackBuffer shown_;     // the frame on the window
-    BackBuffer incoming_;  // the frame being taken over
-    Canvas canvas_;
-    bool needsPresent_ = true;
+    // Window thread.
+    bool clockRunning_ = false;  // false: the timer could not start, Run shows the failure box
     bool quit_ = false;
-    std::atomic<bool> quitRequested_{false};
     std::function<void()> loopObserver_;
-    bool anyFrameShown_ = false;
-
-    std::atomic<uint64_t> framesPresented_{0};
-    std::atomic<int> windowWidth_{0}, windowHeight_{0}, menuScale_{1};
-    std::atomic<bool> fullscreen_{false};
-    int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before fullscreen
-    std::atomic<ScaleMode> scaleMode_{ScaleMode::Stretch};
-    int windowedX_ = 0, windowedY_ = 0;  // the window's place before fullscreen (PlaceToCreateAt)
-
-    // The player's settings (window thread) and what follows from them.
-    Settings settings_;
-    std::optional<MessageLanguage> languageThisRun_;
-    std::atomic<MessageLanguage> language_{MessageLanguage::Japanese};
-    std::atomic<int> volumePercent_{100};
-    std::function<void(const Settings&)> settingsObserver_;
     std::function<std::string()> continueHandler_;
     std::function<std::string()> escapeHandler_;
     std::function<std::string()> rewindHandler_;
     std::function<std::string(const std::string&)> dropHandler_;
-    std::function<std::optional<ReplayProgress>()> replayProgressSource_;
-    std::atomic<bool> replayProgressed_{false};
-    bool replayBarShown_ = false;
-    TimelineBar timelineBar_;
-    bool timelineShown_ = false;
-    std::vector<std::pair<SDL_Keycode, int>> keyTable_;  // a key and its game key's flag * 2 + slot
-    std::array<uint8_t, kKeyFlagCount> heldSlots_{};     // per game key: which of its keys are held
-    std::atomic<bool> helpShown_{false}, bindingScreenShown_{false};
-    KeyBindingScreen bindingScreen_;
-    SDL_Keycode swallowed_ = SDLK_UNKNOWN;  // the key that closed a box: ignored until let go
 
-    // The clock: tick n falls at clockStart_ + n * kTickLength, whatever the timer's own jitter.
-    std::chrono::steady_clock::time_point openedAt_, clockStart_;
-    mutable std::mutex timingMutex_;
-    std::vector<double>
-        tickTimesMs_;  // when the game woke at a tick; kept when KRAST_TIMING_LOG names a file
-    double windowOpenMs_ = -1, firstFrameMs_ = -1;  // since Open began
-    std::string timingLogPath_;
+    // Any thread.
+    std::atomic<bool> quitRequested_{false};
+    std::atomic<bool> helpKeyDue_{false};  // SayHelpKeyOnce: applied at the loop's next look
+    std::atomic<bool> fastForward_{false};
 };
 
 }  // namespace krast

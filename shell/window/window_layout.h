@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "screen/back_buffer.h"
-#include "shell/window/canvas.h"
-#include "shell/window/menu_bar.h"
+#include "shell/window/overlay/canvas.h"
+#include "shell/window/overlay/menu_bar.h"
 
 namespace krast {
 

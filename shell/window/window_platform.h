@@ -8,7 +8,7 @@
 #include "game/platform.h"
 #include "shell/window/frame_exchange.h"
 #include "shell/window/host_signals.h"
-#include "shell/window/sound_bank.h"
+#include "shell/window/sound/sound_bank.h"
 
 namespace krast {
 

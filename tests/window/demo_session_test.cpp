@@ -15,7 +15,7 @@
 
 #include "demo/key_mask_runs.h"
 #include "game/state_dump.h"
-#include "shell/window/session_length.h"
+#include "shell/window/files/session_length.h"
 #include "tests/test_support.h"
 
 namespace krast {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/window/sound_output.h"
+#include "shell/window/sound/sound_output.h"
 
 namespace krast::test {
 

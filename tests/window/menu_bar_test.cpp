@@ -1,9 +1,9 @@
 // The menu bar: choosing by mnemonic, keys and mouse; its look (underline, check mark); the window's sizes.
-#include "shell/window/menu_bar.h"
+#include "shell/window/overlay/menu_bar.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/window/menu_glyphs.h"
+#include "shell/window/overlay/menu_glyphs.h"
 #include "shell/window/window_layout.h"
 
 namespace krast {

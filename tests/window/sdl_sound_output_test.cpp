@@ -1,5 +1,5 @@
 // The SDL sound output on SDL's dummy audio driver: decoding, waiting to the end, stopping, closing.
-#include "shell/window/sdl_sound_output.h"
+#include "shell/window/sound/sdl_sound_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The session to continue as a file of the program's own: one running program keeps it, leftovers of
 // killed writes go, a FIFO in its place never blocks, and it never grows past what the game reads back.
-#include "shell/window/session_recording.h"
+#include "shell/window/files/session_recording.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

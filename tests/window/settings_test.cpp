@@ -9,9 +9,9 @@
 #include <fstream>
 #include <map>
 
-#include "shell/window/settings_file.h"
-#include "shell/window/system_language.h"
-#include "shell/window/user_folders.h"
+#include "shell/window/files/settings_file.h"
+#include "shell/window/files/system_language.h"
+#include "shell/window/files/user_folders.h"
 #include "tests/test_support.h"
 
 namespace krast {

@@ -1,5 +1,5 @@
 // The sound bank's slot rules: load order, silent slots, the play calls and the sound switch.
-#include "shell/window/sound_bank.h"
+#include "shell/window/sound/sound_bank.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "shell/window/sdl_sound_output.h"
+#include "shell/window/sound/sdl_sound_output.h"
 
 namespace krast {
 namespace {

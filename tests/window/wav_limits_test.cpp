@@ -1,6 +1,6 @@
 // Reading a WAV file's header for its size, whatever chunks come before the samples, and the limits
 // drawn from it.
-#include "shell/window/wav_limits.h"
+#include "shell/window/sound/wav_limits.h"
 
 #include <gtest/gtest.h>
 

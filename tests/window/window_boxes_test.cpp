@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/window/desktop_style.h"
-#include "shell/window/dialog_box.h"
-#include "shell/window/help_overlay.h"
-#include "shell/window/key_binding_screen.h"
-#include "shell/window/menu_bar.h"
-#include "shell/window/menu_glyphs.h"
-#include "shell/window/replay_progress.h"
+#include "shell/window/overlay/desktop_style.h"
+#include "shell/window/overlay/dialog_box.h"
+#include "shell/window/overlay/help_overlay.h"
+#include "shell/window/overlay/key_binding_screen.h"
+#include "shell/window/overlay/menu_bar.h"
+#include "shell/window/overlay/menu_glyphs.h"
+#include "shell/window/overlay/replay_progress.h"
 #include "shell/window/window_layout.h"
 
 namespace krast {
@@ -167,7 +167,7 @@ TEST(WindowBoxesTest, EveryWordOfTheHelpReadsAgainstItsBox) {
 TEST(WindowBoxesTest, EveryCharacterOfTheWindowsWordsHasAGlyph) {
     for (const char* file : {"menu_bar.cpp", "help_overlay.cpp", "key_binding_screen.cpp", "window_texts.cpp",
                              "replay_progress.cpp"}) {
-        std::ifstream in(std::string(KRAST_SOURCE_DIR) + "/shell/window/" + file);
+        std::ifstream in(std::string(KRAST_SOURCE_DIR) + "/shell/window/overlay/" + file);
         std::stringstream text;
         text << in.rdbuf();
         const std::string source = text.str();

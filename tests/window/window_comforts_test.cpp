@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shell/window/files/screenshot_file.h"
 #include "shell/window/held_keys.h"
-#include "shell/window/screenshot_file.h"
 #include "shell/window/sdl_gamepad.h"
 #include "shell/window/window_layout.h"
 

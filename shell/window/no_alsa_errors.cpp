@@ -1,8 +1,0 @@
-// Keeps ALSA's own error lines off standard error, on systems without ALSA (Windows): nothing to do.
-#include "shell/window/alsa_errors.h"
-
-namespace krast {
-
-void QuietAlsaErrors() {}
-
-}  // namespace krast

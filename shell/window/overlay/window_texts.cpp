@@ -1,0 +1,22 @@
+// The words the window's own boxes use for the game's keys, in both languages.
+#include "shell/window/overlay/window_texts.h"
+
+#include <array>
+
+namespace krast {
+
+std::string_view GameKeyLabel(int flag, MessageLanguage language) {
+    static constexpr std::array<std::string_view, kKeyFlagCount> kJapanese = {
+        "左へ歩く",   "右へ歩く",       "上へ歩く",       "下へ歩く",
+        "攻撃・開始", "アイテムを使う", "アイテムを選ぶ", "向きだけ変える"};
+    static constexpr std::array<std::string_view, kKeyFlagCount> kEnglish = {
+        "Walk left",     "Walk right",   "Walk up",   "Walk down",
+        "Attack, start", "Use the item", "Next item", "Turn in place"};
+    return (language == MessageLanguage::English ? kEnglish : kJapanese)[flag];
+}
+
+std::string_view WalkLabel(MessageLanguage language) {
+    return language == MessageLanguage::English ? "Walk" : "歩く";
+}
+
+}  // namespace krast

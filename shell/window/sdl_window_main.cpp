@@ -1,0 +1,97 @@
+// The windowed game: the window host running the game thread, with the player's settings, the session
+// to continue, and a demo watched or recorded.
+#include <cstdio>
+#include <memory>
+
+#include "shell/stderr_line.h"
+#include "shell/window/demo_session.h"
+#include "shell/window/files/settings_file.h"
+#include "shell/window/files/system_language.h"
+#include "shell/window/overlay/title_notes.h"
+#include "shell/window/sdl_window_host.h"
+#include "shell/window/window_main.h"
+
+namespace krast {
+
+namespace {
+
+std::string ContinueNote(ContinueResult result, MessageLanguage language) {
+    switch (result) {
+        case ContinueResult::Restarting:
+            return "";
+        case ContinueResult::NothingSaved:
+            return TitleNoteText(TitleNote::NothingToContinue, language);
+        case ContinueResult::AlreadyThere:
+            return TitleNoteText(TitleNote::AlreadyContinuing, language);
+        case ContinueResult::NotWithDemos:
+            return TitleNoteText(TitleNote::NotWithDemos, language);
+    }
+    return "";
+}
+
+std::string WatchNote(WatchResult result, MessageLanguage language) {
+    switch (result) {
+        case WatchResult::Watching:
+            return "";
+        case WatchResult::NotWhileRecording:
+            return TitleNoteText(TitleNote::NotWhileRecording, language);
+        case WatchResult::NothingToRewind:
+            return TitleNoteText(TitleNote::NothingToRewind, language);
+        case WatchResult::BadDemo:
+            return TitleNoteText(TitleNote::NotADemo, language);
+    }
+    return "";
+}
+
+}  // namespace
+
+int RunWindow(const LaunchOptions& options) {
+    std::string error;
+    auto session = DemoSession::Prepare(options, SessionFilePath(), &error);  // a bad demo is refused first
+    if (!session) {
+        SayOnStderr(error);
+        return 2;
+    }
+    SettingsFile settingsFile(SettingsFilePath(), SayOnStderr);
+    WindowStart start;
+    start.settings = settingsFile.Load();
+    start.languageThisRun = options.language;
+    start.systemLanguage = SystemLanguage();
+    // The hint waits for the player's first look at the game: after a demo or a replay of the session.
+    start.sayHelpKey = options.playPath.empty() && options.recordPath.empty() && !session->ContinuesAtStart();
+    auto host = WindowHost::Open(&error, start);
+    if (!host) {
+        session->Abandon();
+        SayOnStderr(error);
+        return 1;
+    }
+    WindowHost& window = *host;
+    window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });
+    window.SetContinueHandler(
+        [&session, &window] { return ContinueNote(session->RequestContinue(), window.Language()); });
+    window.SetEscapeHandler([&session, &window] {
+        return session->StopContinuing() ? TitleNoteText(TitleNote::ContinuingStopped, window.Language())
+                                         : "";
+    });
+    const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
+                                      [&window](const std::string& note) { window.SetTitleNote(note); },
+                                      [&window] { return window.Language(); },
+                                      [&window] { return window.Quitting(); },
+                                      [&window] { window.SayHelpKeyOnce(); },
+                                      [&window] { window.ReplayProgressed(); }};
+    window.SetReplayProgressSource([&session] { return session->Progress(); });
+    window.SetDemoTimeline(&session->Timeline());
+    window.SetRewindHandler(
+        [&session, &window] { return WatchNote(session->RequestRewind(), window.Language()); });
+    window.SetDropHandler([&session, &window](const std::string& path) {
+        std::string error;
+        const WatchResult result = session->RequestWatch(path, &error);
+        if (result == WatchResult::BadDemo) SayOnStderr(error);
+        return WatchNote(result, window.Language());
+    });
+    const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
+    const int finished = session->Finish(status);
+    return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
+}
+
+}  // namespace krast

@@ -1,0 +1,171 @@
+// What the window draws over the picture, and the keys and the pointer that reach it.
+#include "shell/window/sdl_window_overlays.h"
+
+#include "shell/window/overlay/help_overlay.h"
+
+namespace krast {
+
+namespace {
+
+KeyBindingScreen::Press BindingScreenPress(const SDL_Keysym& key) {
+    KeyBindingScreen::Press press;
+    press.keyName = SDL_GetKeyName(key.sym);
+    switch (key.sym) {
+        case SDLK_UP:
+            press.kind = KeyBindingScreen::Press::Up;
+            break;
+        case SDLK_DOWN:
+            press.kind = KeyBindingScreen::Press::Down;
+            break;
+        case SDLK_LEFT:
+            press.kind = KeyBindingScreen::Press::Left;
+            break;
+        case SDLK_RIGHT:
+            press.kind = KeyBindingScreen::Press::Right;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            press.kind = KeyBindingScreen::Press::Enter;
+            break;
+        case SDLK_ESCAPE:
+            press.kind = KeyBindingScreen::Press::Escape;
+            break;
+        case SDLK_DELETE:
+        case SDLK_BACKSPACE:
+            press.kind = KeyBindingScreen::Press::Delete;
+            break;
+        default:
+            break;
+    }
+    return press;
+}
+
+std::optional<TimelineKey> TimelineKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_SPACE:
+            return TimelineKey::PauseResume;
+        case SDLK_LEFT:
+            return TimelineKey::Back;
+        case SDLK_RIGHT:
+            return TimelineKey::Forward;
+        case SDLK_HOME:
+            return TimelineKey::Start;
+        case SDLK_END:
+            return TimelineKey::End;
+        case SDLK_COMMA:
+            return TimelineKey::StepBack;
+        case SDLK_PERIOD:
+            return TimelineKey::StepForward;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return TimelineKey::Slower;
+        case SDLK_EQUALS:
+        case SDLK_PLUS:
+        case SDLK_KP_PLUS:
+            return TimelineKey::Faster;
+        case SDLK_t:
+        case SDLK_RETURN:
+            return TimelineKey::TakeOver;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool WindowOverlays::HandleKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool down = key.type == SDL_KEYDOWN;
+    if (sym == swallowed_) {
+        if (!down) swallowed_ = SDLK_UNKNOWN;
+        return true;
+    }
+    const bool quitKey = sym == SDLK_q && (key.keysym.mod & KMOD_CTRL);
+    if (quitKey) return false;
+    if (bindingScreenShown_) {
+        if (!down || key.repeat) return true;  // every game key was let go when it opened
+        const auto outcome = bindingScreen_.Key(BindingScreenPress(key.keysym), settings_.Keys());
+        if (outcome == KeyBindingScreen::Outcome::BindingsChanged) settings_.KeysChanged();
+        if (outcome == KeyBindingScreen::Outcome::Closed) {
+            bindingScreenShown_ = false;
+            swallowed_ = sym;
+        }
+        view_.Invalidate();
+        return true;
+    }
+    if (helpShown_) {
+        if (!down) return false;  // a release still reaches the flags
+        helpShown_ = false;
+        swallowed_ = sym;
+        view_.Invalidate();
+        return true;
+    }
+    if (sym != SDLK_F1 || menu_.IsOpen()) return false;
+    if (down && !key.repeat) OpenHelp();
+    return true;
+}
+
+void WindowOverlays::OpenHelp() {
+    keys_.ReleaseAll();
+    helpShown_ = true;
+    view_.Invalidate();
+}
+
+void WindowOverlays::OpenKeyBindingScreen() {
+    keys_.ReleaseAll();
+    helpShown_ = false;
+    bindingScreen_.Open();
+    bindingScreenShown_ = true;
+    view_.Invalidate();
+}
+
+// F6 rewinds outside a demo too: the caller runs the command.
+WindowOverlays::TimelineKeyUse WindowOverlays::HandleTimelineKey(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN || menu_.IsOpen() || (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+        return TimelineKeyUse::NotOne;
+    if (key.keysym.sym == SDLK_F6) return TimelineKeyUse::Rewind;
+    const std::optional<TimelineKey> action = TimelineKeyOf(key.keysym.sym);
+    if (!action || !timelineBar_.Press(*action, Clock::now())) return TimelineKeyUse::NotOne;
+    view_.Invalidate();
+    return TimelineKeyUse::Moved;
+}
+
+bool WindowOverlays::Moving(Clock::time_point now) {
+    const bool replay = replayProgressed_.exchange(false) || replayBarShown_;
+    const bool timeline = timelineShown_ || timelineBar_.Visible(now);
+    return replay || timeline;
+}
+
+WindowOverlay WindowOverlays::Choose(MessageLanguage language) {
+    const std::optional<ReplayProgress> progress =
+        replayProgressSource_ ? replayProgressSource_() : std::optional<ReplayProgress>();
+    replayBarShown_ = progress.has_value();
+    WindowOverlay overlay;
+    if (BoxShown()) {
+        overlay = [this, language](const ScaledPainter& painter, int top, int width, int height) {
+            DrawBox(painter, top, width, height, language);
+        };
+    } else if (progress) {
+        overlay = [progress, language](const ScaledPainter& painter, int top, int width, int height) {
+            DrawReplayProgress(painter, top, width, height, *progress, language);
+        };
+    }
+    timelineShown_ = !overlay && timelineBar_.Visible(Clock::now());
+    if (timelineShown_) {
+        overlay = [this, language](const ScaledPainter& painter, int top, int width, int height) {
+            timelineBar_.Draw(painter, top, width, height, language);
+        };
+    }
+    return overlay;
+}
+
+void WindowOverlays::DrawBox(const ScaledPainter& painter, int top, int width, int height,
+                             MessageLanguage language) const {
+    if (bindingScreenShown_) {
+        bindingScreen_.Draw(painter, top, width, height, settings_.Keys(), language);
+    } else if (helpShown_) {
+        DrawHelp(painter, top, width, height, settings_.Keys(), language);
+    }
+}
+
+}  // namespace krast
