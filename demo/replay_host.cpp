@@ -135,8 +135,8 @@ void ReplayHost::PlaySound(int32_t slot, SoundMode mode) {
     if (hooks_.beforeCall) hooks_.beforeCall(false);
     // One sound at a time: another one ends the repeating one.
     repeatingSlot_ = mode == SoundMode::Loop ? std::optional<int32_t>(slot) : std::nullopt;
-    rest_.Moved();
     if (part_ == Part::Replay) return;
+    rest_.Moved();
     if (mode == SoundMode::ToEnd && part_ == Part::Watch && FrameStride() > 1) mode = SoundMode::Background;
     UnlessStopping([&] { live_.PlaySound(slot, mode); });
 }
@@ -144,8 +144,8 @@ void ReplayHost::PlaySound(int32_t slot, SoundMode mode) {
 void ReplayHost::StopSound() {
     if (hooks_.beforeCall) hooks_.beforeCall(false);
     repeatingSlot_.reset();
-    rest_.Moved();
     if (part_ == Part::Replay) return;
+    rest_.Moved();
     UnlessStopping([&] { live_.StopSound(); });
 }
 
