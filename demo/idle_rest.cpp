@@ -22,10 +22,9 @@ uint8_t IdleRest::ReadKeys(Platform& live, bool polling) {
 }
 
 void IdleRest::WaitFrame(Platform& live, const BackBuffer& frame) {
-    const bool still = stillSoFar_ && readSinceTick_ && anyFrame_ && frame.version == frameVersion_;
+    const bool still = stillSoFar_ && readSinceTick_ && frame.version == frameVersion_;
     stillSoFar_ = true;
     readSinceTick_ = false;
-    anyFrame_ = true;
     frameVersion_ = frame.version;
     if (!still) {
         // Something moved: what was owed is dropped (a game that moves on its own has no still ticks).
@@ -40,7 +39,6 @@ void IdleRest::WaitFrame(Platform& live, const BackBuffer& frame) {
         return;
     }
     if (++stillTicks_ >= kStillTicksBeforeRest) {
-        ++rests_;
         const uint32_t began = live.RestUntilKeysChange(mask_, kMostTicksARest);
         // Woken before the rest was over (a key, or the window has something for the game): awake for a
         // while, so that what the player does next is taken at the next tick.

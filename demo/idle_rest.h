@@ -22,23 +22,22 @@ class IdleRest {
     uint8_t ReadKeys(Platform& live, bool polling);
     // In place of the host's WaitFrame.
     void WaitFrame(Platform& live, const BackBuffer& frame);
-    // Something other than the host's keys or an unchanged frame came between two ticks (a sound, a
-    // demo's read): the game is not standing still.
+    // Something other than the host's keys or an unchanged frame came between two ticks (a sound): the
+    // game is not standing still.
     void Moved() { stillSoFar_ = false; }
 
-    // Figures and tests: ticks caught up without a wait, and rests taken.
+    // Figures and tests: ticks caught up without a wait.
     uint64_t TicksCaughtUp() const { return ticksCaughtUp_; }
-    uint64_t Rests() const { return rests_; }
 
   private:
-    uint8_t mask_ = 0;         // the keys the game stands still on
-    bool stillSoFar_ = false;  // since the last tick: only reads of mask_, without a poll
+    uint8_t mask_ = 0;  // the keys the game stands still on
+    // Since the last tick: only reads of mask_, without a poll (before the first tick: nothing to compare).
+    bool stillSoFar_ = false;
     bool readSinceTick_ = false;
-    bool anyFrame_ = false;
     uint64_t frameVersion_ = 0;  // the frame at the last tick
     uint32_t stillTicks_ = 0;
     uint32_t owedTicks_ = 0;  // ticks that began while resting, still to be caught up
-    uint64_t ticksCaughtUp_ = 0, rests_ = 0;
+    uint64_t ticksCaughtUp_ = 0;
 };
 
 }  // namespace krast

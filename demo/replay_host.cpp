@@ -99,7 +99,6 @@ void ReplayHost::WaitFrame(const BackBuffer& frame) {
         UnlessStopping([&] { rest_.WaitFrame(live_, frame); });
         return;
     }
-    rest_.Moved();
     const unsigned stride = FrameStride();
     if (stride > 1 && ++framesSkipped_ % stride != 0) return;
     const unsigned waits = FrameRepeat();
@@ -116,7 +115,6 @@ uint8_t ReplayHost::ReadKeys(bool polling) {
         if (stopping_) throw GameStopped{};
     }
     if (part_ == Part::Watch) {
-        rest_.Moved();
         const uint8_t live =
             hooks_.paceWatchedRead ? hooks_.paceWatchedRead(polling) : live_.ReadKeys(polling);
         if (demoUsed_ < demoReads_) return Hand(NextOfDemo(), KeySource::Watched);

@@ -46,8 +46,8 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
         return nullptr;
     }
     CatchQuitSignals();
-    SetQuitSignalWaker([raw = host.get()] { raw->wake_.Wake(); });
     host->wake_.Register();
+    SetQuitSignalWaker([raw = host.get()] { raw->wake_.Wake(); });
     const WindowLayout& layout = host->view_.Layout();
     const Settings& saved = start.settings;
     const bool savedSize = saved.windowWidth > 0 && saved.windowHeight > 0;
@@ -71,7 +71,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
     host->overlays_ =
         std::make_unique<WindowOverlays>(host->view_, host->menu_, *host->settings_, host->keyTable_);
     host->frames_.SetOnSubmit([raw = host.get()] { raw->wake_.Wake(); });
-    host->platform_->SetOnTick([raw = host.get()] { raw->OnGameTick(); });
+    host->platform_->SetOnTick([raw = host.get()] { raw->clock_.TickWoken(); });
     host->platform_->AllowRest(!host->clock_.Logging());  // the log is of every tick
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it, no pads; pads plugged in come as events
     host->settings_->Apply(start);
@@ -86,11 +86,6 @@ WindowHost::~WindowHost() {
     view_.Close();
     pads_.CloseAll();
     SDL_Quit();
-}
-
-// On the game thread, at the ticks it waits for.
-void WindowHost::OnGameTick() {
-    clock_.TickWoken();
 }
 
 int WindowHost::Run(std::function<void(Platform&)> game) {

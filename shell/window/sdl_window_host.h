@@ -112,7 +112,6 @@ class WindowHost {
 
   private:
     WindowHost() = default;
-    void OnGameTick();  // game thread
     int MsToNextLook() const;
     void TakeFrame();
     void Present();

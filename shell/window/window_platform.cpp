@@ -37,7 +37,7 @@ uint8_t WindowPlatform::ReadKeys(bool polling) {
 // nudge or the quit.
 uint32_t WindowPlatform::RestUntilKeysChange(uint8_t mask, uint32_t mostTicks) {
     ThrowIfQuitting();
-    if (!restAllowed_ || mostTicks == 0) return 0;
+    if (!restAllowed_) return 0;
     const uint32_t tick = signals_.TickCount();
     if (!signals_.RestUntil(mask, tick + mostTicks)) throw GameStopped{};
     return signals_.TickCount() - tick;

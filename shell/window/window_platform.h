@@ -29,8 +29,8 @@ class WindowPlatform : public Platform {
     // each tick's time is logged).
     void AllowRest(bool allow) { restAllowed_ = allow; }
 
-    // Before the game starts: called on the game thread each time a wait for a tick ends at a tick
-    // (the game thread wakes at every tick while it waits for keys, the one thread that must).
+    // Before the game starts: called on the game thread each time a wait for a tick ends at a tick (not
+    // for the ticks a rest sleeps through).
     void SetOnTick(std::function<void()> onTick) { onTick_ = std::move(onTick); }
 
   private:
