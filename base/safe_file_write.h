@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ enum class WriteTarget {
 // Every failure, also at flush and close, returns false with `error` set to "PATH: cannot write: REASON"
 // and leaves what was there before untouched.
 bool WriteFileSafely(const std::string& path, std::string_view content, std::string* error,
+                     WriteTarget target = WriteTarget::Named);
+
+// Content made piece by piece as it is written, for a file too large to be held whole as well: called with
+// the function that writes one piece, it hands over every piece in order and returns false as soon as that
+// function does (the write then fails with the system's reason).
+using WritePiece = std::function<bool(std::string_view piece)>;
+using ContentInPieces = std::function<bool(const WritePiece& write)>;
+bool WriteFileSafely(const std::string& path, const ContentInPieces& content, std::string* error,
                      WriteTarget target = WriteTarget::Named);
 
 enum class NewFileResult { Written, Exists, Failed };

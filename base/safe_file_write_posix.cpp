@@ -22,20 +22,26 @@ bool Fail(const std::string& path, int reason, std::string* error) {
 }
 
 // Writes all of `content` to `fd`, through short writes and interruptions.
-bool WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
+bool WriteAll(int fd, const ContentInPieces& content) {
+    return content([fd](std::string_view piece) {
+        while (!piece.empty()) {
+            const ssize_t written = ::write(fd, piece.data(), piece.size());
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            piece.remove_prefix(static_cast<size_t>(written));
         }
-        content.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
+        return true;
+    });
+}
+
+ContentInPieces Whole(std::string_view content) {
+    return [content](const WritePiece& write) { return write(content); };
 }
 
 // A device, FIFO or socket: written in place, as a shell's '>' would.
-bool WriteInPlace(const std::string& path, std::string_view content, std::string* error) {
+bool WriteInPlace(const std::string& path, const ContentInPieces& content, std::string* error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return Fail(path, errno, error);
     if (!WriteAll(fd, content)) {
@@ -48,7 +54,7 @@ bool WriteInPlace(const std::string& path, std::string_view content, std::string
 }
 
 // Writes `content` to a new unique file beside `target`; returns its name, or "" with errno set.
-std::string WriteTemporaryBeside(const std::string& target, std::string_view content, mode_t mode) {
+std::string WriteTemporaryBeside(const std::string& target, const ContentInPieces& content, mode_t mode) {
     const fs::path targetPath(target);
     const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
     std::string leaf = ".";
@@ -119,6 +125,11 @@ bool CheckOutputPath(const std::string& path, std::string* error) {
 
 bool WriteFileSafely(const std::string& path, std::string_view content, std::string* error,
                      WriteTarget target) {
+    return WriteFileSafely(path, Whole(content), error, target);
+}
+
+bool WriteFileSafely(const std::string& path, const ContentInPieces& content, std::string* error,
+                     WriteTarget target) {
     struct stat info {};
     mode_t mode = NewFileMode();
     // Followed to the end first: a link into /proc (/dev/stdout on a pipe) names no path to replace.
@@ -152,7 +163,7 @@ bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
 }
 
 NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {
-    const std::string temporary = WriteTemporaryBeside(path, content, NewFileMode());
+    const std::string temporary = WriteTemporaryBeside(path, Whole(content), NewFileMode());
     if (temporary.empty()) {
         Fail(path, errno, error);
         return NewFileResult::Failed;

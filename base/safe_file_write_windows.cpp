@@ -24,14 +24,20 @@ bool Fail(const std::string& path, DWORD reason, std::string* error) {
 }
 
 // Writes all of `content` to `file`.
-bool WriteAll(HANDLE file, std::string_view content) {
-    while (!content.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size(), 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file, content.data(), chunk, &written, nullptr)) return false;
-        content.remove_prefix(written);
-    }
-    return true;
+bool WriteAll(HANDLE file, const ContentInPieces& content) {
+    return content([file](std::string_view piece) {
+        while (!piece.empty()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(piece.size(), 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file, piece.data(), chunk, &written, nullptr)) return false;
+            piece.remove_prefix(written);
+        }
+        return true;
+    });
+}
+
+ContentInPieces Whole(std::string_view content) {
+    return [content](const WritePiece& write) { return write(content); };
 }
 
 // What an existing name is: a file on disk, a folder, or something written in place (NUL, CON, a pipe).
@@ -78,7 +84,7 @@ bool IsReadOnly(const std::wstring& file) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-bool WriteInPlace(const std::string& path, const std::wstring& target, std::string_view content,
+bool WriteInPlace(const std::string& path, const std::wstring& target, const ContentInPieces& content,
                   std::string* error) {
     const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -91,7 +97,7 @@ bool WriteInPlace(const std::string& path, const std::wstring& target, std::stri
 
 // Writes `content` to a new unique file beside `target`, flushed to disk; returns its name, or "" with
 // `reason` set.
-std::wstring WriteTemporaryBeside(const std::wstring& target, std::string_view content, DWORD* reason) {
+std::wstring WriteTemporaryBeside(const std::wstring& target, const ContentInPieces& content, DWORD* reason) {
     static std::atomic<uint32_t> counter{0};
     const size_t slash = target.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
@@ -184,13 +190,18 @@ bool CheckOutputPath(const std::string& path, std::string* error) {
             break;
     }
     // Whether the folder takes a new file: the surest way on Windows is to make one (and remove it).
-    const std::wstring probe = WriteTemporaryBeside(target, "", &reason);
+    const std::wstring probe = WriteTemporaryBeside(target, Whole(""), &reason);
     if (probe.empty()) return Fail(path, reason, error);
     DeleteFileW(probe.c_str());
     return true;
 }
 
 bool WriteFileSafely(const std::string& path, std::string_view content, std::string* error,
+                     WriteTarget writeTarget) {
+    return WriteFileSafely(path, Whole(content), error, writeTarget);
+}
+
+bool WriteFileSafely(const std::string& path, const ContentInPieces& content, std::string* error,
                      WriteTarget writeTarget) {
     const std::wstring target = WideFromSystem(ResolveOutputPath(path));
     DWORD reason = 0;
@@ -229,7 +240,7 @@ bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
 NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {
     const std::wstring target = WideFromSystem(path);
     DWORD reason = 0;
-    const std::wstring temporary = WriteTemporaryBeside(target, content, &reason);
+    const std::wstring temporary = WriteTemporaryBeside(target, Whole(content), &reason);
     if (temporary.empty()) {
         Fail(path, reason, error);
         return NewFileResult::Failed;

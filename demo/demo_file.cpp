@@ -1,6 +1,7 @@
 // Demo files: the record of every key read of a game, one line per run of equal masks.
 #include "demo/demo_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -44,6 +45,11 @@ std::optional<std::string> ParseNumber(std::string_view field, const char* name,
 class DemoLines {
   public:
     explicit DemoLines(const DemoReadBound& bound = {}) : bound_(bound) {}
+
+    // Room for the runs of a text of this many bytes, taken at once: a run's line is at least four bytes
+    // ("0 1\n"; the last may lack its end), and a long session's runs then fill memory they were given,
+    // never a copy grown twice over. Memory set aside but never filled is never touched.
+    void ExpectBytes(size_t bytes) { demo_.runs.reserve(std::min(bytes, kMaxDemoBytes) / 4 + 1); }
 
     // False, with the error set, when the line is wrong.
     bool Take(std::string_view line) {
@@ -127,8 +133,9 @@ class DemoLines {
 // Reads a file to its end in pieces, handing over whole lines; the memory held is one piece and one
 // line, whatever the file.
 std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std::string* error,
-                                  const DemoReadBound& bound) {
+                                  const DemoReadBound& bound, size_t expectedBytes) {
     DemoLines lines(bound);
+    lines.ExpectBytes(expectedBytes);
     std::string pending;  // the start of a line whose end has not been read yet
     std::vector<char> piece(size_t{1} << 16);
     size_t total = 0;
@@ -178,6 +185,7 @@ std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std:
 
 std::optional<Demo> ParseDemo(std::string_view text, std::string* error) {
     DemoLines lines;
+    lines.ExpectBytes(text.size());
     while (!text.empty()) {
         const size_t end = text.find('\n');
         if (!lines.Take(text.substr(0, end))) {
@@ -192,7 +200,7 @@ std::optional<Demo> ParseDemo(std::string_view text, std::string* error) {
 }
 
 std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const DemoReadBound& bound) {
-    if (path == kStandardInput) return ReadDemoLines(stdin, "standard input", error, bound);
+    if (path == kStandardInput) return ReadDemoLines(stdin, "standard input", error, bound, 0);
     auto fail = [&](const std::string& what) {
         *error = path + ": " + what;
         return std::nullopt;
@@ -206,7 +214,8 @@ std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const 
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return fail(std::string("cannot open: ") + std::strerror(errno));
-    return ReadDemoLines(file.get(), path, error, bound);
+    const uintmax_t bytes = std::filesystem::file_size(path, ec);
+    return ReadDemoLines(file.get(), path, error, bound, ec ? 0 : static_cast<size_t>(bytes));
 }
 
 void AppendDemoRun(std::string& text, const DemoRun& run) {

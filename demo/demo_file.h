@@ -21,10 +21,15 @@ constexpr size_t kMaxDemoBytes = size_t{64} << 20;
 // The name LoadDemo reads as standard input.
 constexpr std::string_view kStandardInput = "-";
 
+// Packed into five bytes: a long session holds millions of runs, and this is most of what continuing it
+// takes in memory.
+#pragma pack(push, 1)
 struct DemoRun {
     uint8_t mask = 0;
     uint32_t count = 0;
 };
+#pragma pack(pop)
+static_assert(sizeof(DemoRun) == 5);
 
 struct Demo {
     std::vector<DemoRun> runs;

@@ -1,6 +1,7 @@
 // Recording key reads as a demo file that is a valid, minimal demo on disk at every moment.
 #include "demo/demo_recorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,30 @@ uint64_t LargestCountIn(size_t room, uint8_t mask) {
         largest = largest * 10 + 9;
     return largest < kMaxDemoRunCount ? largest : kMaxDemoRunCount;
 }
+
+// Hands `line` the first `most` lines that `runs` make as a recording writes them, in order: adjacent runs
+// of one mask are one line, up to the largest count a line holds. Stops at once when `line` returns false.
+template <typename Line>
+void ForFirstLines(const std::vector<DemoRun>& runs, uint64_t most, Line line) {
+    std::optional<DemoRun> current;
+    for (const DemoRun& run : runs) {
+        uint32_t count = run.count;
+        if (current && current->mask == run.mask) {
+            const uint32_t taken = std::min(count, kMaxDemoRunCount - current->count);
+            current->count += taken;
+            count -= taken;
+        }
+        while (count > 0) {
+            if (current && (most-- == 0 || !line(*current))) return;
+            current = DemoRun{run.mask, std::min(count, kMaxDemoRunCount)};
+            count -= current->count;
+        }
+    }
+    if (current && most > 0) line(*current);
+}
+
+// How many bytes a flush writes at a time of lines it makes.
+constexpr size_t kPieceBytes = size_t{1} << 16;
 
 }  // namespace
 
@@ -104,6 +129,52 @@ void DemoRecorder::RecordRuns(const Demo& reads) {
         if (finished_ || full_) break;
         AddWithinLimitLocked(run.mask, run.count);
     }
+}
+
+void DemoRecorder::StartWith(std::shared_ptr<const Demo> played) {
+    if (!TakePlayed(played)) RecordRuns(*played);
+}
+
+// Takes `played` as the first part, unless reads are recorded already or its lines pass the limit.
+bool DemoRecorder::TakePlayed(std::shared_ptr<const Demo>& played) {
+    std::lock_guard fileLock(fileMutex_);
+    std::lock_guard lock(mutex_);
+    if (finished_ || reads_ > 0 || played_) return false;
+    uint64_t lines = 0, reads = 0;
+    size_t bytes = 0;
+    std::optional<DemoRun> lastLine;
+    ForFirstLines(played->runs, UINT64_MAX, [&](const DemoRun& line) {
+        ++lines;
+        reads += line.count;
+        bytes += LineBytes(line.mask, line.count);
+        lastLine = line;
+        return true;
+    });
+    if (!lastLine) return true;                                    // nothing to record
+    if (kDemoHeader.size() + 1 + bytes > maxBytes_) return false;  // cut where the file is full
+    played_ = std::move(played);
+    playedLines_ = lines - 1;
+    completedBytes_ = bytes - LineBytes(lastLine->mask, lastLine->count);
+    last_ = lastLine;
+    reads_ = reads;
+    dirty_ = true;
+    return true;
+}
+
+// The file lock held: the lines of the game the recording started with, but the current run's.
+bool DemoRecorder::WritePlayedLines(const WritePiece& write) const {
+    if (!played_) return true;
+    std::string piece;
+    piece.reserve(kPieceBytes + 32);
+    bool written = true;
+    ForFirstLines(played_->runs, playedLines_, [&](const DemoRun& line) {
+        AppendDemoRun(piece, line);
+        if (piece.size() < kPieceBytes) return true;
+        written = write(piece);
+        piece.clear();
+        return written;
+    });
+    return written && write(piece);
 }
 
 bool DemoRecorder::Full() const {
@@ -183,7 +254,14 @@ bool DemoRecorder::WriteFileLocked(std::string* error) {
     if (fileText_.capacity() < completed + lastLine.size())
         fileText_.reserve(completed + lastLine.size() + completed / 8 + 4096);
     fileText_ += lastLine;
-    const bool written = WriteFileSafely(path_, fileText_, error, target_);
+    const size_t header = kDemoHeader.size() + 1;
+    const bool written = WriteFileSafely(
+        path_,
+        [&](const WritePiece& write) {
+            const std::string_view text = fileText_;
+            return write(text.substr(0, header)) && WritePlayedLines(write) && write(text.substr(header));
+        },
+        error, target_);
     fileText_.resize(completed);
     return written;
 }
@@ -230,13 +308,23 @@ void DemoRecorder::Discard() {
 
 Demo DemoRecorder::Recorded() const {
     std::string text;
+    Demo recorded;
     {
         std::lock_guard fileLock(fileMutex_);
         std::lock_guard lock(mutex_);
         text = fileText_ + pending_ + LastLineLocked();
+        if (played_) {
+            recorded.runs.reserve(playedLines_);
+            ForFirstLines(played_->runs, playedLines_, [&](const DemoRun& line) {
+                recorded.runs.push_back(line);
+                return true;
+            });
+        }
     }
     std::string error;
-    return ParseDemo(text, &error).value_or(Demo{});
+    const Demo own = ParseDemo(text, &error).value_or(Demo{});
+    recorded.runs.insert(recorded.runs.end(), own.runs.begin(), own.runs.end());
+    return recorded;
 }
 
 uint64_t DemoRecorder::Reads() const {

@@ -40,6 +40,10 @@ class DemoRecorder {
     void Record(uint8_t mask);
     // Adds every read of `reads` (a game already played), as Record would one by one.
     void RecordRuns(const Demo& reads);
+    // As RecordRuns, before any other read, but without a copy: the file's lines are made from `played` at
+    // each write, and the recorder keeps it (a continued session may be tens of megabytes). The file's
+    // text is the same as RecordRuns would make.
+    void StartWith(std::shared_ptr<const Demo> played);
     // Whether a read was left out because the text would have grown past its limit.
     bool Full() const;
 
@@ -59,6 +63,8 @@ class DemoRecorder {
     DemoRecorder(std::string path, std::chrono::milliseconds flushInterval, WriteTarget target,
                  size_t maxBytes);
     size_t TextBytesLocked() const;
+    bool TakePlayed(std::shared_ptr<const Demo>& played);
+    bool WritePlayedLines(const WritePiece& write) const;
     void TakePendingLocked();
     std::string LastLineLocked() const;
     bool WriteFileLocked(std::string* error);
@@ -73,9 +79,12 @@ class DemoRecorder {
     bool createdFile_ = false;
     bool flushesWhileRecording_ = true;  // false: only Finish writes (a device or a FIFO)
 
-    // What is written, and no copy of it: the file's text up to the lines the flusher last took (its lock
-    // first, then mutex_), the lines completed since, and the current run.
+    // What is written, and no copy of it: the header, the lines of the game the recording started with
+    // (set under both locks), the file's text up to the lines the flusher last took (its lock first, then
+    // mutex_), the lines completed since, and the current run.
     mutable std::mutex fileMutex_;
+    std::shared_ptr<const Demo> played_;
+    uint64_t playedLines_ = 0;  // the lines of `played_` before the current run
     std::string fileText_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

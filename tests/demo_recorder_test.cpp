@@ -182,6 +182,65 @@ TEST_F(DemoRecorderTest, NeverWritesMoreThanItsLimitAndSaysWhenFull) {
     }
 }
 
+// A game the recording starts with (a session continued) is written from its runs, not copied: the file,
+// what the recorder says it holds and where it is full are what recording those reads one by one gives,
+// also where its runs merge into lines, pass the largest count of a line or pass the limit, across
+// flushes and the reads that follow.
+TEST_F(DemoRecorderTest, AGameItStartsWithIsWrittenAsItsReadsWouldBe) {
+    constexpr uint32_t kLine = kMaxDemoRunCount;
+    Demo many;  // lines over several of the pieces a flush writes at a time
+    for (uint32_t i = 0; i < 40000; ++i) many.runs.push_back({static_cast<uint8_t>(i % 3), 1 + i % 900});
+    struct Case {
+        const char* what;
+        Demo played;
+        std::vector<uint8_t> after;  // reads recorded one by one after it
+        size_t maxBytes = kMaxDemoBytes;
+    } cases[] = {
+        {"its last run goes on", Demo{{{4, 2}, {0, 3}}}, {0, 0, 16}},
+        {"equal neighbours are one line", Demo{{{3, 1}, {3, 1}, {5, 2}, {5, 1}}}, {5, 1}},
+        {"a line at its largest count", Demo{{{1, kLine - 1}, {1, 5}, {2, 1}}}, {2}},
+        {"its last line full", Demo{{{1, kLine}, {1, 2}}}, {1, 1}},
+        {"nothing played", Demo{}, {7, 7}},
+        {"many lines", many, {0, 1}},
+        {"past the limit", Demo{{{4, 10}, {0, 1}, {8, 3}}}, {8, 8}, 21},
+        {"the limit reached by the reads after it", Demo{{{4, 10}}}, {0, 0, 16}, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const std::string reference = (dir_ / "reference.kdemo").string();
+        std::filesystem::remove(path_);
+        std::filesystem::remove(reference);
+        auto shared = DemoRecorder::Create(path_, false, &error, 2ms, WriteTarget::Named, c.maxBytes);
+        auto copied = DemoRecorder::Create(reference, false, &error, 1h, WriteTarget::Named, c.maxBytes);
+        ASSERT_TRUE(shared && copied) << error;
+        shared->StartWith(std::make_shared<const Demo>(c.played));
+        copied->RecordRuns(c.played);
+        for (uint8_t mask : c.after) {
+            std::this_thread::sleep_for(3ms);  // flushes between the reads, whenever they come
+            shared->Record(mask);
+            copied->Record(mask);
+        }
+        EXPECT_EQ(FormatDemo(shared->Recorded()), FormatDemo(copied->Recorded()));
+        EXPECT_EQ(shared->Reads(), copied->Reads());
+        EXPECT_EQ(shared->Full(), copied->Full());
+        ASSERT_TRUE(shared->Finish(&error)) << error;
+        ASSERT_TRUE(copied->Finish(&error)) << error;
+        EXPECT_EQ(OnDisk(), test::ReadFile(reference));
+    }
+}
+
+// A game to start with after a read is recorded is taken as its reads, after that one.
+TEST_F(DemoRecorderTest, AGameGivenAfterTheFirstReadFollowsIt) {
+    std::string error;
+    auto recorder = DemoRecorder::Create(path_, false, &error, 1h);
+    ASSERT_TRUE(recorder) << error;
+    recorder->Record(2);
+    recorder->StartWith(std::make_shared<const Demo>(Demo{{{2, 3}, {0, 1}}}));
+    ASSERT_TRUE(recorder->Finish(&error)) << error;
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n2 4\n0 1\n");
+}
+
 // A whole session written at once (continuing a long one) stops at the same limit, and a session just
 // under the largest a demo may be is read back whole.
 TEST_F(DemoRecorderTest, ASessionJustUnderTheLargestDemoIsReadBack) {

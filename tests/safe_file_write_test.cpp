@@ -126,6 +126,40 @@ TEST_F(SafeFileWriteTest, ADiskThatFillsUpMidWriteKeepsTheOldFile) {
     EXPECT_EQ(Entries(), 1u);
 }
 
+// Content made piece by piece is the pieces in order; a disk that fills up at a later piece stops the
+// making at once and keeps the old file.
+TEST_F(SafeFileWriteTest, ContentInPiecesIsWrittenInOrderOrNotAtAll) {
+    const std::string path = In("session.kdemo");
+    std::ofstream(path) << "the old session";
+    const auto pieces = [](int count, int* made) {
+        return [count, made](const WritePiece& write) {
+            for (int i = 0; i < count; ++i) {
+                ++*made;
+                if (!write(std::to_string(i) + std::string(999, '.'))) return false;
+            }
+            return true;
+        };
+    };
+    int made = 0;
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(path, pieces(3, &made), &error)) << error;
+    EXPECT_EQ(test::ReadFile(path),
+              "0" + std::string(999, '.') + "1" + std::string(999, '.') + "2" + std::string(999, '.'));
+    std::ofstream(path) << "the old session";
+    EXPECT_EQ(test::RunWithFileSizeLimit(
+                  4096,
+                  [&] {
+                      int madeInChild = 0;
+                      std::string childError;
+                      return !WriteFileSafely(path, pieces(1000, &madeInChild), &childError) &&
+                             madeInChild < 10 && childError == path + ": cannot write: File too large";
+                  }),
+              0)
+        << "the write fails at the piece that passes the limit, with the system's reason";
+    EXPECT_EQ(test::ReadFile(path), "the old session");
+    EXPECT_EQ(Entries(), 1u);
+}
+
 TEST_F(SafeFileWriteTest, ANewFileIsWrittenOnlyIfTheNameIsFree) {
     const std::string path = In("new.kdemo");
     std::string error;

@@ -255,15 +255,16 @@ void DemoSession::HandOverFromWatched(uint64_t reads, const WindowDemoControls& 
     timeline_.End();
     watching_.reset();
     session_.RecordReplayed(prefix);
-    if (takenOver && !watchingPath_.empty()) RecordTakenOver(*prefix, controls);
+    if (takenOver && !watchingPath_.empty()) RecordTakenOver(prefix, controls);
 }
 
-void DemoSession::RecordTakenOver(const Demo& prefix, const WindowDemoControls& controls) {
+void DemoSession::RecordTakenOver(const std::shared_ptr<const Demo>& prefix,
+                                  const WindowDemoControls& controls) {
     std::string error;
-    for (const std::filesystem::path& name : TakenOverDemoNames(watchingPath_, DemoReads(prefix))) {
+    for (const std::filesystem::path& name : TakenOverDemoNames(watchingPath_, DemoReads(*prefix))) {
         recorder_ = DemoRecorder::Create(name.string(), false, &error);
         if (!recorder_) continue;  // a file there already, or an unwritable folder: the next one
-        recorder_->RecordRuns(prefix);
+        recorder_->StartWith(prefix);
         const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
         if (controls.setTitleNote)
             controls.setTitleNote(TitleNoteText(TitleNote::Recording, language, name.string()));

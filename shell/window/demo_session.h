@@ -98,7 +98,7 @@ class DemoSession {
                      std::optional<WatchedDemo> watched);
     void WriteHandOverDump();
     void HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls);
-    void RecordTakenOver(const Demo& prefix, const WindowDemoControls& controls);
+    void RecordTakenOver(const std::shared_ptr<const Demo>& prefix, const WindowDemoControls& controls);
     std::optional<WatchedDemo> TakeRequestedWatch();
     bool SeekNeedsNewGame();
 

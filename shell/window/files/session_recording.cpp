@@ -43,7 +43,7 @@ void SessionRecording::Record(uint8_t mask, bool inGame) {
         report_(error + "; this game cannot be continued later");
         return;
     }
-    if (replayed_) recorder_->RecordRuns(*replayed_);
+    if (replayed_) recorder_->StartWith(std::move(replayed_));
     recorder_->RecordRuns(held_.Runs());
     replayed_.reset();
     held_ = KeyMaskRuns();
