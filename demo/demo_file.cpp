@@ -219,12 +219,8 @@ std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const 
 }
 
 void AppendDemoRun(std::string& text, const DemoRun& run) {
-    char line[24];
-    char* end = std::to_chars(line, line + sizeof line, run.mask).ptr;
-    *end++ = ' ';
-    end = std::to_chars(end, line + sizeof line, run.count).ptr;
-    *end++ = '\n';
-    text.append(line, end);
+    char line[kLongestRunLine];
+    text.append(line, WriteDemoRun(line, run));
 }
 
 std::string FormatDemoRun(const DemoRun& run) {

@@ -1,6 +1,7 @@
 // Demo files: the record of every key read of a game, one line per run of equal masks.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,15 @@ std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const 
 
 // One line of demo text, newline included: "MASK COUNT\n".
 std::string FormatDemoRun(const DemoRun& run);
+// The same line written at `out`, which has room for the longest ("255 4294967295\n"); returns its end.
+constexpr size_t kLongestRunLine = 15;
+inline char* WriteDemoRun(char* out, const DemoRun& run) {
+    char* end = std::to_chars(out, out + kLongestRunLine, run.mask).ptr;
+    *end++ = ' ';
+    end = std::to_chars(end, out + kLongestRunLine, run.count).ptr;
+    *end++ = '\n';
+    return end;
+}
 // The same line added to `text`, without a string of its own (a recording writes millions).
 void AppendDemoRun(std::string& text, const DemoRun& run);
 

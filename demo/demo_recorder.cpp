@@ -164,17 +164,17 @@ bool DemoRecorder::TakePlayed(std::shared_ptr<const Demo>& played) {
 // The file lock held: the lines of the game the recording started with, but the current run's.
 bool DemoRecorder::WritePlayedLines(const WritePiece& write) const {
     if (!played_) return true;
-    std::string piece;
-    piece.reserve(kPieceBytes + 32);
+    std::string piece(kPieceBytes + kLongestRunLine, '\0');
+    char* end = piece.data();
     bool written = true;
     ForFirstLines(played_->runs, playedLines_, [&](const DemoRun& line) {
-        AppendDemoRun(piece, line);
-        if (piece.size() < kPieceBytes) return true;
-        written = write(piece);
-        piece.clear();
+        end = WriteDemoRun(end, line);
+        if (end < piece.data() + kPieceBytes) return true;
+        written = write(std::string_view(piece.data(), static_cast<size_t>(end - piece.data())));
+        end = piece.data();
         return written;
     });
-    return written && write(piece);
+    return written && write(std::string_view(piece.data(), static_cast<size_t>(end - piece.data())));
 }
 
 bool DemoRecorder::Full() const {
