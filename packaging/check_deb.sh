@@ -24,12 +24,17 @@ if [ "${1:-}" = --in-bare-root ]; then
       ! mountpoint -q "$m" || umount -R "$m" || umount -R -l "$m" || true
     done
     for m in "${mounts[@]}"; do mountpoint -q "$root/$m" && left+=" $root/$m"; done
+    [ -n "$left" ] || ! mountpoint -q "$root" || umount "$root" || left+=" $root"
     # Never into a mount: the host's /dev or /proc must not be reached by the removal.
     [ -z "$left" ] || { echo "check_deb: still mounted, not removed:$left" >&2; exit 1; }
     rm -rf --one-file-system "$root"
   }
   trap cleanup EXIT
   trap 'exit 143' INT TERM HUP  # a timeout or Ctrl+C still unmounts and removes
+  # The root is a private mount of its own first: what is mounted in it never reaches another namespace,
+  # also where this namespace keeps the propagation it was given (a chroot, see below).
+  mount --bind "$root" "$root"
+  mount --make-rprivate "$root"
   for m in proc dev dev/pts; do mount --bind "/$m" "$root/$m"; done
   mount --bind "$archives" "$root/var/cache/apt/archives"  # kept: later runs download less
   in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root \
@@ -122,7 +127,12 @@ $sudo tar -C "$root" -xf "$cache/root.tar"
 $sudo cp /etc/resolv.conf "$root/etc/resolv.conf"
 $sudo cp "$deb" "$root/tmp/"
 $sudo cp tests/fixtures/demos/guided-6.kdemo tests/window/players_files_test.sh "$root/tmp/"
-$sudo unshare --mount --propagation private -- "$here/check_deb.sh" --in-bare-root "$root" "$deb" "$cache/apt-archives"
+# Inside a chroot (a bare machine tried in a folder) "/" is no mount point and cannot be made private:
+# there the namespace keeps the propagation it has, and the root's own private mount keeps its mounts in.
+propagation=private
+$sudo unshare --mount --propagation private true 2> /dev/null || propagation=unchanged
+$sudo unshare --mount --propagation "$propagation" -- "$here/check_deb.sh" --in-bare-root "$root" "$deb" \
+  "$cache/apt-archives"
 "$reference" --headless --play tests/fixtures/demos/guided-6.kdemo --dump-state "$work/guided-6.json"
 cmp "$work/installed-guided-6.json" "$work/guided-6.json"
 echo "installed: krast --version, man krast, the headless replay (dump as the build tree's), a settings typo"
