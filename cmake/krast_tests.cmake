@@ -18,7 +18,7 @@ set(KRAST_TEST_ENVIRONMENT
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0
   TSAN_OPTIONS=halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/tsan.supp)
 
-find_program(XVFB_RUN xvfb-run)
+find_program(XVFB Xvfb)
 
 # Every Google Test case of `target` as a test of its own; FILTER takes a subset (a --gtest_filter pattern).
 # krast_discover_tests(target LABELS label... [TIMEOUT seconds] [FILTER pattern])
@@ -46,8 +46,9 @@ function(krast_discover_tests target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
-# A test that runs a command. DISPLAY WxH runs it under xvfb-run on a virtual screen of that size; without
-# xvfb-run it runs as it is, and exit status 77 (no display found) counts as skipped.
+# A test that runs a command. DISPLAY WxH runs it on a virtual X screen of its own of that size
+# (tests/with_display.sh); without Xvfb it runs as it is, and exit status 77 (no display found) counts as
+# skipped.
 # krast_add_test(name COMMAND command arg... LABELS label... [TIMEOUT seconds] [DISPLAY WxH]
 #                [PASS_REGULAR_EXPRESSION regex])
 function(krast_add_test name)
@@ -57,14 +58,14 @@ function(krast_add_test name)
   endif()
   math(EXPR arg_TIMEOUT "${arg_TIMEOUT} * ${krast_timeout_factor}")
   set(command ${arg_COMMAND})
-  # add_test resolves a target name only as the first word; under xvfb-run it is the second.
+  # add_test resolves a target name only as the first word; on a display of its own it is a later one.
   list(GET command 0 program)
   if(TARGET ${program})
     list(POP_FRONT command)
     list(PREPEND command $<TARGET_FILE:${program}>)
   endif()
-  if(arg_DISPLAY AND XVFB_RUN)
-    set(command ${XVFB_RUN} -a -s "-noreset -screen 0 ${arg_DISPLAY}x24" ${command})
+  if(arg_DISPLAY AND XVFB)
+    set(command sh ${PROJECT_SOURCE_DIR}/tests/with_display.sh ${arg_DISPLAY} ${command})
   endif()
   add_test(NAME ${name} COMMAND ${command})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}"
