@@ -2,9 +2,10 @@
 # Continuing a long session in the window, under a virtual display: the time from the program's start to
 # the hand-over (the state dump --continue writes then) and the CPU it took; the memory at its peak and
 # held after the hand-over (measured in a second run without --dump-state, which would add the dump's
-# own memory); and, for comparison, replaying the session headless. A session of N reads of game-like
-# input (default 2,000,000, recorded with --fuzz-reads); BASE_KRAST names another build's program to
-# measure side by side (e.g. one built from an older commit), printed as ratios.
+# own memory), and the CPU standing still after it (the session written again as it grows); and, for
+# comparison, replaying the session headless. A session of N reads of game-like input (default 2,000,000,
+# recorded with --fuzz-reads); BASE_KRAST names another build's program to measure side by side (e.g. one
+# built from an older commit), printed as ratios.
 # Usage: bench/continue_figures.sh [BUILD_DIR] [READS]   (default build, the release build `./build.sh play`
 # makes; needs Xvfb and xvfb-run)
 set -euo pipefail
@@ -59,9 +60,13 @@ for _ in $(seq 600); do
 done
 sleep 6
 peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status") held=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+# Standing still after the hand-over: the session grows by a count, and is written again every 5 s.
+before=$(ticks "$pid")
+sleep 10
+still=$(awk -v t=$(($(ticks "$pid") - before)) -v hz="$hz" 'BEGIN {printf "%.1f", t / hz * 10}')
 kill -TERM "$pid"
 wait "$pid" || true
-echo "$label: hand-over after $handover ms, CPU $cpu ms; memory peak $((peak / 1024)) MiB, held after $((held / 1024)) MiB"
+echo "$label: hand-over after $handover ms, CPU $cpu ms; memory peak $((peak / 1024)) MiB, held after $((held / 1024)) MiB; standing still after it $still % of a core"
 INNER
 chmod +x "$work/run.sh"
 

@@ -23,7 +23,7 @@ constexpr size_t kMaxDemoBytes = size_t{64} << 20;
 constexpr std::string_view kStandardInput = "-";
 
 // Packed into five bytes: a long session holds millions of runs, and this is most of what continuing it
-// takes in memory.
+// takes in memory. So `count` is not aligned: take it by value, never bind a reference to it.
 #pragma pack(push, 1)
 struct DemoRun {
     uint8_t mask = 0;

@@ -23,7 +23,7 @@ TEST_P(DemoTextAccepted, GivesTheRuns) {
     auto demo = ParseDemo(GetParam().text, &error);
     ASSERT_TRUE(demo) << error;
     std::vector<std::pair<int, uint32_t>> runs;
-    for (const DemoRun& run : demo->runs) runs.emplace_back(run.mask, run.count);
+    for (const DemoRun& run : demo->runs) runs.emplace_back(run.mask, uint32_t{run.count});
     EXPECT_EQ(runs, GetParam().runs);
 }
 
