@@ -18,39 +18,58 @@ namespace {
 constexpr int kViewLeft = 16, kViewTop = 8;
 constexpr int kItemBarLeft = 120, kItemBarTop = 160, kItemBarPitch = 24;
 
-// One tile of the view (kWhiteSquare: a white square), drawn now or put off while frames are unseen.
-void DrawViewTile(Screen& screen, bool deferring, int32_t tile, int screenX, int screenY) {
-    const auto x = static_cast<int16_t>(screenX), y = static_cast<int16_t>(screenY);
-    if (deferring) {
-        DeferTile(screen, tile, x, y);
-    } else {
-        DrawTileOrWhiteSquare(screen, tile, x, y);
-    }
-}
+// Where the view's tiles go: drawn at once, or put off while frames are unseen. Chosen once a picture, so
+// that each cell's tiles go there inline.
+struct TilesDrawnNow {
+    Screen& screen;
+    void Add(int32_t tile, int16_t x, int16_t y) { DrawTileOrWhiteSquare(screen, tile, x, y); }
+};
+struct TilesPutOff {
+    Screen& screen;
+    void Add(int32_t tile, int16_t x, int16_t y) { DeferTile(screen, tile, x, y); }
+};
 
-// Draws one cell of the view; returns its minimap colour (kLeavePixel beyond the map's edge).
-int16_t DrawViewCell(Game& game, bool deferring, int x, int y, int screenX, int screenY) {
-    const GameState& s = game.state;
-    Screen& screen = game.screen;
-    if (!InsideMap(x, y)) {  // beyond the map's edge: rock, and no minimap pixel
-        DrawViewTile(screen, deferring, Wall, screenX, screenY);
-        return kLeavePixel;
-    }
-    const int16_t o = s.objectMap[x][y];
-    const int16_t t = s.terrainMap[x][y];
+// Draws one cell of the view from its object and terrain codes (kWhiteSquare: a white square); returns its
+// minimap colour.
+template <typename Tiles>
+int16_t DrawViewCell(Tiles& tiles, int16_t o, int16_t t, bool bossShown, int16_t screenX, int16_t screenY) {
     if (o == Flash) {
-        DrawViewTile(screen, deferring, DeferredTiles::kWhiteSquare, screenX, screenY);
+        tiles.Add(DeferredTiles::kWhiteSquare, screenX, screenY);
     } else if (o >= 1 && o <= 3) {
-        DrawViewTile(screen, deferring, o, screenX, screenY);
+        tiles.Add(o, screenX, screenY);
     } else {
-        DrawViewTile(screen, deferring, t, screenX, screenY);
-        if (o != Empty && (s.revealed == 1 || o != MonsterBase + kBossType)) {
-            DrawViewTile(screen, deferring, o, screenX, screenY);
-        }
+        tiles.Add(t, screenX, screenY);
+        if (o != Empty && (bossShown || o != MonsterBase + kBossType)) tiles.Add(o, screenX, screenY);
     }
     int16_t colour = o == Wall ? 2 : 0;
     if (t == LockedStairway || t == OpenStairway) colour = 14;
     return colour;
+}
+
+using MinimapBlock = std::array<int16_t, 9 * 9>;
+
+// The 9 by 9 view around the hero, row by row; `minimap` gets its cells' minimap colours (kLeavePixel beyond
+// the map's edge).
+template <typename Tiles>
+void DrawView(const GameState& s, Tiles& tiles, MinimapBlock& minimap) {
+    const int left = s.playerX - 4, top = s.playerY - 4;
+    const bool bossShown = s.revealed == 1;
+    for (int r = 0; r < 9; ++r) {
+        const int y = top + r;
+        const auto screenY = static_cast<int16_t>(kViewTop + 16 * r);
+        for (int k = 0; k < 9; ++k) {
+            const int x = left + k;
+            const auto screenX = static_cast<int16_t>(kViewLeft + 16 * k);
+            int16_t& colour = minimap[static_cast<size_t>(r * 9 + k)];
+            if (InsideMap(x, y)) {
+                colour =
+                    DrawViewCell(tiles, s.objectMap[x][y], s.terrainMap[x][y], bossShown, screenX, screenY);
+            } else {  // beyond the map's edge: rock, and no minimap pixel
+                tiles.Add(Wall, screenX, screenY);
+                colour = kLeavePixel;
+            }
+        }
+    }
 }
 
 // Prints "LABEL value/most" with each number right-aligned in `width`.
@@ -125,18 +144,16 @@ void DrawPlayScreenPicture(Game& game) {
     Screen& screen = game.screen;
     // Unseen frames (a quick replay): the view is drawn wholly at every turn, so it waits for a look.
     const bool deferring = game.platform.FramesUnseen();
+    // The minimap's pixels of the view's cells, drawn as one block after the view (the two do not meet).
+    MinimapBlock minimap;
     if (deferring) {
         BeginDeferredTiles(screen, kViewLeft, kViewTop, kViewLeft + 9 * 16, kViewTop + 9 * 16);
+        TilesPutOff tiles{screen};
+        DrawView(s, tiles, minimap);
     } else {
         DrawDeferredTiles(screen);
-    }
-    // The minimap's pixels of the view's cells, drawn as one block after the view (the two do not meet).
-    std::array<int16_t, 9 * 9> minimap;
-    for (int r = 0; r < 9; ++r) {
-        for (int k = 0; k < 9; ++k) {
-            minimap[static_cast<size_t>(r * 9 + k)] = DrawViewCell(
-                game, deferring, s.playerX - 4 + k, s.playerY - 4 + r, kViewLeft + 16 * k, kViewTop + 16 * r);
-        }
+        TilesDrawnNow tiles{screen};
+        DrawView(s, tiles, minimap);
     }
     FillPixelBlock(screen, kMinimapLeft + s.playerX - 4, kMinimapTop + s.playerY - 4, 9, 9, minimap.data());
 
