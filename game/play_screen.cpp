@@ -1,15 +1,12 @@
 // The play screen: the 9 by 9 view, the minimap, the status lines and the item bar.
 #include "game/play_screen.h"
 
-#include <algorithm>
 #include <array>
-#include <string_view>
 
 #include "game/game_calls.h"
-#include "game/number_text.h"
+#include "game/status_lines.h"
 #include "screen/deferred_tiles.h"
 #include "screen/primitives.h"
-#include "screen/text_console.h"
 
 namespace krast {
 
@@ -72,57 +69,6 @@ void DrawView(const GameState& s, Tiles& tiles, MinimapBlock& minimap) {
     }
 }
 
-// Prints "LABEL value/most" with each number right-aligned in `width`.
-void PrintRatio(Screen& screen, int row, std::string_view label, int value, int most, int width) {
-    char line[64];
-    char* end = AppendNumber(AppendText(line, label), value, width);
-    *end++ = '/';
-    *AppendNumber(end, most, width) = '\0';
-    PrintAt(screen, 3, row, line);
-}
-
-void PrintCounter(Screen& screen, int column, int value) {
-    char text[16];
-    *AppendNumber(text, value, 2) = '\0';
-    PrintAt(screen, column, 23, text);
-}
-
-// The status lines and the item bar's counters and frames: the text rows from 21 (which the widest numbers
-// wrap past) and the frames from y = 158.
-constexpr int kStatusTop = 158;
-
-using StatusValues = std::array<int16_t, KeptDrawing::kMaxInputs>;
-
-// Everything the status lines are drawn from.
-StatusValues StatusValuesOf(const GameState& s, int16_t textColor) {
-    StatusValues values{s.floorNo, s.life,   s.maxLife, s.food, s.maxFood,      s.exp,
-                        s.nextExp, s.attack, s.defense, s.keys, s.selectedItem, textColor};
-    static_assert(12 + kItemKinds <= KeptDrawing::kMaxInputs);
-    std::copy(s.inventory.begin(), s.inventory.end(), values.begin() + 12);
-    return values;
-}
-
-void DrawStatusLines(Game& game) {
-    const GameState& s = game.state;
-    Screen& screen = game.screen;
-    char line[64];
-    *AppendNumber(AppendText(line, "FLOOR    "), s.floorNo, 2) = '\0';
-    PrintAt(screen, 3, 21, line);
-    PrintRatio(screen, 22, "LIFE ", s.life, s.maxLife, 3);
-    PrintRatio(screen, 23, "FOOD ", s.food, s.maxFood, 3);
-    PrintRatio(screen, 24, "EXP. ", s.exp, s.nextExp, 4);
-
-    PrintCounter(screen, 16, s.attack);
-    PrintCounter(screen, 19, s.defense);
-    PrintCounter(screen, 22, s.keys);
-    for (int i = 0; i < kItemKinds; ++i) {
-        PrintCounter(screen, 25 + 3 * i, s.inventory[i]);
-        const int px = 192 + 24 * i;
-        FrameBox(screen, static_cast<int16_t>(px - 2), 158, static_cast<int16_t>(px + 17), 185,
-                 s.selectedItem == i ? 2 : 1);
-    }
-}
-
 }  // namespace
 
 void FillMinimapCell(Screen& screen, int x, int y, int16_t colour) {
@@ -163,18 +109,7 @@ void DrawPlayScreenPicture(Game& game) {
 
     FillMinimapCell(screen, s.playerX, s.playerY, 15);
 
-    // Unseen frames: the status lines, drawn from the same values over an untouched picture, are skipped.
-    const StatusValues values = StatusValuesOf(s, screen.textColor);
-    KeptDrawing& kept = screen.kept;
-    if (deferring && kept.valid && kept.inputs == values) {
-        screen.textCol = kept.textCol;
-        screen.textRow = kept.textRow;
-        return;
-    }
-    DrawStatusLines(game);
-    if (deferring) {
-        kept = {true, 0, kStatusTop, kScreenWidth, kScreenHeight, values, screen.textCol, screen.textRow};
-    }
+    DrawStatusLines(screen, s, deferring);
 }
 
 void DrawPlayScreen(Game& game) {
