@@ -72,8 +72,9 @@ struct DeferredTiles {
 };
 
 // A part of the picture known to hold what one drawing made from `inputs` left there, and the text cursor
-// that drawing left: while nobody sees the picture, drawing it again from the same inputs can be skipped.
-// Any other draw into its area forgets it (see BeforeDrawing).
+// that drawing left: while nobody sees the picture, drawing it again from the same inputs can be skipped,
+// and one from other inputs may draw only what they change. Any other draw into its area forgets it (see
+// BeforeDrawing).
 struct KeptDrawing {
     static constexpr int kMaxInputs = 24;
     bool valid = false;

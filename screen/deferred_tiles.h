@@ -3,7 +3,7 @@
 // list instead of drawn, and a newer view replaces the list undrawn. Any draw into their area, or a
 // look at the picture, draws them first, so the picture is the same, pixel for pixel, as drawn at once.
 // A kept drawing (the status lines) is skipped instead while its inputs stay the same and nothing else
-// has drawn over it.
+// has drawn over it, or drawn again only in the parts whose inputs changed (game/status_lines.h).
 #pragma once
 
 #include <cstdint>

@@ -15,8 +15,20 @@ const std::array<Pixel, 16> colorTable = {
 
 namespace {
 
+// From this width on, a box's rows are copied from its first rather than filled one by one.
+constexpr int kCopiedFillWidth = 16;
+
 Pixel PaletteColour(int16_t colour) {
     return colorTable[static_cast<size_t>(colour) & 15];
+}
+
+// The rows of a copy kWidth pixels wide: a tile's or a glyph's, copied inline, as drawing is most of a
+// replay's time.
+template <int kWidth>
+void CopyRows(const Pixel* from, int pitch, Pixel* to, int rows) {
+    for (int row = 0; row < rows; ++row, from += pitch, to += kScreenWidth) {
+        std::memcpy(to, from, kWidth * sizeof(Pixel));
+    }
 }
 
 }  // namespace
@@ -27,17 +39,16 @@ void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int
     const int left = std::max({0, -sx, -x}), top = std::max({0, -sy, -y});
     const int right = std::min({w, picture.width - sx, kScreenWidth - x});
     const int bottom = std::min({h, picture.height - sy, kScreenHeight - y});
-    if (right <= left) return;
-    const int width = right - left;
-    for (int row = top; row < bottom; ++row) {
-        const Pixel* from = &picture.pixels[static_cast<size_t>(sy + row) * picture.width + sx + left];
-        Pixel* to = &screen.buffer.At(x + left, y + row);
-        // Whole rows of a tile or a glyph, copied inline: drawing is most of a replay's time.
-        if (width == 16) {
-            std::memcpy(to, from, 16 * sizeof(Pixel));
-        } else if (width == 8) {
-            std::memcpy(to, from, 8 * sizeof(Pixel));
-        } else {
+    if (right <= left || bottom <= top) return;
+    const int width = right - left, rows = bottom - top;
+    const Pixel* from = &picture.pixels[static_cast<size_t>(sy + top) * picture.width + sx + left];
+    Pixel* to = &screen.buffer.At(x + left, y + top);
+    if (width == 16) {
+        CopyRows<16>(from, picture.width, to, rows);
+    } else if (width == 8) {
+        CopyRows<8>(from, picture.width, to, rows);
+    } else {
+        for (int row = 0; row < rows; ++row, from += picture.width, to += kScreenWidth) {
             std::copy_n(from, width, to);
         }
     }
@@ -47,9 +58,19 @@ void FillBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t b
     BeforeDrawing(screen, left, top, right, bottom);
     const int x0 = std::max<int>(left, 0), x1 = std::min<int>(right, kScreenWidth);
     const int y0 = std::max<int>(top, 0), y1 = std::min<int>(bottom, kScreenHeight);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int width = x1 - x0;
     const Pixel pixel = PaletteColour(colour);
-    if (x1 <= x0) return;
-    for (int y = y0; y < y1; ++y) std::fill_n(&screen.buffer.At(x0, y), x1 - x0, pixel);
+    if (width < kCopiedFillWidth) {  // a narrow box, as an outline's sides
+        for (int y = y0; y < y1; ++y) std::fill_n(&screen.buffer.At(x0, y), width, pixel);
+        return;
+    }
+    // A wide box's other rows are copies of its first: a whole screen (each floor's) fills at a copy's speed.
+    const Pixel* first = &screen.buffer.At(x0, y0);
+    std::fill_n(&screen.buffer.At(x0, y0), width, pixel);
+    for (int y = y0 + 1; y < y1; ++y) {
+        std::memcpy(&screen.buffer.At(x0, y), first, static_cast<size_t>(width) * sizeof(Pixel));
+    }
 }
 
 void FillPixel(Screen& screen, int x, int y, int16_t colour) {
@@ -60,12 +81,15 @@ void FillPixel(Screen& screen, int x, int y, int16_t colour) {
 
 void FillPixelBlock(Screen& screen, int left, int top, int columns, int rows, const int16_t* colours) {
     BeforeDrawing(screen, left, top, left + columns, top + rows);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const int16_t colour = colours[row * columns + column];
-            const int x = left + column, y = top + row;
-            if (colour != kLeavePixel && x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
-                screen.buffer.At(x, y) = PaletteColour(colour);
+    // Clipped to the buffer once for the whole block.
+    const int firstColumn = std::max(0, -left), endColumn = std::min(columns, kScreenWidth - left);
+    const int firstRow = std::max(0, -top), endRow = std::min(rows, kScreenHeight - top);
+    if (endColumn <= firstColumn) return;
+    for (int row = firstRow; row < endRow; ++row) {
+        const int16_t* from = colours + row * columns + firstColumn;
+        Pixel* to = &screen.buffer.At(left + firstColumn, top + row);
+        for (int column = 0; column < endColumn - firstColumn; ++column) {
+            if (from[column] != kLeavePixel) to[column] = PaletteColour(from[column]);
         }
     }
 }

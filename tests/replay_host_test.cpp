@@ -138,9 +138,13 @@ TEST(ReplayHost, EachPlanHandsOutTheDemoThenTheHostsKeysOrEndsTheGame) {
 // Where a quick part ends, at many reads of a guided game: the picture shown is the one a replay that
 // draws every frame has there, the only sound is the one repeating then, and nothing before was shown
 // or heard. So a seek (a quick part, then watching) looks and sounds as a straight replay to that read.
+// Some reads come just after the status lines were last drawn in part, out of sight, each after one
+// value changed alone: the food, the keys, the life, the selected item, an item's count, the experience,
+// the text colour, the attack.
 TEST(ReplayHost, AQuickPartShowsAndSoundsOnlyWhereItEndsAsAStraightReplayThere) {
     const Demo guided = Fixture("guided-6");
-    for (uint64_t at : {1, 700, 2500, 9000, 22222, 38500, 47000, 53001, 59999}) {
+    for (uint64_t at :
+         {1, 63, 289, 447, 476, 700, 899, 1008, 1387, 2500, 3676, 9000, 22222, 38500, 47000, 53001, 59999}) {
         SCOPED_TRACE(at);
         // What a straight replay in real time played last by that read.
         Replay straight(Plan(DemoPrefix(guided, at), 0, AfterDemo::EndGame));

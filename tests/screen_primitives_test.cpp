@@ -79,6 +79,9 @@ TEST_F(PrimitivesTest, FillBoxFillsTheRectangleClippedToTheBuffer) {
         {"right 319 keeps the last column", {0, 0, 319, 200}, {0, 0, 319, 200}},
         {"bottom past the buffer", {10, 150, 40, 250}, {10, 150, 40, 200}},
         {"left and top before the buffer", {-20, -5, 8, 3}, {0, 0, 8, 3}},
+        {"wide, from before the buffer's left to past its right", {-20, 40, 400, 43}, {0, 40, 320, 43}},
+        {"just narrower than a copied row", {100, 60, 115, 90}, {100, 60, 115, 90}},
+        {"just as wide as a copied row", {100, 60, 116, 90}, {100, 60, 116, 90}},
         {"one pixel", {176, 16, 177, 17}, {176, 16, 177, 17}},
         {"right equals left", {50, 50, 50, 60}, {0, 0, 0, 0}},
         {"bottom equals top", {50, 50, 60, 50}, {0, 0, 0, 0}},
@@ -101,6 +104,29 @@ TEST_F(PrimitivesTest, FillPixelDrawsWhatAOnePixelBoxDraws) {
         screen.buffer.pixels.fill(kUntouched);
         FillPixel(screen, x, y, 14);
         EXPECT_TRUE(OnlyAreaHas(screen, {x, y, x + 1, y + 1}, colorTable[14]));
+    }
+}
+
+// The minimap's block: each pixel as FillPixel draws it, those of kLeavePixel left, clipped to the buffer.
+TEST_F(PrimitivesTest, FillPixelBlockDrawsWhatFillPixelDrawsForEachOfItsPixels) {
+    constexpr int kColumns = 5, kRows = 4;
+    int16_t colours[kColumns * kRows];
+    for (int i = 0; i < kColumns * kRows; ++i)
+        colours[i] = static_cast<int16_t>(i % 7 == 3 ? kLeavePixel : i % 16);
+    const std::pair<int, int> places[] = {{176, 16}, {0, 0},    {-2, -3}, {317, 197},
+                                          {-5, 10},  {320, 10}, {10, 200}};
+    for (const auto& [left, top] : places) {
+        SCOPED_TRACE(testing::Message() << left << ", " << top);
+        Screen byPixel = test::ScreenOver(pictures);
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const int16_t colour = colours[row * kColumns + column];
+                if (colour != kLeavePixel) FillPixel(byPixel, left + column, top + row, colour);
+            }
+        }
+        screen.buffer.pixels.fill(kUntouched);
+        FillPixelBlock(screen, left, top, kColumns, kRows, colours);
+        EXPECT_TRUE(screen.buffer.pixels == byPixel.buffer.pixels);
     }
 }
 
