@@ -216,10 +216,11 @@ TEST_F(DemoRecorderTest, AGameItStartsWithIsWrittenAsItsReadsWouldBe) {
         ASSERT_TRUE(shared && copied) << error;
         shared->StartWith(std::make_shared<const Demo>(c.played));
         copied->RecordRuns(c.played);
+        ASSERT_TRUE(WaitForFile(FormatDemo(copied->Recorded()))) << "the first flush";
         for (uint8_t mask : c.after) {
-            std::this_thread::sleep_for(3ms);  // flushes between the reads, whenever they come
             shared->Record(mask);
             copied->Record(mask);
+            ASSERT_TRUE(WaitForFile(FormatDemo(copied->Recorded()))) << "a flush after a read";
         }
         EXPECT_EQ(FormatDemo(shared->Recorded()), FormatDemo(copied->Recorded()));
         EXPECT_EQ(shared->Reads(), copied->Reads());
