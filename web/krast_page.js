@@ -56,6 +56,8 @@
       this.pixelsAddress = 0;
       this.tickWaiters = [];
       this.keyWaiters = [];
+      this.caughtUpWaiters = [];   // resolved once the game has caught up the ticks of a rest
+      this.restStart = null;       // when the rest under way began (performance.now), or null
       this.soundStopWaiter = null;
       this.quitRequested = false;
       this.stopAtKeyRead = false;
@@ -165,6 +167,7 @@
     // Ends the game just before its next key read, as a headless run of its recording would.
     stopAtNextKeyRead: () => {
       page.stopAtKeyRead = true;
+      page.wake(page.keyWaiters);  // a rest under way ends for it
       return page.run || Promise.resolve();
     },
     isRunning: () => page.run !== null,
@@ -176,6 +179,8 @@
     soundsFetched: () => page.sound.fetched.slice(),
     pictureScale: () => page.layout.scale,
     tickCount: () => page.tickCount,
+    // The rest under way: the ticks begun in it so far (counted by tickCount when it ends), or null.
+    restTicks: () => (page.restStart === null ? null : Math.floor((performance.now() - page.restStart) / page.tickMs)),
     setDemoPaused: (paused) => page.setPaused(paused),
     // The timeline of the demo watched: {position, length, paused, seeking}, or null when none is watched.
     timeline: () => {

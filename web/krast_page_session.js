@@ -64,11 +64,16 @@
       this.startRun(null);
     }
 
-    // A tab closed, reloaded or put away keeps the session as it is now.
+    // A tab closed, reloaded or put away keeps the session as it is now: at once, and again once the game
+    // has caught up a rest under way (which it does before the page goes).
     listenForLeaving() {
-      window.addEventListener('pagehide', () => this.saveSession());
+      const leaving = () => {
+        this.saveSession();
+        this.catchUp().then(() => this.saveSession());
+      };
+      window.addEventListener('pagehide', leaving);
       document.addEventListener('visibilitychange', () => {
-        if (document.visibilityState === 'hidden') this.saveSession();
+        if (document.visibilityState === 'hidden') leaving();
       });
     }
   }
