@@ -145,6 +145,7 @@
       if (this.quitRequested) return -1;
       if (!this.mayRest(mask)) return 0;
       this.stopTicking();
+      this.keepSessionResting();
       if (this.presentPending) {  // the same picture as the last tick's (nothing was drawn): looked at once
         this.presentPending = false;
         this.present();
@@ -166,6 +167,7 @@
       this.restStart = null;
       this.tickCount += began;
       this.startTicking(this.tickMs);
+      this.keepSessionAwake();
       return this.quitRequested ? -1 : began;
     }
 

@@ -1,7 +1,7 @@
-// While the game stands still, the page rests and the game reads those ticks only when the rest ends. Whatever
-// the page takes of the game during a rest (the session when the tab is put away or left, Save demo, Share,
-// Rewind, the game ended for another) first has the rest's ticks read: it holds every read up to then, in the
-// game the desktop replays.
+// While the game stands still, the page rests for up to five seconds and the game reads those ticks only when
+// the rest ends. The session is kept as each rest begins, and whatever the page takes of the game during a
+// rest (the session when the tab is put away or left, Save demo, Share, Rewind, the game ended for another)
+// first has the rest's ticks read: it holds every read up to then, in the game the desktop replays.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {inflateRawSync} from 'node:zlib';
@@ -71,6 +71,7 @@ test('what the page takes of a resting game holds the rest\'s ticks read', async
         const game = await openGame(context, shared.server.url);
         const {page} = game;
         const atRest = await standUntilARestIsUnderWay(page);
+        assert.equal(readsOf(await savedSession(page)), atRest.keyReads, 'the session was not kept as the rest began');
         const {text, reads = readsOf(text)} = await take(page);
         assert.ok(reads > atRest.keyReads, `${reads} reads taken, none of the rest's (${atRest.keyReads} before it)`);
         if (text) {
