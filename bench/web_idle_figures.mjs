@@ -4,21 +4,28 @@
 // from tools/web/build.sh) is measured in a fresh Chromium; give the site of another commit too (a
 // worktree of it built with tools/web/build.sh, its build-web/site copied aside) to print its figures
 // beside. The share counts every task of the page's main thread, the browser's own timer handling too, so
-// a machine busy with other work shows higher figures. Run after npm ci in tests/web:
-//   node bench/web_idle_figures.mjs [--seconds N] [--rounds N] [SITE...]
+// a machine busy with other work shows higher figures (the load average is printed before and after).
+// --tasks adds, after each round's measured waits, a traced wait of as long at the title and in play, and
+// prints the main thread's tasks of those by kind (bench/web_main_thread_tasks.mjs). Run after npm ci in
+// tests/web:
+//   node bench/web_idle_figures.mjs [--seconds N] [--rounds N] [--tasks] [SITE...]
+import {loadavg} from 'node:os';
 import {launchBrowser, openGame, serve, siteDir} from '../tests/web/support.mjs';
+import {tracedTasks} from './web_main_thread_tasks.mjs';
 
 const args = process.argv.slice(2);
 let seconds = 20;
 let rounds = 3;
+let tasks = false;
 const sites = [];
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === '--seconds') seconds = Number(args[++i]);
   else if (args[i] === '--rounds') rounds = Number(args[++i]);
+  else if (args[i] === '--tasks') tasks = true;
   else sites.push(args[i]);
 }
-if (!(seconds > 0) || !(rounds > 0)) {
-  console.error('usage: node bench/web_idle_figures.mjs [--seconds N] [--rounds N] [SITE...]');
+if (!(seconds > 0) || !(rounds > 0) || sites.some((site) => site.startsWith('--'))) {
+  console.error('usage: node bench/web_idle_figures.mjs [--seconds N] [--rounds N] [--tasks] [SITE...]');
   process.exit(2);
 }
 if (sites.length === 0) sites.push(siteDir);
@@ -59,11 +66,13 @@ async function measure(site) {
     const {page} = await openGame(browser.context, server.url);
     await page.waitForTimeout(SETTLE_MS);
     const title = await busyPercent(page);
+    const titleTasks = tasks ? await tracedTasks(page, seconds) : [];
     await startGame(page);
     // The floor's sounds and the first steps of the game are over before measuring.
     await page.waitForTimeout(SETTLE_MS);
     const play = await busyPercent(page);
-    return {title, play};
+    const playTasks = tasks ? await tracedTasks(page, seconds) : [];
+    return {title, play, titleTasks, playTasks};
   } finally {
     await browser.close();
     await server.close();
@@ -72,7 +81,28 @@ async function measure(site) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const figure = ({percent, perTickMs}) => `${percent.toFixed(2)} % (${perTickMs.toFixed(3)} ms a tick)`;
+const load = () => loadavg().map((value) => value.toFixed(2)).join(' ');
 
+// The traced tasks of every round's wait at `where`, by kind: how many a minute and their milliseconds.
+function printTasks(rows, where) {
+  const sums = new Map();
+  for (const row of rows) {
+    for (const [kind, {count, ms}] of row[where]) {
+      const sum = sums.get(kind) ?? {count: 0, ms: 0};
+      sum.count += count;
+      sum.ms += ms;
+      sums.set(kind, sum);
+    }
+  }
+  const perMinute = 60 / (seconds * rows.length);
+  console.log(`  traced tasks ${where === 'titleTasks' ? 'at the title' : 'in play'}, a minute:`);
+  for (const [kind, {count, ms}] of [...sums].sort((a, b) => b[1].ms - a[1].ms)) {
+    const tasksText = (count * perMinute).toFixed(1).padStart(7);
+    console.log(`    ${tasksText} tasks ${(ms * perMinute).toFixed(2).padStart(7)} ms  ${kind}`);
+  }
+}
+
+console.log(`load average at the start: ${load()}`);
 // The sites take turns, round by round, so that a machine busy with something else weighs on each alike.
 const results = new Map(sites.map((site) => [site, []]));
 for (let i = 0; i < rounds; ++i) {
@@ -88,4 +118,9 @@ for (const site of sites) {
     `${figure(pick('title'))}, standing still in play ${figure(pick('play'))}`);
   console.log(`  each round (title / play %): ${rows.map((r) =>
     `${r.title.percent.toFixed(2)} / ${r.play.percent.toFixed(2)}`).join(', ')}`);
+  if (tasks) {
+    printTasks(rows, 'titleTasks');
+    printTasks(rows, 'playTasks');
+  }
 }
+console.log(`load average at the end: ${load()}`);

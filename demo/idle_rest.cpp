@@ -1,4 +1,4 @@
-// Resting while the game stands still on the host's keys: one wake-up a second in place of one a tick.
+// Resting while the game stands still on the host's keys: one wake-up a rest in place of one a tick.
 #include "demo/idle_rest.h"
 
 #include "screen/back_buffer.h"
@@ -39,10 +39,11 @@ void IdleRest::WaitFrame(Platform& live, const BackBuffer& frame) {
         return;
     }
     if (++stillTicks_ >= kStillTicksBeforeRest) {
-        const uint32_t began = live.RestUntilKeysChange(mask_, kMostTicksARest);
-        // Woken before the rest was over (a key, or the window has something for the game): awake for a
+        const uint32_t mostTicks = live.LongestRest();
+        const uint32_t began = live.RestUntilKeysChange(mask_, mostTicks);
+        // Woken before the rest was over (a key, or the host has something for the game): awake for a
         // while, so that what the player does next is taken at the next tick.
-        if (began < kMostTicksARest) stillTicks_ = 0;
+        if (began < mostTicks) stillTicks_ = 0;
         if (began > 0) {
             owedTicks_ = began - 1;  // this wait ends at the first of them
             ++ticksCaughtUp_;

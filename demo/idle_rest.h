@@ -1,4 +1,4 @@
-// Resting while the game stands still on the host's keys: one wake-up a second in place of one a tick.
+// Resting while the game stands still on the host's keys: one wake-up a rest in place of one a tick.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,6 @@ namespace krast {
 class IdleRest {
   public:
     static constexpr uint32_t kStillTicksBeforeRest = 18;  // about a second of standing still
-    static constexpr uint32_t kMostTicksARest = 18;        // at most one wake-up a second
 
     // A read of the host's keys (what the game gets).
     uint8_t ReadKeys(Platform& live, bool polling);

@@ -63,6 +63,10 @@ class Platform {
     // it, the host has something for the game, or `mostTicks` ticks have begun; returns how many ticks
     // began meanwhile. A host that cannot sleep so returns 0 at once, and the tick is waited for as usual.
     virtual uint32_t RestUntilKeysChange(uint8_t /*mask*/, uint32_t /*mostTicks*/) { return 0; }
+    // The most ticks a rest lasts (RestUntilKeysChange's `mostTicks`). The reads of the ticks slept through
+    // are made only when the rest ends, so what a host keeps of them (a recording, a session) lags by up to
+    // a rest: about a second unless the host may lag longer.
+    virtual uint32_t LongestRest() { return 18; }
 };
 
 // Thrown by a host from any call above to end the game thread: the program quits, or a demo ran out.

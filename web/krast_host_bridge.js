@@ -27,6 +27,7 @@
 
     // A demo watched at half speed waits two ticks for each frame.
     async waitFrame() {
+      this.wake(this.caughtUpWaiters);
       if (this.speed === 'end') {
         this.present();
         await new Promise((resolve) => setTimeout(resolve, 0));
@@ -144,11 +145,13 @@
       if (this.quitRequested) return -1;
       if (!this.mayRest(mask)) return 0;
       this.stopTicking();
+      this.keepSessionResting();
       if (this.presentPending) {  // the same picture as the last tick's (nothing was drawn): looked at once
         this.presentPending = false;
         this.present();
       }
       const start = performance.now();
+      this.restStart = start;
       // The whole rest when its timer ends it (a timer may fire a little early), else the ticks begun.
       const wholeRest = await new Promise((resolve) => {
         const timer = setTimeout(() => resolve(true), mostTicks * this.tickMs);
@@ -161,9 +164,20 @@
       });
       const began = wholeRest ? mostTicks
         : Math.min(mostTicks, Math.floor((performance.now() - start) / this.tickMs));
+      this.restStart = null;
       this.tickCount += began;
       this.startTicking(this.tickMs);
+      this.keepSessionAwake();
       return this.quitRequested ? -1 : began;
+    }
+
+    // Resolves once the game has caught up the ticks of a rest under way (at once when none is), so that what
+    // it has read is everything up to now: the rest is woken, and the game catches up before it waits again.
+    catchUp() {
+      if (this.restStart === null) return Promise.resolve();
+      const caughtUp = new Promise((resolve) => this.caughtUpWaiters.push(resolve));
+      this.wake(this.keyWaiters);
+      return caughtUp;
     }
 
     // Nothing the page's tick does is due: the player's keys alone, as the game read them, and no pad.
@@ -175,6 +189,7 @@
     }
 
     async waitKeysOrTick() {
+      this.wake(this.caughtUpWaiters);
       await new Promise((resolve) => {
         this.keyWaiters.push(resolve);
         this.tickWaiters.push(resolve);

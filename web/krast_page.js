@@ -10,7 +10,6 @@
 (() => {
   const KW = window.KrastWeb;
   const TICK_MS = 55;              // the game's tick, near the old 18.2 timer messages a second
-  const SESSION_SAVE_MS = 5000;    // a closed tab or a crash loses at most this much of the session
   const HELP_HINT_MS = 10000;      // how long the first visit's caption says that F1 shows the keys
   const $ = (id) => document.getElementById(id);
 
@@ -56,6 +55,8 @@
       this.pixelsAddress = 0;
       this.tickWaiters = [];
       this.keyWaiters = [];
+      this.caughtUpWaiters = [];   // resolved once the game has caught up the ticks of a rest
+      this.restStart = null;       // when the rest under way began (performance.now), or null
       this.soundStopWaiter = null;
       this.quitRequested = false;
       this.stopAtKeyRead = false;
@@ -74,10 +75,12 @@
       this.handOverPicture = null; // and the picture shown then
       this.sessionReads = null;    // the key reads of the session kept last
       this.recordingCopy = null;   // {runs, text}: the recording's text up to its last run but one
+      this.sessionTimer = null;    // keeps the session every few seconds while the game is awake
+      this.sessionKeptAt = performance.now();  // when the session was last kept (or found with nothing new)
       this.offline = null;         // the offline copy's promise, once the title is up
       this.language = null;        // the language the menu is drawn in
       this.startTicking(TICK_MS);
-      setInterval(() => this.saveSession(), SESSION_SAVE_MS);
+      this.keepSessionAwake();
       this.listen();
       this.applySettings();
       this.focusGame();  // the game has the keys from the start
@@ -165,6 +168,7 @@
     // Ends the game just before its next key read, as a headless run of its recording would.
     stopAtNextKeyRead: () => {
       page.stopAtKeyRead = true;
+      page.wake(page.keyWaiters);  // a rest under way ends for it
       return page.run || Promise.resolve();
     },
     isRunning: () => page.run !== null,
@@ -176,6 +180,8 @@
     soundsFetched: () => page.sound.fetched.slice(),
     pictureScale: () => page.layout.scale,
     tickCount: () => page.tickCount,
+    // The rest under way: the ticks begun in it so far (counted by tickCount when it ends), or null.
+    restTicks: () => (page.restStart === null ? null : Math.floor((performance.now() - page.restStart) / page.tickMs)),
     setDemoPaused: (paused) => page.setPaused(paused),
     // The timeline of the demo watched: {position, length, paused, seeking}, or null when none is watched.
     timeline: () => {

@@ -5,11 +5,13 @@
 
 (() => {
   const $ = (id) => document.getElementById(id);
+  const SESSION_SAVE_MS = 5000;  // a crash loses at most this much of the session
 
   class PageSession {
     // Keeps the game played now as the session, once it has been played inside a game (starting the page
     // and leaving it at the title keeps the last session). A storage that refuses it is said once.
     saveSession() {
+      this.sessionKeptAt = performance.now();
       if (!this.module || this.runKind === 'watch' || !this.module._krast_session_started()) return;
       const reads = this.module._krast_key_reads();
       if (reads === this.sessionReads) return;  // nothing new since the last time
@@ -64,11 +66,37 @@
       this.startRun(null);
     }
 
-    // A tab closed, reloaded or put away keeps the session as it is now.
+    // While the game is awake, the session is kept every few seconds, counted from when it was kept last.
+    keepSessionAwake() {
+      if (this.sessionTimer !== null) return;
+      this.sessionTimer = setTimeout(() => {
+        this.sessionTimer = null;
+        this.saveSession();
+        this.keepSessionAwake();
+      }, Math.max(0, this.sessionKeptAt + SESSION_SAVE_MS - performance.now()));
+    }
+
+    // The game begins a rest with every tick before it read: the session is kept now, and its timer sleeps
+    // with the page until the rest ends (which is before the timer would have fired again).
+    keepSessionResting() {
+      clearTimeout(this.sessionTimer);
+      this.sessionTimer = null;
+      this.saveSession();
+    }
+
+    // The most ticks the page rests: a rest's reads are made when it ends, and until then they are not kept.
+    longestRest() { return Math.floor(SESSION_SAVE_MS / this.tickMs); }
+
+    // A tab closed, reloaded or put away keeps the session as it is now: at once, and again once the game
+    // has caught up a rest under way (which it does before the page goes).
     listenForLeaving() {
-      window.addEventListener('pagehide', () => this.saveSession());
+      const leaving = () => {
+        this.saveSession();
+        this.catchUp().then(() => this.saveSession());
+      };
+      window.addEventListener('pagehide', leaving);
       document.addEventListener('visibilitychange', () => {
-        if (document.visibilityState === 'hidden') this.saveSession();
+        if (document.visibilityState === 'hidden') leaving();
       });
     }
   }

@@ -16,6 +16,7 @@
     // Ends the game running now, if any, and resolves once it has unwound.
     async stopRun() {
       if (!this.run) return;
+      await this.catchUp();  // the game ends with every tick up to now read
       this.quitRequested = true;
       this.wake(this.tickWaiters);
       this.wake(this.keyWaiters);
@@ -76,6 +77,7 @@
     }
 
     ended(error) {
+      this.wake(this.caughtUpWaiters);  // nothing is left to catch up
       this.hideReplayProgress();
       this.saveSession();
       this.run = null;
@@ -103,6 +105,7 @@
     // Taken over anywhere, the game goes on from there and becomes the session kept; until then the session
     // kept is the whole game, as it was (a demo watched is never kept). A demo watched has its own jump back.
     async rewind() {
+      await this.catchUp();  // rewound from now, not from where a rest under way began
       if (!this.module || !this.run || this.phase !== 'playing') return;
       const text = this.recordedDemo();
       const bytes = new TextEncoder().encode(text);
@@ -151,9 +154,12 @@
 
     recordedDemo() { return this.module ? this.module.UTF8ToString(this.module._krast_recorded_demo()) : ''; }
 
-    // Saves the game's recording (or `text`, a demo watched) as a demo file.
-    saveDemo(text = null) {
-      text ??= this.recordedDemo();
+    // Saves the game's recording up to now (or `text`, a demo watched) as a demo file.
+    async saveDemo(text = null) {
+      if (text === null) {
+        await this.catchUp();
+        text = this.recordedDemo();
+      }
       if (!text) return;
       const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
       const link = document.createElement('a');

@@ -50,6 +50,7 @@
     async shareDemo() {
       if (!this.module) return {error: 'the game has not loaded yet'};
       const watched = this.phase === 'watching' && this.demo;
+      if (!watched) await this.catchUp();  // the game so far, up to now
       const text = watched ? new TextDecoder().decode(this.demo.bytes) : this.recordedDemo();
       if (!text) return {error: 'there is nothing to share yet'};
       const link = await demoLink(text);

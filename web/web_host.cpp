@@ -37,6 +37,9 @@ EM_JS(int, JsKeyMask, (), { return Module.krastPage.keyMask(); });
 // The ticks begun while the page rested (0: it did not), or -1 when the page asks the game to stop.
 EM_ASYNC_JS(int, JsRest, (int mask, int mostTicks), { return await Module.krastPage.rest(mask, mostTicks); });
 
+// The page keeps the session at the start of each rest: a rest lasts as long as the session may go unkept.
+EM_JS(int, JsLongestRest, (), { return Module.krastPage.longestRest(); });
+
 EM_ASYNC_JS(int, JsWaitKeysOrTick, (), { return (await Module.krastPage.waitKeysOrTick()) ? 1 : 0; });
 
 EM_JS(void, JsLoadSound, (const char* fileName), { Module.krastPage.loadSound(UTF8ToString(fileName)); });
@@ -167,6 +170,10 @@ uint32_t WebPage::RestUntilKeysChange(uint8_t mask, uint32_t mostTicks) {
     const int began = JsRest(mask, static_cast<int>(mostTicks));
     if (began < 0) throw GameStopped{};
     return static_cast<uint32_t>(began);
+}
+
+uint32_t WebPage::LongestRest() {
+    return static_cast<uint32_t>(JsLongestRest());
 }
 
 void WebPage::LoadSound(const char* fileName) {

@@ -26,6 +26,7 @@ class WebPage : public Platform {
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
     uint32_t RestUntilKeysChange(uint8_t mask, uint32_t mostTicks) override;
+    uint32_t LongestRest() override;
 
   private:
     std::optional<uint8_t> lastMask_;

@@ -67,6 +67,9 @@ async function doneOver(n, ms = 0) {
 test('a page left alone does nothing a tick need not do', async (t) => {
   await t.test('at the title: no drawing, no change of the document, no look at game pads', async () => {
     await waitTicks(QUIET_TICKS);  // the title and the page's first settings are in place
+    // and the first visit's word in the caption that F1 shows the keys is gone again
+    await page.waitForFunction(() => !document.querySelector('#game-window .caption-text').textContent.includes('F1'),
+      null, {polling: 100, timeout: 30000});
     assert.deepEqual(await doneOver(QUIET_TICKS), {draws: 0, mutations: [], padLooks: 0});
   });
 
