@@ -21,12 +21,20 @@ async function openDialog() {
   await game.page.locator('#keys-dialog').waitFor({state: 'visible'});
 }
 
-// The game key flags held while `key` is down.
-// Esc closes the dialog at the browser's next task, not at once: until then the picture cannot have the keys.
-async function closeWithEscape() {
-  await game.page.keyboard.press('Escape');
-  await game.page.waitForFunction(() => !document.getElementById('keys-dialog').open);
+// Closes the dialog by `how` and waits for its close event, which comes at a later task: the page then
+// gives the focus back to "Keys…", so a key meant for the picture before it would go to the button.
+async function closeDialog(how) {
+  await game.page.evaluate(() => {
+    window.keysDialogClosed = new Promise((resolve) => document.getElementById('keys-dialog')
+      .addEventListener('close', () => resolve(), {once: true}));
+  });
+  await how();
+  await game.page.evaluate(() => window.keysDialogClosed);
 }
+const closeWithEscape = () => closeDialog(() => game.page.keyboard.press('Escape'));
+const closeWithItsButton = () => closeDialog(() => game.page.locator('.key-close').click());
+
+// The game key flags held while `key` is down.
 
 async function flagsOf(key) {
   await game.page.locator('#screen').focus();
@@ -74,7 +82,7 @@ test('keys given, moved, cleared and reset work in the game at once', async (t) 
     await slot(LEFT, 1).click();
     await game.page.keyboard.press('a');
     assert.deepEqual((await bindings()).left, ['Left', 'A']);
-    await game.page.locator('.key-close').click();
+    await closeWithItsButton();
     assert.equal(await flagsOf('a'), 1 << LEFT);
     assert.equal(await flagsOf('A'), 1 << LEFT, 'with Shift the same key');
     assert.equal(await flagsOf('ArrowLeft'), 1 << LEFT);
@@ -99,7 +107,7 @@ test('keys given, moved, cleared and reset work in the game at once', async (t) 
     await game.page.keyboard.press('Escape');
     await game.page.locator('.key-clear[data-flag="7"]').click();
     assert.deepEqual((await bindings()).shift, ['Left Shift']);
-    await game.page.locator('.key-close').click();
+    await closeWithItsButton();
     assert.equal(await flagsOf('ArrowLeft'), 0, 'the cleared key still walks');
     assert.equal(await flagsOf('ShiftRight'), 0);
     assert.equal(await flagsOf('ShiftLeft'), 1 << SHIFT);
@@ -126,12 +134,12 @@ test('keys given, moved, cleared and reset work in the game at once', async (t) 
 test('closing the dialog gives the focus back to "Keys…", however it was opened and closed', async (t) => {
   const focused = () => game.page.evaluate(() => document.activeElement?.id || document.activeElement?.className);
   const closings = [
-    ['a click, then Close', () => openDialog(), () => game.page.locator('.key-close').click()],
+    ['a click, then Close', () => openDialog(), closeWithItsButton],
     ['Enter, then Esc', async () => {
       await game.page.locator('#keys').focus();
       await game.page.keyboard.press('Enter');
       await game.page.locator('#keys-dialog').waitFor({state: 'visible'});
-    }, () => game.page.keyboard.press('Escape')],
+    }, closeWithEscape],
   ];
   for (const [how, open, close] of closings) {
     await t.test(how, async () => {
