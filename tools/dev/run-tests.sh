@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # Every test has a TIMEOUT of its own (cmake/krast_tests.cmake); --timeout catches one registered without.
-ctest_run=(ctest --output-on-failure --no-tests=error --timeout 600 -j "$(nproc)")
+# KRAST_JOBS sets how many tests (and build jobs) run at once; the default is every core.
+ctest_run=(ctest --output-on-failure --no-tests=error --timeout 600 -j "${KRAST_JOBS:-$(nproc)}")
 build() { tools/dev/configure-and-build.sh "$@" -DKRAST_WERROR=ON; }
 
 format() {
@@ -29,7 +30,7 @@ tsan() {
 # normal stage configures it (when it is not yet) and brought up to date with the sources; prints its path.
 normal_program() {
   [ -f build-test/build.ninja ] || build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-  cmake --build build-test --target krast -j "$(nproc)" >&2
+  cmake --build build-test --target krast -j "${KRAST_JOBS:-$(nproc)}" >&2
   echo "$PWD/build-test/shell/krast"
 }
 package() {  # checks the package's program against the normal build's
