@@ -155,6 +155,15 @@ bool WriteFileSafely(const std::string& path, const ContentInPieces& content, st
     return true;
 }
 
+bool NamesStandardInput(const std::string& path) {
+    struct stat input {
+    }, output{};
+    if (::fstat(STDIN_FILENO, &input) != 0 || !(S_ISREG(input.st_mode) || S_ISFIFO(input.st_mode)))
+        return false;
+    return ::stat(path.c_str(), &output) == 0 && output.st_dev == input.st_dev &&
+           output.st_ino == input.st_ino;
+}
+
 bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
     const std::string prefix = "." + target + ".";  // then mkstemp's six letters and digits
     return name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 &&

@@ -229,6 +229,24 @@ bool WriteFileSafely(const std::string& path, const ContentInPieces& content, st
     return true;
 }
 
+bool NamesStandardInput(const std::string& path) {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION in{}, out{};
+    if (input == nullptr || input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(input, &in)) {
+        return false;
+    }
+    const HANDLE output =
+        CreateFileW(WideFromSystem(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return false;
+    const bool same = GetFileType(output) == FILE_TYPE_DISK && GetFileInformationByHandle(output, &out) &&
+                      in.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
+                      in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow;
+    CloseHandle(output);
+    return same;
+}
+
 bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
     const std::string prefix = "." + target + ".", suffix = ".part";  // a number between them
     if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 || !name.ends_with(suffix))

@@ -352,6 +352,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--record and --dump-state name the same file: sub/../r.kdemo"}),
     [](const auto& info) { return info.param.name; });
 
+// A demo read from "-" is an input as much as a named one: an output that names the standard input's
+// file, by any name (/dev/stdin too), once replaced the demo with the dump. A pipe read from counts too.
+TEST(CliSameFile, AnOutputMayNotNameTheStandardInput) {
+    ScratchDir dir;
+    WriteText(dir / "good.kdemo", kGoodDemo);
+    std::filesystem::create_symlink("good.kdemo", dir / "link");
+    Launch fromTheDemo, throughAPipe;
+    fromTheDemo.stdinPath = dir / "good.kdemo";
+    throughAPipe.wrapper = {"sh", "-c", "cat good.kdemo | \"$0\" \"$@\""};
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;  // the output refused, as the player named it
+    };
+    const Case cases[] = {
+        {{"--headless", "--play", "-", "--dump-state", "/dev/stdin"},
+         "--dump-state name the same file: /dev/stdin"},
+        {{"--headless", "--play", "-", "--screenshot", "good.kdemo"},
+         "--screenshot name the same file: good.kdemo"},
+        {{"--headless", "--play", "-", "--record", "link", "--force"}, "--record name the same file: link"},
+        {{"--play", "-", "--dump-state", "/proc/self/fd/0"},
+         "--dump-state name the same file: /proc/self/fd/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        WriteText(dir / "good.kdemo", kGoodDemo);
+        const auto before = dir.Entries();
+        const auto result = RunKrast(c.args, dir, fromTheDemo);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "krast: --play - and " + c.named + "\n");
+        EXPECT_EQ(dir.Entries(), before);
+        EXPECT_TRUE(ReadFile(dir / "good.kdemo") == kGoodDemo) << "the demo was replaced";
+    }
+    // Standard input from a pipe: writing into it would feed the program itself, or hang once it is full.
+    const auto result =
+        RunKrast({"--headless", "--play", "-", "--dump-state", "/dev/stdin"}, dir, throughAPipe);
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.err, "krast: --play - and --dump-state name the same file: /dev/stdin\n");
+    // Another output while the standard input is a demo file: written as usual.
+    const auto other = RunKrast({"--headless", "--play", "-", "--dump-state", "out.json"}, dir, fromTheDemo);
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_FALSE(ReadFile(dir / "out.json").empty());
+}
+
 TEST(CliSameFile, DevicesMayBeShared) {
     ScratchDir dir;
     WriteText(dir / "good.kdemo", kGoodDemo);
