@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/safe_file_write.h"
+#include "base/temporary_names.h"
 #include "base/windows_text.h"
 
 namespace krast {
@@ -102,10 +103,14 @@ std::wstring WriteTemporaryBeside(const std::wstring& target, const ContentInPie
     const size_t slash = target.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
     const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+    const TemporaryNameParts parts = TemporaryNamePartsFor(SystemFromWide(name));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const uint32_t unique = GetCurrentProcessId() * 2654435761u ^
-                                static_cast<uint32_t>(GetTickCount64()) ^ (counter.fetch_add(1) << 20);
-        const std::wstring temporary = folder + L"." + name + L"." + std::to_wstring(unique) + L".part";
+        uint32_t unique = GetCurrentProcessId() * 2654435761u ^ static_cast<uint32_t>(GetTickCount64()) ^
+                          (counter.fetch_add(1) << 20);
+        std::string letters;  // 62 to the sixth holds any 32-bit number
+        for (size_t i = 0; i < kTemporaryUniqueLength; ++i, unique /= 62)
+            letters += kTemporaryUniqueLetters[unique % 62];
+        const std::wstring temporary = folder + WideFromSystem(parts.before + letters + parts.after);
         const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
@@ -245,14 +250,6 @@ bool NamesStandardInput(const std::string& path) {
                       in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow;
     CloseHandle(output);
     return same;
-}
-
-bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
-    const std::string prefix = "." + target + ".", suffix = ".part";  // a number between them
-    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 || !name.ends_with(suffix))
-        return false;
-    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    return number.find_first_not_of("0123456789") == std::string::npos;
 }
 
 NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -228,11 +229,21 @@ TEST_F(SafeFileWriteTest, WritesFromThreadsNeverWidenWhatTheUmaskAllows) {
               fs::perms::none);
 }
 
-// What a killed write leaves beside a file: only its own temporary names, and only old ones, go.
+// What a killed write leaves beside a file: only its own temporary names, and only old ones, go. The
+// player's own hidden files beside it are kept whatever their names (any six letters or digits after
+// ".NAME." once counted as the game's), and so are the names older versions gave their temporaries.
 TEST_F(SafeFileWriteTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
-    const std::string mine = ".session.kdemo.Ab3dE9",
-                      others[] = {".session.kdemo.part", ".session.kdemo.Ab3dE", "session.kdemo",
-                                  ".other.kdemo.Ab3dE9", ".session.kdemo.Ab3-E9"};
+    const std::string mine = ".session.kdemo.krast-Ab3dE9.part",
+                      others[] = {".session.kdemo.backup",
+                                  ".session.kdemo.Saved1",
+                                  ".session.kdemo.Ab3dE9",
+                                  ".session.kdemo.krast-backup",
+                                  ".session.kdemo.part",
+                                  ".session.kdemo.krast-Ab3dE.part",
+                                  "session.kdemo",
+                                  ".other.kdemo.krast-Ab3dE9.part",
+                                  ".session.kdemo.krast-Ab3-E9.part",
+                                  ".session.kdemo.krast-Ab3dE9.part2"};
     std::ofstream(In(mine)) << "a killed write";
     for (const std::string& name : others) std::ofstream(In(name)) << "keep";
     EXPECT_TRUE(IsTemporaryNameFor(mine, "session.kdemo"));
@@ -240,6 +251,60 @@ TEST_F(SafeFileWriteTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     EXPECT_EQ(RemoveLeftoverTemporaries(dir_ / "session.kdemo", std::chrono::seconds(0)), 1);
     EXPECT_FALSE(fs::exists(In(mine)));
     EXPECT_EQ(Entries(), std::size(others));
+}
+
+// A write's temporary file is one that RemoveLeftoverTemporaries would know: killed midway, the write
+// leaves a name of the game's own.
+TEST_F(SafeFileWriteTest, AWriteKilledMidwayLeavesANameOfTheGamesOwn) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string error;
+        WriteFileSafely(In("session.kdemo"), ContentInPieces([](const WritePiece& write) {
+                            write("half");
+                            ::_exit(0);  // killed before the rename
+                            return true;
+                        }),
+                        &error);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(Entries(), 1u);
+    const std::string left = fs::directory_iterator(dir_)->path().filename().string();
+    EXPECT_TRUE(IsTemporaryNameFor(left, "session.kdemo")) << left;
+    EXPECT_EQ(RemoveLeftoverTemporaries(dir_ / "session.kdemo", std::chrono::seconds(0)), 1);
+}
+
+// Any name a file may have can be written, up to the longest (255 bytes): the temporary file beside it
+// once added 8 bytes to its name and failed with "File name too long" from 248 bytes on. Its name is cut
+// short, never inside a character, and still known as a leftover of that file.
+TEST_F(SafeFileWriteTest, TheLongestNamesAreWrittenToo) {
+    std::string kana;
+    while (kana.size() + 3 <= 250) kana += "\u30C7";  // three bytes each
+    for (const std::string& name : {std::string(248, 'a'), std::string(255, 'b'), kana + ".kdemo"}) {
+        SCOPED_TRACE(name.size());
+        std::string error;
+        EXPECT_TRUE(WriteFileSafely(In(name), "written", &error)) << error;
+        EXPECT_TRUE(WriteFileSafely(In(name), "replaced", &error)) << error;
+        EXPECT_EQ(test::ReadFile(In(name)), "replaced");
+        fs::remove(In(name));
+        EXPECT_EQ(WriteNewFileSafely(In(name), "new", &error), NewFileResult::Written) << error;
+        EXPECT_EQ(Entries(), 1u);
+        fs::remove(In(name));
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string error;
+        WriteFileSafely(In(kana + ".kdemo"), ContentInPieces([](const WritePiece&) -> bool { ::_exit(0); }),
+                        &error);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(Entries(), 1u);
+    const std::string left = fs::directory_iterator(dir_)->path().filename().string();
+    EXPECT_LE(left.size(), 255u);
+    EXPECT_TRUE(IsTemporaryNameFor(left, kana + ".kdemo")) << left;
 }
 
 }  // namespace

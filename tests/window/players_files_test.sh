@@ -142,4 +142,21 @@ wait_title "F1: keys" || fail "hint: no F1 hint after the hand-over of --continu
 kill -TERM $pid
 wait $pid || fail "hint: exit status $?"
 grep -q 'told = true' "$XDG_CONFIG_HOME/krast/settings.toml" || fail "hint: not kept as told"
+# The player's own hidden files beside the session and the settings stay at a start, however old (names
+# like ".session.kdemo.backup" were once taken for the game's temporary files); what a killed write of
+# the game left there goes.
+export XDG_CONFIG_HOME="$work/own/config" XDG_STATE_HOME="$work/own/state"
+mkdir -p "$XDG_CONFIG_HOME/krast" "$XDG_STATE_HOME/krast"
+printf '[help]\ntold = true\n' > "$XDG_CONFIG_HOME/krast/settings.toml"
+players="$XDG_STATE_HOME/krast/.session.kdemo.backup $XDG_STATE_HOME/krast/.session.kdemo.Saved1
+  $XDG_CONFIG_HOME/krast/.settings.toml.backup $XDG_CONFIG_HOME/krast/.settings.toml.krast-backup"
+leftovers="$XDG_STATE_HOME/krast/.session.kdemo.krast-Ab3dE9.part $XDG_CONFIG_HOME/krast/.settings.toml.krast-Ab3dE9.part"
+for file in $players $leftovers; do echo "a file" > "$file"; touch -d '2 minutes ago' "$file"; done
+"$krast" 2> own.err &
+pid=$!
+window_of $pid > /dev/null || fail "own: no window"
+kill -TERM $pid
+wait $pid || fail "own: exit status $?"
+for file in $players; do [ -f "$file" ] || fail "own: the player's $(basename "$file") was removed at the start"; done
+for file in $leftovers; do [ -f "$file" ] && fail "own: the leftover $(basename "$file") was kept"; done
 exit $((failures > 0))

@@ -57,13 +57,16 @@ TEST_F(SessionRecordingTest, ASecondProgramKeepsNothingAndTouchesNothing) {
 }
 
 TEST_F(SessionRecordingTest, TheHolderRemovesWhatKilledWritesLeft) {
-    const fs::path leftover = folder_ / ".session.kdemo.x1Y2z3", kept = folder_ / ".settings.toml.x1Y2z3";
+    const fs::path leftover = folder_ / ".session.kdemo.krast-x1Y2z3.part";
     std::ofstream(leftover) << "half a session";
-    std::ofstream(kept) << "not the session's";
+    // Another file's leftover, the player's own copies (once taken for leftovers), an older version's.
+    const char* kept[] = {".settings.toml.krast-x1Y2z3.part", ".session.kdemo.backup",
+                          ".session.kdemo.Saved1", ".session.kdemo.x1Y2z3"};
+    for (const char* name : kept) std::ofstream(folder_ / name) << "not the session's";
     SessionRecording session = Session();
     ASSERT_TRUE(session.Claim());
     EXPECT_FALSE(fs::exists(leftover));
-    EXPECT_TRUE(fs::exists(kept));
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
 }
 
 TEST_F(SessionRecordingTest, AFifoInThePlaceOfTheSessionIsSaidOnceAndNeverOpened) {
