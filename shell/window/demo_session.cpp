@@ -95,6 +95,8 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
         lastingNote = TitleNoteText(TitleNote::Recording, language, options_.recordPath);
     } else if (session_.KeptElsewhere()) {
         lastingNote = TitleNoteText(TitleNote::NotKept, language);
+    } else if (session_.LockFailed()) {
+        lastingNote = TitleNoteText(TitleNote::NotKeptNoLock, language);
     }
     if (controls.setTitleNote) {
         controls.setTitleNote = [set = controls.setTitleNote, lastingNote](const std::string& note) {

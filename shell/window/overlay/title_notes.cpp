@@ -21,6 +21,9 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
         case TitleNote::NotKept:
             return english ? " - not kept to continue (another krast keeps its game)"
                            : " - 続きには残りません（別の krast が記録中）";
+        case TitleNote::NotKeptNoLock:
+            return english ? " - not kept to continue (the session's lock cannot be taken)"
+                           : " - 続きには残りません（記録のロックを取れません）";
         case TitleNote::NothingToContinue:
             return english ? " - no game to continue yet" : " - 続きのゲームはまだありません";
         case TitleNote::AlreadyContinuing:

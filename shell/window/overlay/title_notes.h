@@ -16,6 +16,7 @@ enum class TitleNote {
     Watching,           // the demo `name` plays
     Recording,          // the game is recorded to `name`
     NotKept,            // another program keeps the session
+    NotKeptNoLock,      // the session's lock cannot be taken (why: on stderr)
     NothingToContinue,  // Continue, with no session
     AlreadyContinuing,  // Continue, in the session itself
     NotWithDemos,       // Continue, while a demo plays or records
