@@ -73,34 +73,37 @@ uint64_t DemoReads(const Demo& demo);
 // The demo's first `reads` reads (all of it when it holds fewer): its runs as written, the last cut short.
 Demo DemoPrefix(const Demo& demo, uint64_t reads);
 
+// Where a walk through a demo's reads is: the one walk of every player of a demo. The demo is the
+// caller's, the same one at every call.
+class DemoCursor {
+  public:
+    // The mask of the next read, or nothing once the demo has run out.
+    std::optional<uint8_t> Next(const Demo& demo) {
+        while (run_ < demo.runs.size() && used_ == demo.runs[run_].count) {
+            ++run_;
+            used_ = 0;
+        }
+        if (run_ == demo.runs.size()) return std::nullopt;
+        ++used_;
+        return demo.runs[run_].mask;
+    }
+
+  private:
+    size_t run_ = 0;
+    uint32_t used_ = 0;  // of the run at run_
+};
+
 // Hands out the masks of a demo one read at a time.
 class DemoPlayer {
   public:
     explicit DemoPlayer(Demo demo) : demo_(std::move(demo)) {}
 
     // The next mask, or nothing once the demo has run out.
-    // Whether a mask is left.
-    bool AnyLeft() const {
-        for (size_t run = run_; run < demo_.runs.size(); ++run) {
-            if (demo_.runs[run].count > (run == run_ ? used_ : 0)) return true;
-        }
-        return false;
-    }
-
-    std::optional<uint8_t> Next() {
-        while (run_ < demo_.runs.size() && used_ == demo_.runs[run_].count) {
-            ++run_;
-            used_ = 0;
-        }
-        if (run_ == demo_.runs.size()) return std::nullopt;
-        ++used_;
-        return demo_.runs[run_].mask;
-    }
+    std::optional<uint8_t> Next() { return cursor_.Next(demo_); }
 
   private:
     Demo demo_;
-    size_t run_ = 0;
-    uint32_t used_ = 0;
+    DemoCursor cursor_;
 };
 
 }  // namespace krast

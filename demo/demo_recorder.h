@@ -69,6 +69,7 @@ class DemoRecorder {
     std::string LastLineLocked() const;
     bool WriteFileLocked(std::string* error);
     void AddWithinLimitLocked(uint8_t mask, uint64_t count);
+    uint64_t RoomLocked(uint8_t mask) const;
     void FlushLoop();
     void StopFlusher();
 
