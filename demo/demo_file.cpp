@@ -139,6 +139,11 @@ std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std:
     std::string pending;  // the start of a line whose end has not been read yet
     std::vector<char> piece(size_t{1} << 16);
     size_t total = 0;
+    char lastByte = '\n';
+    const auto tooLarge = [&] {
+        *error = name + ": too large for a demo (over 64 MiB)";
+        return std::nullopt;
+    };
     for (;;) {
         const size_t got = std::fread(piece.data(), 1, piece.size(), file);
         if (got == 0 && std::ferror(file)) {
@@ -147,10 +152,8 @@ std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std:
         }
         if (got == 0) break;
         total += got;
-        if (total > kMaxDemoBytes) {
-            *error = name + ": too large for a demo (over 64 MiB)";
-            return std::nullopt;
-        }
+        lastByte = piece[got - 1];
+        if (total > kMaxDemoBytes + 1) return tooLarge();  // the end of the last line not counted
         std::string_view text(piece.data(), got);
         for (size_t end; (end = text.find('\n')) != text.npos; text.remove_prefix(end + 1)) {
             bool taken = false;
@@ -172,6 +175,7 @@ std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std:
         }
         pending.append(text);
     }
+    if (total > kMaxDemoBytes && lastByte != '\n') return tooLarge();
     if (!pending.empty() && !lines.Take(pending)) {
         *error = name + ": " + lines.Error();
         return std::nullopt;

@@ -16,8 +16,10 @@ constexpr uint32_t kMaxDemoRunCount = 2147483647;
 // The longest line a demo may have (its end not counted): a real one is under 40 bytes. Keeps a file
 // that is not a demo from taking memory before it is refused.
 constexpr size_t kMaxDemoLineBytes = 4096;
-// The largest demo file read: far beyond any real recording; keeps a wrong path (a device, a disk image)
-// from eating memory. Recorders never write more (see DemoRecorder).
+// The largest demo read: far beyond any real recording; keeps a wrong path (a device, a disk image) from
+// eating memory. The end of the last line is not counted, so a demo whose last line has no end is read
+// alike once a recording has copied it (which ends every line). Recorders never write more (see
+// DemoRecorder).
 constexpr size_t kMaxDemoBytes = size_t{64} << 20;
 // The name LoadDemo reads as standard input.
 constexpr std::string_view kStandardInput = "-";

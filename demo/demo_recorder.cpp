@@ -90,7 +90,7 @@ DemoRecorder::DemoRecorder(std::string path, std::chrono::milliseconds flushInte
     : path_(std::move(path)),
       flushInterval_(flushInterval),
       target_(target),
-      maxBytes_(maxBytes),
+      maxBytes_(maxBytes + 1),
       fileText_(std::string(kDemoHeader) + "\n") {}
 
 DemoRecorder::~DemoRecorder() {
