@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
             ->transform(kDecimal)
             ->check(CLI::Range(int64_t{0}, int64_t{1} << 48))
             ->needs(playOption);
-    auto* reportOption = app.add_option("--report", options.reportPath,
-                                        "With --headless --play: write each game's floors (JSON; text for "
-                                        "*.txt or - for standard output)")
-                             ->needs(playOption);
+    auto* reportOption =
+        app.add_option("--report", options.reportPath,
+                       "With --headless --play: write each game's floors (JSON; text: *.txt, -)")
+            ->needs(playOption);
     std::string verifyPath;
     auto* verifyOption = app.add_option(
         "--verify", verifyPath, "Replay this demo and print its verdict: how it ended, a fingerprint");
