@@ -17,6 +17,7 @@
 #include "shell/fuzz_host.h"
 #include "shell/silent_host.h"
 #include "shell/stderr_line.h"
+#include "shell/video/video_run.h"
 
 namespace krast {
 
@@ -72,6 +73,14 @@ int RunHeadless(const LaunchOptions& options) {
             return Fail(2, "--stop-at " + std::to_string(*options.stopAt) + ": past the end of " +
                                options.playPath + ", which holds " + std::to_string(reads) + " key reads");
         }
+        if (!options.videoPath.empty() && options.videoFrom >= options.stopAt.value_or(reads)) {
+            return Fail(2, "--from " + std::to_string(options.videoFrom) + ": the video would be empty: " +
+                               (options.stopAt
+                                    ? "--stop-at is " + std::to_string(*options.stopAt)
+                                    : options.playPath + " holds " + std::to_string(reads) + " key reads"));
+        }
+        if (!options.videoPath.empty())
+            return RunVideo(options, std::make_shared<const Demo>(std::move(*demo)));
         // Nobody sees the frames: the quick replay draws only what the end shows.
         demoHost.emplace(silence, DemoPlan{std::make_shared<const Demo>(std::move(*demo)), UINT64_MAX,
                                            AfterDemo::EndGame, options.stopAt.value_or(reads)});

@@ -17,7 +17,8 @@ std::optional<std::string> CheckLaunchFiles(const LaunchOptions& options) {
     const std::pair<const char*, std::string> outputs[] = {{"--record", options.recordPath},
                                                            {"--dump-state", options.dumpStatePath},
                                                            {"--screenshot", options.screenshotPath},
-                                                           {"--report", options.reportPath}};
+                                                           {"--report", options.reportPath},
+                                                           {"--video", options.videoPath}};
     for (const auto& output : outputs) {
         if (!output.second.empty() && output.second != kStandardInput) files.push_back(output);
     }

@@ -25,6 +25,9 @@ struct LaunchOptions {
     std::optional<MessageLanguage> language;  // --language, for this run only
     std::string reportPath;                   // --report, with --headless --play: "-" for text on stdout
     bool verify = false;                      // --verify FILE: the demo's verdict on stdout
+    std::string videoPath;                    // --video, with --headless --play: a WebM of the replay
+    uint64_t videoFrom = 0;                   // --from: the video begins at this read
+    int videoScale = 4;                       // --video-scale: each pixel a square of this many
 };
 
 }  // namespace krast

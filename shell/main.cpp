@@ -102,6 +102,20 @@ int main(int argc, char** argv) {
         app.add_option("--report", options.reportPath,
                        "With --headless --play: write each game's floors (JSON; text: *.txt, -)")
             ->needs(playOption);
+    auto* videoOption =
+        app.add_option("--video", options.videoPath,
+                       "With --headless --play: write a video of the replay, with its sound (WebM)")
+            ->needs(playOption);
+    int64_t videoFrom = 0;
+    auto* fromOption = app.add_option("--from", videoFrom, "With --video: begin the video at key read N")
+                           ->transform(kDecimal)
+                           ->check(CLI::Range(int64_t{0}, int64_t{1} << 48))
+                           ->needs(videoOption);
+    auto* videoScaleOption = app.add_option("--video-scale", options.videoScale,
+                                            "With --video: each pixel a square of K (1 to 8; 4)")
+                                 ->transform(kDecimal)
+                                 ->check(CLI::Range(1, 8))
+                                 ->needs(videoOption);
     std::string verifyPath;
     auto* verifyOption = app.add_option(
         "--verify", verifyPath, "Replay this demo and print its verdict: how it ended, a fingerprint");
@@ -127,6 +141,9 @@ int main(int argc, char** argv) {
                                  {fuzzSeedOption, "S"},
                                  {stopAtOption, "N"},
                                  {reportOption, "OUT.json"},
+                                 {videoOption, "OUT.webm"},
+                                 {fromOption, "N"},
+                                 {videoScaleOption, "K"},
                                  {verifyOption, "FILE.kdemo"},
                                  {languageOption, "en|ja"}}) {
         option->option_text(value);
@@ -152,6 +169,10 @@ int main(int argc, char** argv) {
     fuzzReadsOption->needs(headlessOption);
     stopAtOption->needs(headlessOption);
     reportOption->needs(headlessOption);
+    videoOption->needs(headlessOption);
+    // A video is the one output of its run.
+    for (auto* option : {recordOption, dumpOption, screenshotOption, reportOption})
+        videoOption->excludes(option);
     // A verdict is the same wherever it is given: nothing else of the command line changes it.
     for (auto* option :
          {floorOption, rngOption, dumpOption, headlessOption, playOption, screenshotOption, recordOption,
@@ -203,7 +224,8 @@ int main(int argc, char** argv) {
         {recordOption, options.recordPath},
         {dumpOption, options.dumpStatePath},
         {screenshotOption, options.screenshotPath},
-        {reportOption, options.reportPath}};
+        {reportOption, options.reportPath},
+        {videoOption, options.videoPath}};
     for (const auto& [option, path] : files) {
         if (option->count() == 0) continue;
         if (path.empty() && option == demoOption) return UsageError("the demo to watch is named \"\"");
@@ -216,6 +238,7 @@ int main(int argc, char** argv) {
     if (auto refusal = krast::CheckLaunchFiles(options)) return Refuse(*refusal);
     if (fuzzReadsOption->count()) options.fuzzReads = static_cast<uint64_t>(fuzzReads);
     if (stopAtOption->count()) options.stopAt = static_cast<uint64_t>(stopAt);
+    options.videoFrom = static_cast<uint64_t>(videoFrom);
     options.fuzzSeed = static_cast<uint32_t>(fuzzSeed);
     options.rngState = static_cast<uint32_t>(rngState);
     if (floorOption->count()) {
