@@ -1,8 +1,11 @@
 // The SDL2 window: opening it with its parts, the message loop on the window thread, the game on its own.
 #include "shell/window/sdl_window_host.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "shell/data_files.h"
@@ -15,6 +18,8 @@ namespace krast {
 namespace {
 
 constexpr std::chrono::seconds kHelpKeyShownFor{10};
+
+thread_local bool onGameThread = false;  // set on the game thread of Run
 
 // Why no window opens, on one line: no display is named, or what SDL said about the one that is.
 std::string NoDisplayReason(const std::string& sdlSays) {
@@ -34,7 +39,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     // The software renderer's window surface without a GL context: half a second less to open.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    LetLateWakeUpsToAClosedWindowPass();  // before SDL, which puts back the handler it found when it quits
+    CatchX11Errors();  // before SDL, which puts back the handler it found when it quits
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = NoDisplayReason(SDL_GetError());
         return nullptr;
@@ -60,6 +65,9 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
         return nullptr;
     }
     host->title_.Attach(host->view_.Window());
+    EndWhenTheDisplayGoes(
+        host->view_.Window(), [raw = host.get()] { raw->EndWithoutDisplay(); },
+        [raw = host.get()] { raw->ParkedWithoutDisplay(); });
     // As soon as the window exists: ticks run before the game starts.
     host->clockRunning_ = host->clock_.Start(host->signals_);
     host->clock_.WindowOpened();
@@ -81,6 +89,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
 }
 
 WindowHost::~WindowHost() {
+    EndWhenTheDisplayGoes(nullptr, nullptr, nullptr);  // the window's own end: Xlib's handlers again
     SetQuitSignalWaker(nullptr);
     soundOutput_.reset();  // the device stops before the slots go
     view_.Close();
@@ -94,16 +103,19 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
                                  view_.Window());
         return 0;
     }
+    game_ = GameThread::Running;
     std::thread gameThread([this, game = std::move(game)] {
+        onGameThread = true;
         try {
             game(*platform_);
         } catch (const GameStopped&) {
         }
+        GameLeft();
         SDL_TLSCleanup();  // what SDL kept for this thread while decoding sounds
     });
     // The loop sleeps until an event comes: the window's own, or the wake-up another thread sends when it
     // has something for the window (a frame, a title note, a quit). A wake-up still on its way when the
-    // window is destroyed is let pass (LetLateWakeUpsToAClosedWindowPass).
+    // window is destroyed is let pass (CatchX11Errors).
     while (!quit_) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, MsToNextLook())) {
@@ -133,6 +145,39 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
     gameThread.join();
     clock_.WriteLog();
     return 0;
+}
+
+void WindowHost::SetDisplayLostEnd(std::function<int()> end) {
+    std::lock_guard lock(displayLostMutex_);
+    displayLostEnd_ = std::move(end);
+}
+
+void WindowHost::GameLeft() {
+    game_ = GameThread::Left;
+    game_.notify_all();
+}
+
+void WindowHost::EndWithoutDisplay() {
+    // As at the end of Run, without the display: the game stops at its next call (or is stopped for good
+    // already, waiting where it found the display gone), a wait for a sound's end wakes.
+    signals_.RequestQuit();
+    soundOutput_->Close();
+    if (!onGameThread) {
+        for (GameThread now = game_; now == GameThread::Running; now = game_) game_.wait(now);
+    }
+    std::function<int()> end;
+    {
+        std::lock_guard lock(displayLostMutex_);
+        end = displayLostEnd_;
+    }
+    std::fflush(stdout);
+    const int status = end ? end() : 1;
+    std::fflush(stderr);
+    _exit(status);  // no teardown: SDL would wait for the display that is gone
+}
+
+void WindowHost::ParkedWithoutDisplay() {
+    if (onGameThread) GameLeft();
 }
 
 void WindowHost::RequestQuit() {

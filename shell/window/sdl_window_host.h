@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -86,6 +87,10 @@ class WindowHost {
 
     // Any thread: ends Run as the Quit command does (within a tick).
     void RequestQuit();
+    // Before Run: when the display or the window goes away (the X server ends, another program destroys the
+    // window), the game is stopped as at a quit and this writes what the program keeps; it returns the
+    // program's exit status. The program then ends at once, without touching the display again.
+    void SetDisplayLostEnd(std::function<int()> end);
     // Any thread: the program is quitting (the game thread is to stop).
     bool Quitting() const { return signals_.Quitting(); }
 
@@ -123,6 +128,11 @@ class WindowHost {
     void HandleMenuResult(const MenuResult& result);
     void RunCommand(MenuCommand command);
     void TakeScreenshot();
+    // The display gone (x11_errors.h): on the first thread that finds it, the game stopped and the end;
+    // on any other, before it waits for the end.
+    [[noreturn]] void EndWithoutDisplay();
+    void ParkedWithoutDisplay();
+    void GameLeft();  // on the game thread: it is out of the game for good
 
     // The parts, each its own job; constructed in this order, and torn down by ~WindowHost in the
     // order SDL needs (the sound, the window, the pads, then SDL itself).
@@ -152,6 +162,10 @@ class WindowHost {
     std::function<std::string(const std::string&)> dropHandler_;
 
     // Any thread.
+    std::mutex displayLostMutex_;
+    std::function<int()> displayLostEnd_;  // under displayLostMutex_
+    enum class GameThread { NotStarted, Running, Left };
+    std::atomic<GameThread> game_{GameThread::NotStarted};
     std::atomic<bool> quitRequested_{false};
     std::atomic<bool> helpKeyDue_{false};  // SayHelpKeyOnce: applied at the loop's next look
     std::atomic<bool> fastForward_{false};

@@ -89,9 +89,13 @@ int RunWindow(const LaunchOptions& options) {
         if (result == WatchResult::BadDemo) SayOnStderr(error);
         return WatchNote(result, window.Language());
     });
-    const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
-    const int finished = session->Finish(status);
-    return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
+    // What every end writes: the recording, the session and the state dump; the display gone ends here too.
+    const auto finish = [&session, &settingsFile](int status) {
+        const int finished = session->Finish(status);
+        return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
+    };
+    window.SetDisplayLostEnd([finish] { return finish(0); });
+    return finish(host->Run([&](Platform& platform) { session->PlayGame(platform, controls); }));
 }
 
 }  // namespace krast
