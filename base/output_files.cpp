@@ -1,6 +1,5 @@
 // What is the same on every system about output files: one file by two names, and the temporary files
 // of safe writes: their names, and what writes killed midway left behind.
-#include <algorithm>
 #include <system_error>
 
 #include "base/safe_file_write.h"
@@ -25,10 +24,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 TemporaryNameParts TemporaryNamePartsFor(const std::string& target) {
     static const std::string mark = ".krast-", suffix = ".part";
     const size_t room = kLongestFileName - 1 - mark.size() - kTemporaryUniqueLength - suffix.size();
-    size_t kept = std::min(target.size(), room);
-    while (kept > 0 && kept < target.size() && (static_cast<unsigned char>(target[kept]) & 0xC0) == 0x80)
-        --kept;  // never half of a UTF-8 character
-    return {"." + target.substr(0, kept) + mark, suffix};
+    return {"." + CutToBytes(target, room) + mark, suffix};
 }
 
 bool IsTemporaryNameFor(const std::string& name, const std::string& target) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "base/file_names.h"
+
 namespace krast {
 
 // A temporary file beside NAME is ".NAME.krast-" + kTemporaryUniqueLength letters or digits + ".part":
@@ -11,7 +13,6 @@ namespace krast {
 // file system takes: a file of any legal name can be written (two names alike in their first 236 bytes
 // then share temporary names; the program removes leftovers only beside its own short-named files).
 constexpr size_t kTemporaryUniqueLength = 6;
-constexpr size_t kLongestFileName = 255;
 
 // What comes before and after the unique letters in the temporary names for the file named `target`.
 struct TemporaryNameParts {

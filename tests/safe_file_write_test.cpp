@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "base/file_names.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -305,6 +306,15 @@ TEST_F(SafeFileWriteTest, TheLongestNamesAreWrittenToo) {
     const std::string left = fs::directory_iterator(dir_)->path().filename().string();
     EXPECT_LE(left.size(), 255u);
     EXPECT_TRUE(IsTemporaryNameFor(left, kana + ".kdemo")) << left;
+}
+
+// A name cut short never leaves half a UTF-8 character.
+TEST(FileNames, CutToBytesKeepsWholeCharacters) {
+    EXPECT_EQ(CutToBytes("abc", 5), "abc");
+    EXPECT_EQ(CutToBytes("abc", 2), "ab");
+    EXPECT_EQ(CutToBytes("a\u30C7", 3), "a");  // the kana takes three bytes
+    EXPECT_EQ(CutToBytes("a\u30C7", 4), "a\u30C7");
+    EXPECT_EQ(CutToBytes("\u00E9\u00E9", 3), "\u00E9");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/state_dump.h"
 #include "shell/stderr_line.h"
 #include "shell/window/files/session_recording.h"
+#include "shell/window/files/taken_over_names.h"
 #include "shell/window/overlay/title_notes.h"
 
 namespace krast {
@@ -27,21 +28,6 @@ constexpr uint32_t kCallsBetweenProgress = 1u << 18;
 
 // A replay that has taken longer than this shows its progress.
 constexpr std::chrono::milliseconds kProgressAfter{250};
-
-// Where a demo taken over at read `reads` is recorded: beside the watched one, else in the folder of the
-// session; "NAME-from-READS.kdemo", numbered when that is taken. The first of these that is free is used.
-std::vector<std::filesystem::path> TakenOverDemoNames(const std::filesystem::path& watched, uint64_t reads) {
-    std::vector<std::filesystem::path> folders{watched.parent_path()};
-    if (const std::filesystem::path session = SessionFilePath(); !session.empty())
-        folders.push_back(session.parent_path());
-    std::vector<std::filesystem::path> names;
-    const std::string stem = watched.stem().string() + "-from-" + std::to_string(reads);
-    for (const std::filesystem::path& folder : folders) {
-        names.push_back(folder / (stem + ".kdemo"));
-        for (int n = 2; n <= 99; ++n) names.push_back(folder / (stem + "-" + std::to_string(n) + ".kdemo"));
-    }
-    return names;
-}
 
 }  // namespace
 
@@ -262,18 +248,27 @@ void DemoSession::HandOverFromWatched(uint64_t reads, const WindowDemoControls& 
 
 void DemoSession::RecordTakenOver(const std::shared_ptr<const Demo>& prefix,
                                   const WindowDemoControls& controls) {
-    std::string error;
-    for (const std::filesystem::path& name : TakenOverDemoNames(watchingPath_, DemoReads(*prefix))) {
+    std::string error, failure;  // failure: why a name that is not taken could not be written
+    const std::filesystem::path session = SessionFilePath();
+    const auto names = TakenOverDemoNames(watchingPath_, DemoReads(*prefix),
+                                          session.empty() ? session : session.parent_path());
+    const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
+    for (const std::filesystem::path& name : names) {
         recorder_ = DemoRecorder::Create(name.string(), false, &error);
+        std::error_code ignored;
+        if (!recorder_ && !std::filesystem::exists(std::filesystem::symlink_status(name, ignored)))
+            failure = error;
         if (!recorder_) continue;  // a file there already, or an unwritable folder: the next one
         recorder_->StartWith(prefix);
-        const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
         if (controls.setTitleNote)
             controls.setTitleNote(TitleNoteText(TitleNote::Recording, language, name.string()));
         SayOnStderr("recording the game taken over to " + name.string());
         return;
     }
-    SayOnStderr("the game taken over is not recorded: " + (error.empty() ? "no free name" : error));
+    if (controls.setTitleNote)
+        controls.setTitleNote(TitleNoteText(TitleNote::TakenOverNotRecorded, language));
+    SayOnStderr("the game taken over is not recorded: " +
+                (failure.empty() ? NoFreeTakenOverName(names) : failure));
 }
 
 // Game thread: a seek asked for. Forward, the demo is replayed quickly from where it is; back, a new game

@@ -41,6 +41,9 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
         case TitleNote::NotADemo:
             return english ? " - the file dropped is not a demo that can be read"
                            : " - 読めるデモではありません";
+        case TitleNote::TakenOverNotRecorded:
+            return english ? " - taken over, but not recorded (no demo file could be made for it)"
+                           : " - 引き継ぎましたが記録していません（デモのファイルを作れません）";
         case TitleNote::NothingToTakeOver:
             return english ? " - no demo is being watched to take over" : " - 見ているデモがありません";
     }
