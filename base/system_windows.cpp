@@ -1,8 +1,7 @@
 // What the program asks of the operating system, on Windows.
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>

@@ -104,8 +104,8 @@ EMSCRIPTEN_KEEPALIVE void krast_warm_up_replay() {
     }
 }
 
-// The verdict on demo text, the same block `krast --verify` prints, or "error: " and the reason when it is not
-// a demo. `asReport` 1: the report of its games and floors as text instead (`--report -`).
+// The verdict on demo text, the same block `krast --verify` prints, or "error: " and the reason when it is
+// not a demo. `asReport` 1: the report of its games and floors as text instead (`--report -`).
 EMSCRIPTEN_KEEPALIVE const char* krast_verdict(const char* bytes, int length, int asReport) {
     std::string error;
     auto demo = krast::ParseDemo(std::string_view(bytes, static_cast<size_t>(length)), &error);
@@ -113,7 +113,8 @@ EMSCRIPTEN_KEEPALIVE const char* krast_verdict(const char* bytes, int length, in
     const std::vector<std::string> notes = demo->notes;
     const LookedAt looked(std::make_shared<const krast::Demo>(std::move(*demo)));
     if (asReport) return Returned(krast::ReportText(looked.report));
-    return Returned(krast::RunVerdict(std::string("krast ") + KRAST_VERSION, looked.report, notes, looked.game));
+    return Returned(
+        krast::RunVerdict(std::string("krast ") + KRAST_VERSION, looked.report, notes, looked.game));
 }
 
 // How many key reads the demo loaded last holds (0 when none is waiting for krast_run).
