@@ -52,7 +52,8 @@ TEST(CliRecording, AFuzzRunReplaysFromItsRecording) {
     EXPECT_EQ(fuzzDump["keyReads"], 30000);
 
     result = RunKrast(
-        {"--headless", "--play", "fuzz.kdemo", "--dump-state", "replay.json", "--screenshot", "replay.png"}, dir);
+        {"--headless", "--play", "fuzz.kdemo", "--dump-state", "replay.json", "--screenshot", "replay.png"},
+        dir);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ParseJsonFile(dir / "replay.json"), fuzzDump);
     // The fuzz run draws only what its last picture needs, and that picture is the replay's.
