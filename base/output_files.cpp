@@ -24,7 +24,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 TemporaryNameParts TemporaryNamePartsFor(const std::string& target) {
     static const std::string mark = ".krast-", suffix = ".part";
     const size_t room = kLongestFileName - 1 - mark.size() - kTemporaryUniqueLength - suffix.size();
-    return {"." + CutToBytes(target, room) + mark, suffix};
+    std::string before = ".";  // appended, not "." + name: GCC 12 at -O3 warns of an overlap that is none
+    before += CutToBytes(target, room);
+    before += mark;
+    return {before, suffix};
 }
 
 bool IsTemporaryNameFor(const std::string& name, const std::string& target) {

@@ -32,6 +32,23 @@ class SafeFileWriteTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
     std::string In(const std::string& name) const { return (dir_ / name).string(); }
     size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+    // The name of the one file a write of `name` leaves when it is killed midway (in a child process),
+    // or "" when it leaves another count of files.
+    std::string LeftByAWriteKilledMidway(const std::string& name) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::string error;
+            WriteFileSafely(In(name), ContentInPieces([](const WritePiece& write) -> bool {
+                                write("half");
+                                ::_exit(0);  // killed before the rename
+                            }),
+                            &error);
+            ::_exit(1);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || Entries() != 1) return "";
+        return fs::directory_iterator(dir_)->path().filename().string();
+    }
 
     fs::path dir_;
 };
@@ -257,21 +274,7 @@ TEST_F(SafeFileWriteTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
 // A write's temporary file is one that RemoveLeftoverTemporaries would know: killed midway, the write
 // leaves a name of the game's own.
 TEST_F(SafeFileWriteTest, AWriteKilledMidwayLeavesANameOfTheGamesOwn) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::string error;
-        WriteFileSafely(In("session.kdemo"), ContentInPieces([](const WritePiece& write) {
-                            write("half");
-                            ::_exit(0);  // killed before the rename
-                            return true;
-                        }),
-                        &error);
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(Entries(), 1u);
-    const std::string left = fs::directory_iterator(dir_)->path().filename().string();
+    const std::string left = LeftByAWriteKilledMidway("session.kdemo");
     EXPECT_TRUE(IsTemporaryNameFor(left, "session.kdemo")) << left;
     EXPECT_EQ(RemoveLeftoverTemporaries(dir_ / "session.kdemo", std::chrono::seconds(0)), 1);
 }
@@ -293,17 +296,7 @@ TEST_F(SafeFileWriteTest, TheLongestNamesAreWrittenToo) {
         EXPECT_EQ(Entries(), 1u);
         fs::remove(In(name));
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::string error;
-        WriteFileSafely(In(kana + ".kdemo"), ContentInPieces([](const WritePiece&) -> bool { ::_exit(0); }),
-                        &error);
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(Entries(), 1u);
-    const std::string left = fs::directory_iterator(dir_)->path().filename().string();
+    const std::string left = LeftByAWriteKilledMidway(kana + ".kdemo");
     EXPECT_LE(left.size(), 255u);
     EXPECT_TRUE(IsTemporaryNameFor(left, kana + ".kdemo")) << left;
 }

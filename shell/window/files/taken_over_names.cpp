@@ -18,8 +18,10 @@ std::vector<std::filesystem::path> TakenOverDemoNames(const std::filesystem::pat
     std::vector<std::filesystem::path> folders{fromStandardInput ? std::filesystem::path()
                                                                  : watched.parent_path()};
     if (!otherFolder.empty()) folders.push_back(otherFolder);
-    const std::string from = "-from-" + std::to_string(reads), extension = ".kdemo";
-    const size_t longestNumber = ("-" + std::to_string(kLastNumber)).size();
+    std::string from = "-from-";  // appended: GCC 12 at -O3 warns of an overlap in "-from-" + text
+    from += std::to_string(reads);
+    const std::string extension = ".kdemo";
+    const size_t longestNumber = 1 + std::to_string(kLastNumber).size();  // "-99"
     const std::string stem = CutToBytes(fromStandardInput ? kStandardInputStem : watched.stem().string(),
                                         kLongestFileName - from.size() - longestNumber - extension.size()) +
                              from;
