@@ -79,6 +79,15 @@ bool IsReservedDeviceName(const std::string& path) {
            name[3] <= '9';
 }
 
+// "x.kdemo:ads" names an alternate data stream of x.kdemo, which no folder shows the player: never an
+// output. A drive ("C:") and the "\\?\" prefix are no stream part.
+bool HasStreamPart(std::string path) {
+    if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) path.erase(0, 4);
+    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
+        path.erase(0, 2);
+    return path.find(':') != std::string::npos;
+}
+
 // A file marked read-only is kept: Windows refuses to move a file over it, and Wine is made to agree.
 bool IsReadOnly(const std::wstring& file) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
@@ -172,6 +181,7 @@ std::string ResolveOutputPath(const std::string& path) {
 
 bool CheckOutputPath(const std::string& path, std::string* error) {
     if (IsReservedDeviceName(path)) return Fail(path, "a reserved device name", error);
+    if (HasStreamPart(path)) return Fail(path, "a name with a stream part (\":\")", error);
     const std::wstring target = WideFromSystem(ResolveOutputPath(path));
     DWORD reason = 0;
     switch (WhatIsThere(target, &reason)) {
@@ -255,6 +265,9 @@ bool NamesStandardInput(const std::string& path) {
 NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {
     const std::wstring target = WideFromSystem(path);
     DWORD reason = 0;
+    // A device (NUL) is there already, as /dev/null is elsewhere; a move onto it would fail ("Bad device
+    // type"). Any other name taken meanwhile is told by the move itself.
+    if (WhatIsThere(target, &reason) == Existing::Device) return NewFileResult::Exists;
     const std::wstring temporary = WriteTemporaryBeside(target, Whole(content), &reason);
     if (temporary.empty()) {
         Fail(path, reason, error);
