@@ -65,7 +65,11 @@ class DemoLines {
         if (lineNumber_ == 1) {
             return line == kDemoHeader || Fail("the first line must be \"" + std::string(kDemoHeader) + "\"");
         }
-        if (size_t hash = line.find('#'); hash != line.npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != line.npos) {
+            const bool note = demo_.runs.empty() && line.find_first_not_of(" \t") == hash;
+            if (note && demo_.notes.size() < kMostDemoNotes) demo_.notes.emplace_back(line);
+            line = line.substr(0, hash);
+        }
         std::string_view fields[3];
         size_t fieldCount = 0;
         size_t i = 0;

@@ -36,7 +36,11 @@ static_assert(sizeof(DemoRun) == 5);
 
 struct Demo {
     std::vector<DemoRun> runs;
+    // The comment lines between the header and the first run, as written: a demo's notes (which program
+    // wrote it, where it came from). At most kMostDemoNotes are kept.
+    std::vector<std::string> notes{};
 };
+constexpr size_t kMostDemoNotes = 16;
 
 // Parses demo text. On error returns nothing and sets `error` to "line N: what is wrong".
 std::optional<Demo> ParseDemo(std::string_view text, std::string* error);
