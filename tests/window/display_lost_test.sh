@@ -12,7 +12,15 @@ command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb
 helpers=$(cd "$(dirname "$0")" && pwd)/xdotool_helpers.sh
 work=$(mktemp -d)
 xvfb=""
-trap 'kill $(jobs -p) 2> /dev/null; rm -rf "$work"' EXIT
+# The display of the case under way is stopped whatever way the case ends.
+stop_display() {
+  [ -n "$xvfb" ] || return 0
+  kill "$xvfb" 2> /dev/null
+  wait "$xvfb" 2> /dev/null
+  xvfb=""
+}
+trap 'stop_display; kill $(jobs -p) 2> /dev/null; rm -rf "$work"' EXIT
+trap 'exit 143' INT TERM HUP
 cd "$work"
 . "$helpers"
 
@@ -28,13 +36,14 @@ start_display() {
 }
 
 for how in server-killed connection-killed window-destroyed; do
+  stop_display
   start_display $how || continue
   export XDG_CONFIG_HOME="$work/$how/config" XDG_STATE_HOME="$work/$how/state"
   mkdir -p "$XDG_CONFIG_HOME/krast"
   printf '[help]\ntold = true\n' > "$XDG_CONFIG_HOME/krast/settings.toml"
   "$krast" --record "$how.kdemo" --dump-state "$how.json" 2> "$how.err" &
   pid=$!
-  win=$(window_of $pid) || { fail "$how: no window"; kill $pid $xvfb; continue; }
+  win=$(window_of $pid) || { fail "$how: no window"; kill $pid; continue; }
   # Space starts a game once the title takes it; the session is written from the first read in the
   # dungeon on (after the start's sound).
   for _ in $(seq 60); do
@@ -70,7 +79,6 @@ for how in server-killed connection-killed window-destroyed; do
   "$krast" --headless --play "$XDG_STATE_HOME/krast/session.kdemo" --dump-state "$how-session.json" ||
     fail "$how: no session to continue"
   cmp -s "$how.json" "$how-session.json" || fail "$how: the session lost the last moments"
-  kill $xvfb 2> /dev/null
-  wait $xvfb 2> /dev/null
 done
+stop_display
 exit $((failures > 0))
