@@ -112,6 +112,25 @@ TEST(CliOutputs, AFifoGetsTheWholeOutputOnce) {
     }
 }
 
+// Any legal name is written, up to the longest (255 bytes), new or replaced: the temporary file beside
+// it once added 8 bytes and every name of 248 bytes or more failed ("File name too long").
+TEST(CliOutputs, TheLongestNamesAreWritten) {
+    for (const Output& output : kOutputs) {
+        SCOPED_TRACE(output.name);
+        ScratchDir dir;
+        for (const size_t length : {248u, 255u}) {
+            const std::string name(length, 'n');
+            for (const char* round : {"new", "replaced"}) {
+                const auto result = RunKrast(output.Args(name), dir);
+                EXPECT_EQ(result.status, 0) << length << ", " << round << ": " << result.err;
+                EXPECT_TRUE(output.Valid(ReadFile(dir / name))) << length << ", " << round;
+            }
+            EXPECT_EQ(dir.Entries(), (std::set<std::string>{name})) << "no temporary file left behind";
+            fs::remove(dir / name);
+        }
+    }
+}
+
 // A disk that fills up in the middle of the write (files may not grow past 4 KiB): once the old PNG
 // was replaced by its first 4,096 bytes and the run said nothing.
 TEST(CliOutputs, AWriteThatFailsLeavesTheOldFileAndSaysWhy) {
