@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::chrono::seconds kHelpKeyShownFor{10};
 
-thread_local bool onGameThread = false;  // set on the game thread of Run
+thread_local bool onGameThread = false;    // set on the game thread of Run
+thread_local bool onWindowThread = false;  // set on the thread that opens the window and runs its loop
 
 // Why no window opens, on one line: no display is named, or what SDL said about the one that is.
 std::string NoDisplayReason(const std::string& sdlSays) {
@@ -34,6 +35,7 @@ std::string NoDisplayReason(const std::string& sdlSays) {
 
 std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowStart& start) {
     std::unique_ptr<WindowHost> host(new WindowHost());  // the timing log's zero
+    onWindowThread = true;
     // Crisp pixels whatever renderer is used; software rendering unless the user asks for another.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -104,14 +106,14 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
         return 0;
     }
     game_ = GameThread::Running;
-    std::thread gameThread([this, game = std::move(game)] {
+    gameThread_ = std::thread([this, game = std::move(game)] {
         onGameThread = true;
         try {
             game(*platform_);
         } catch (const GameStopped&) {
         }
-        GameLeft();
         SDL_TLSCleanup();  // what SDL kept for this thread while decoding sounds
+        GameLeft(GameThread::Left);
     });
     // The loop sleeps until an event comes: the window's own, or the wake-up another thread sends when it
     // has something for the window (a frame, a title note, a quit). A wake-up still on its way when the
@@ -142,7 +144,7 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
     signals_.RequestQuit();          // every later Platform call throws GameStopped; blocked waits wake
     soundOutput_->Close();           // a wait for a sound's end wakes too
     if (settings_->Observer()) settings_->Observer()(last);
-    gameThread.join();
+    gameThread_.join();
     clock_.WriteLog();
     return 0;
 }
@@ -152,8 +154,8 @@ void WindowHost::SetDisplayLostEnd(std::function<int()> end) {
     displayLostEnd_ = std::move(end);
 }
 
-void WindowHost::GameLeft() {
-    game_ = GameThread::Left;
+void WindowHost::GameLeft(GameThread how) {
+    game_ = how;
     game_.notify_all();
 }
 
@@ -165,6 +167,9 @@ void WindowHost::EndWithoutDisplay() {
     if (!onGameThread) {
         for (GameThread now = game_; now == GameThread::Running; now = game_) game_.wait(now);
     }
+    // Only the window thread joins, whose Run is not under way meanwhile; a thread that waits where it found
+    // the display gone never ends.
+    if (onWindowThread && game_ == GameThread::Left && gameThread_.joinable()) gameThread_.join();
     std::function<int()> end;
     {
         std::lock_guard lock(displayLostMutex_);
@@ -177,7 +182,7 @@ void WindowHost::EndWithoutDisplay() {
 }
 
 void WindowHost::ParkedWithoutDisplay() {
-    if (onGameThread) GameLeft();
+    if (onGameThread) GameLeft(GameThread::Waiting);
 }
 
 void WindowHost::RequestQuit() {

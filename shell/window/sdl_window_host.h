@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "shell/window/frame_exchange.h"
 #include "shell/window/held_keys.h"
@@ -132,7 +133,8 @@ class WindowHost {
     // on any other, before it waits for the end.
     [[noreturn]] void EndWithoutDisplay();
     void ParkedWithoutDisplay();
-    void GameLeft();  // on the game thread: it is out of the game for good
+    enum class GameThread { NotStarted, Running, Waiting, Left };  // Waiting: for the end, display gone
+    void GameLeft(GameThread how);  // on the game thread: it is out of the game for good
 
     // The parts, each its own job; constructed in this order, and torn down by ~WindowHost in the
     // order SDL needs (the sound, the window, the pads, then SDL itself).
@@ -164,8 +166,8 @@ class WindowHost {
     // Any thread.
     std::mutex displayLostMutex_;
     std::function<int()> displayLostEnd_;  // under displayLostMutex_
-    enum class GameThread { NotStarted, Running, Left };
     std::atomic<GameThread> game_{GameThread::NotStarted};
+    std::thread gameThread_;  // started and joined by Run on the window thread
     std::atomic<bool> quitRequested_{false};
     std::atomic<bool> helpKeyDue_{false};  // SayHelpKeyOnce: applied at the loop's next look
     std::atomic<bool> fastForward_{false};
