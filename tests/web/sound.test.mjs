@@ -2,7 +2,7 @@
 // no other), silence until the first key (though the sounds are in and the game plays one), a sound played
 // to its end holding the game, and the switch.
 import assert from 'node:assert/strict';
-import {gameFixture, holdKey, launchBrowser, openGame, serve, siteDir, test} from './support.mjs';
+import {gameFixture, holdKey, launchBrowser, serve, siteDir, test} from './support.mjs';
 
 const SAMPLE_RATE = 8000;
 const BACKGROUND = 0;
@@ -44,12 +44,29 @@ test('nothing is heard before the first key, though the sounds are in and the ga
   const server = await serve(siteDir, sounds);
   const browser = await launchBrowser();
   try {
-    const {page, errors} = await openGame(browser.context, server.url);
-    assert.equal(await page.evaluate(() => window.krast.soundsLoaded()), true);
-    await page.evaluate((text) => window.krast.playDemo(text, {speed: 1}), NEW_GAME_DEMO);
-    assert.ok((await page.evaluate(() => window.krast.stateDump())).sounds.includes('wait 2'),
+    const page = browser.context.pages()[0];
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(server.url);
+    // The page is read through the browser's protocol alone: Playwright's own calls into the page count as
+    // a user's gesture, which allows audio.
+    const cdp = await browser.context.newCDPSession(page);
+    const inPage = async (expression) => {
+      const {result, exceptionDetails} = await cdp.send('Runtime.evaluate',
+        {expression, awaitPromise: true, returnByValue: true, userGesture: false});
+      assert.equal(exceptionDetails, undefined, `${expression}: ${exceptionDetails?.exception?.description}`);
+      return result.value;
+    };
+    await inPage(`new Promise((resolve) => {
+      const check = () => (window.krast && window.krast.framesShown() > 0 ? resolve() : requestAnimationFrame(check));
+      check();
+    })`);
+    assert.equal(await inPage('window.krast.soundsLoaded()'), true);
+    await inPage(`window.krast.playDemo(${JSON.stringify(NEW_GAME_DEMO)}, {speed: 1})`);
+    assert.ok((await inPage('window.krast.stateDump()')).sounds.includes('wait 2'),
       'the demo did not play the new game\'s sound');
-    assert.deepEqual(await page.evaluate(() => window.krast.soundsHeard()), []);
+    assert.equal(await inPage('navigator.userActivation.hasBeenActive'), false, 'something stood for a key');
+    assert.deepEqual(await inPage('window.krast.soundsHeard()'), []);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -78,7 +78,7 @@ const CHROMIUM = {
   headless: true,
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
     '--disable-component-update', '--disable-quic', '--no-first-run', '--disable-sync',
-    '--autoplay-policy=user-gesture-required'],
+    '--autoplay-policy=document-user-activation-required'],  // audio only after a key or click
 };
 
 // The browser's language unless a test says otherwise: with nothing stored the page then speaks Japanese,
