@@ -91,10 +91,12 @@ test('sounds play in their slots once a key has allowed audio', async (t) => {
     await game.page.waitForFunction(() => window.krast.stateDump().sounds.includes('wait 2'));
     assert.deepEqual(await heard(), [{slot: 2, mode: TO_END}]);
     // Whichever comes first, the sound's end or the first floor: never the floor while the sound plays.
-    const first = await game.page.waitForFunction(() => (window.krast.stateDump().floorNo === 1 ||
-      !window.krast.soundPlaying()) && {floorNo: window.krast.stateDump().floorNo, playing: window.krast.soundPlaying()},
-    null, {polling: 10, timeout: 10000});
-    assert.notDeepEqual(await first.jsonValue(), {floorNo: 1, playing: true}, 'the floor was built before the sound ended');
+    const first = await game.page.waitForFunction(() => {
+      const {floorNo} = window.krast.stateDump();
+      const playing = window.krast.soundPlaying();
+      return (floorNo === 1 || !playing) && {playing};
+    }, null, {polling: 10, timeout: 10000});
+    assert.equal((await first.jsonValue()).playing, false, 'the floor was built before the sound ended');
     await game.page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 10000});
   });
 
