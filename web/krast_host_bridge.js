@@ -123,7 +123,9 @@
       this.heldKeys.latch.read(keys);
       this.touch.afterRead(touchMask);
       this.pads.afterRead(padMask);
-      return keys | touchMask | padMask;
+      const mask = keys | touchMask | padMask;
+      if (this.phase === 'playing') this.lastKeysRead = mask;
+      return mask;
     }
 
     // The game pads, looked at on every tick and key read (the browser tells of no button); the first use

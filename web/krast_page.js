@@ -60,6 +60,7 @@
       this.soundStopWaiter = null;
       this.quitRequested = false;
       this.stopAtKeyRead = false;
+      this.lastKeysRead = null;    // the mask the game last read of the page's keys in this run's play
       this.demo = null;            // the demo watched now or last: {name, reads}
       this.replay = null;          // the continue replayed now: {reads, start}
       this.speed = 1;              // game ticks per page tick (0.5: two page ticks a game tick), or 'end'
@@ -173,6 +174,10 @@
       return page.run || Promise.resolve();
     },
     isRunning: () => page.run !== null,
+    // The page's keys as the game last read them in this run while playing, or null before its first such
+    // read: 0 with nothing held now means a key pressed from now on is a new press (the title, game over and
+    // the ending first wait for every key held from before to be let go).
+    lastKeysRead: () => page.lastKeysRead,
     // The keys held now (a keyboard press let go before the game read it is not among them).
     keysHeld: () => page.heldKeys.heldMask() | page.touch.mask() | page.pads.mask(),
     framesShown: () => page.screen.framesShown,
@@ -181,8 +186,13 @@
     // The audio device: 'running', 'asleep' (let go after a silence), 'suspended' or 'none'.
     audioDevice: () => page.sound.deviceState(),
     soundsFetched: () => page.sound.fetched.slice(),
+    // Resolves to true once the sounds fetched after the title are in (decoded or failed); false before the title.
+    soundsLoaded: () => (page.sound.started ? page.sound.start().then(() => true) : Promise.resolve(false)),
+    soundPlaying: () => page.sound.playing !== null,
     pictureScale: () => page.layout.scale,
     tickCount: () => page.tickCount,
+    // When the page last kept the session, or found nothing new to keep (performance.now()).
+    sessionKeptAt: () => page.sessionKeptAt,
     // The rest under way: the ticks begun in it so far (counted by tickCount when it ends), or null.
     restTicks: () => (page.restStart === null ? null : Math.floor((performance.now() - page.restStart) / page.tickMs)),
     setDemoPaused: (paused) => page.setPaused(paused),

@@ -49,6 +49,7 @@
       }
       this.quitRequested = false;
       this.stopAtKeyRead = false;
+      this.lastKeysRead = null;
       this.runKind = kind;
       this.handOverState = null;
       this.sessionReads = null;

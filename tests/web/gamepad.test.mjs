@@ -1,7 +1,7 @@
 // Game pads on the page (a stubbed navigator.getGamepads): the window's mapping of buttons and stick, a
 // game started with A, the pad in the help once connected, and the touch controls put away once it is used.
 import assert from 'node:assert/strict';
-import {openGame, siteAndChromium, test} from './support.mjs';
+import {gameWaitsForPress, openGame, siteAndChromium, test} from './support.mjs';
 
 const shared = siteAndChromium();
 const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
@@ -50,6 +50,7 @@ test('a pad plays by the window\'s mapping, shows in the help and puts the touch
     });
 
     await t.test('A starts the game', async () => {
+      await gameWaitsForPress(page);
       const reads = await page.evaluate(() => window.krast.stateDump().keyReads);
       assert.equal(await padHolds(page, {buttons: [0]}), KEY.space);
       await page.waitForFunction((n) => window.krast.stateDump().keyReads > n, reads);

@@ -2,7 +2,7 @@
 // "Options" in the caption, nothing needed for play is below the fold on its side, and the Keys dialog fits
 // the screen with every control in reach.
 import assert from 'node:assert/strict';
-import {openGame, pointIn, savePageScreenshot, siteAndChromium, test, touchScreen} from './support.mjs';
+import {gameWaitsForPress, openGame, pointIn, savePageScreenshot, siteAndChromium, test, touchScreen} from './support.mjs';
 
 const shared = siteAndChromium();
 const PORTRAIT = {width: 390, height: 844};
@@ -42,6 +42,7 @@ test('on a phone the page\'s controls wait behind "Options", and all for play is
   for (const [name, viewport] of [['upright', PORTRAIT], ['on its side', LANDSCAPE]]) {
     await t.test(name, async () => {
       await withPhone(viewport, async (page, touch) => {
+        await gameWaitsForPress(page);
         await touch.tap(...await pointIn(page, '#screen'));  // "PUSH SPACE KEY"
         await page.waitForFunction(() => window.krast.stateDump().floorNo === 1);
         for (const selector of FOR_PLAY) {
