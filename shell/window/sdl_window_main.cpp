@@ -81,6 +81,12 @@ int RunWindow(const LaunchOptions& options) {
                                       [&window] { window.ReplayProgressed(); }};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
     window.SetDemoTimeline(&session->Timeline());
+    // Continue cannot act in a run that watches or records a demo, Rewind in one that records (each
+    // would replace the game recorded).
+    const bool recording = !options.recordPath.empty(), withDemos = recording || !options.playPath.empty();
+    window.SetCommandsAvailable([recording, withDemos] {
+        return WindowHost::CommandsAvailable{!withDemos, !recording};
+    });
     window.SetRewindHandler(
         [&session, &window] { return WatchNote(session->RequestRewind(), window.Language()); });
     window.SetDropHandler([&session, &window](const std::string& path) {

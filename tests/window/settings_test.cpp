@@ -66,7 +66,7 @@ TEST(SettingsTest, EachBadEntryIsOneProblemAndKeepsItsDefault) {
         {"[window]\nwidth = 100", "window.width: 100 is out of range (320 to 16384)"},
         {"[window]\nheight = \"big\"", "window.height: not a whole number"},
         {"[window]\nx = 1.5", "window.x: not a whole number"},
-        {"[window]\nscaling = \"blurred\"", "window.scaling: \"blurred\" is neither"},
+        {"[window]\nscaling = \"blurred\"", "window.scaling: \"blurred\" is none of"},
         {"[window]\nfullscreen = 1", "window.fullscreen: not true or false"},
         {"[window]\ncolour = 1", "unknown entry window.colour"},
         {"window = 1", "window: not a table"},

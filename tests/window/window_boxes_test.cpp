@@ -166,7 +166,7 @@ TEST(WindowBoxesTest, EveryWordOfTheHelpReadsAgainstItsBox) {
 // Every character inside a string in the window's own words has a glyph in the menu's strip.
 TEST(WindowBoxesTest, EveryCharacterOfTheWindowsWordsHasAGlyph) {
     for (const char* file : {"menu_bar.cpp", "help_overlay.cpp", "key_binding_screen.cpp", "window_texts.cpp",
-                             "replay_progress.cpp"}) {
+                             "replay_progress.cpp", "timeline_bar.cpp", "title_notes.cpp"}) {
         std::ifstream in(std::string(KRAST_SOURCE_DIR) + "/shell/window/overlay/" + file);
         std::stringstream text;
         text << in.rdbuf();

@@ -104,12 +104,14 @@ void ReadWindow(EntryReader& reader, std::string_view key, const toml::node& val
         if (auto v = reader.Integer(key, value, -kFarthestPosition, kFarthestPosition)) s.windowY = int(*v);
     } else if (key == "scaling") {
         if (auto v = reader.String(key, value)) {
-            if (*v == "stretched") {
+            if (*v == "fit") {
+                s.scaling = ScaleMode::Fit;
+            } else if (*v == "stretched") {
                 s.scaling = ScaleMode::Stretch;
             } else if (*v == "sharp") {
                 s.scaling = ScaleMode::Integer;
             } else {
-                reader.Problem(key, "\"" + *v + "\" is neither \"stretched\" nor \"sharp\"");
+                reader.Problem(key, "\"" + *v + "\" is none of \"fit\", \"sharp\" and \"stretched\"");
             }
         }
     } else if (key == "fullscreen") {
@@ -322,7 +324,9 @@ std::string FormatSettings(const Settings& s, std::string_view unknownEntries) {
     if (s.windowHeight > 0) window.insert("height", s.windowHeight);
     if (s.windowX) window.insert("x", *s.windowX);
     if (s.windowY) window.insert("y", *s.windowY);
-    window.insert("scaling", s.scaling == ScaleMode::Integer ? "sharp" : "stretched");
+    window.insert("scaling", s.scaling == ScaleMode::Integer ? "sharp"
+                             : s.scaling == ScaleMode::Fit   ? "fit"
+                                                             : "stretched");
     window.insert("fullscreen", s.fullscreen);
     toml::table keys;
     for (int flag = 0; flag < kKeyFlagCount; ++flag) {

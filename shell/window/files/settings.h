@@ -22,7 +22,7 @@ constexpr int kMaxSettingsNesting = 8;
 struct Settings {
     int windowWidth = 0, windowHeight = 0;  // the window's inside when not fullscreen; 0: the first size
     std::optional<int> windowX, windowY;    // nothing: where the desktop puts it
-    ScaleMode scaling = ScaleMode::Stretch;
+    ScaleMode scaling = ScaleMode::Fit;
     bool fullscreen = false;
     bool soundOn = true;
     int volumePercent = 100;  // one of kVolumeSteps

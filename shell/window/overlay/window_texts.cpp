@@ -1,4 +1,4 @@
-// The words the window's own boxes use for the game's keys, in both languages.
+// The words the window's own boxes and notices use, in both languages.
 #include "shell/window/overlay/window_texts.h"
 
 #include <array>
@@ -17,6 +17,14 @@ std::string_view GameKeyLabel(int flag, MessageLanguage language) {
 
 std::string_view WalkLabel(MessageLanguage language) {
     return language == MessageLanguage::English ? "Walk" : "歩く";
+}
+
+std::string ScreenshotNote(const std::optional<std::string>& path, const std::string& error,
+                           MessageLanguage language) {
+    if (language == MessageLanguage::English)
+        return path ? "screenshot saved to " + *path : "no screenshot: " + error;
+    return path ? "スクリーンショットを保存しました: " + *path
+                : "スクリーンショットを保存できません: " + error;
 }
 
 }  // namespace krast

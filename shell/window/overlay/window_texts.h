@@ -1,6 +1,8 @@
-// The words the window's own boxes use for the game's keys, in both languages.
+// The words the window's own boxes and notices use, in both languages.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/platform.h"
@@ -13,5 +15,9 @@ std::string_view GameKeyLabel(int flag, MessageLanguage language);
 
 // What the arrows and the d-pad do together.
 std::string_view WalkLabel(MessageLanguage language);
+
+// The notice after F12: where the screenshot went (`path`), or why there is none (`error`).
+std::string ScreenshotNote(const std::optional<std::string>& path, const std::string& error,
+                           MessageLanguage language);
 
 }  // namespace krast
