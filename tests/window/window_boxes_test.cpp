@@ -262,7 +262,7 @@ TEST(NoticeBarTest, TheNoticeIsDrawnAtTheTopInTheMenusLook) {
         canvas.Resize(kScreenWidth, MenuBar::kHeight + kScreenHeight);
         notices.Draw(ScaledPainter{canvas, 1}, MenuBar::kHeight, kScreenWidth, kScreenHeight, now);
         const int y = MenuBar::kHeight + 4;
-        EXPECT_EQ(canvas.At(kScreenWidth / 2, y + 1), desktop::kLight) << "the box's raised edge";
+        EXPECT_EQ(canvas.At(10, y + 1), desktop::kLight) << "the box's raised edge";
         int ink = 0;
         for (int row = y + 3; row < y + 14; ++row)
             for (int x = 8; x < kScreenWidth - 8; ++x) ink += canvas.At(x, row) == desktop::kText;

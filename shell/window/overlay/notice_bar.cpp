@@ -95,9 +95,11 @@ std::string NoticeBar::Text() const {
 void NoticeBar::Draw(const ScaledPainter& painter, int top, int width, int height,
                      Clock::time_point now) const {
     if (!Visible(now)) return;
-    const int boxW = width - 2 * kMarginAround;
-    std::vector<std::string> lines = WrapText(Text(), boxW - 2 * kPadding);
+    std::vector<std::string> lines = WrapText(Text(), width - 2 * kMarginAround - 2 * kPadding);
     if (lines.size() > static_cast<size_t>(kMostLines)) lines.resize(kMostLines);
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, TextWidth(line));
+    const int boxW = widest + 2 * kPadding;  // as wide as its words
     const int boxH = std::min(height, static_cast<int>(lines.size()) * kLineHeight + 2 * kPadding - 2);
     const int x = kMarginAround, y = top + kMarginAround;
     desktop::RaisedBox(painter, x, y, boxW, boxH);
