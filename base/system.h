@@ -18,6 +18,10 @@ std::tm LocalTime(std::time_t when);
 // there is nothing to do.
 void UseTheStartingConsole();
 
+// Whether what the program writes on standard error reaches a terminal (a console), where someone
+// started it and reads it; false when started from the desktop, a file manager or Explorer.
+bool ErrorsReachATerminal();
+
 // Hands memory the program has freed back to the system, where the allocator keeps it otherwise (after a
 // long replay has let go of its demo).
 void ReleaseFreedMemory();

@@ -1,4 +1,5 @@
 // What the program asks of the operating system, on Windows.
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -43,6 +44,10 @@ void UseTheStartingConsole() {
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from Explorer: nobody would read it
     if (!outputOpen) std::freopen("CONOUT$", "w", stdout);
     if (!errorsOpen) std::freopen("CONOUT$", "w", stderr);
+}
+
+bool ErrorsReachATerminal() {
+    return _isatty(_fileno(stderr)) != 0;
 }
 
 void ReleaseFreedMemory() {

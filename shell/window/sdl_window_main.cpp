@@ -1,13 +1,17 @@
 // The windowed game: the window host running the game thread, with the player's settings, the session
 // to continue, and a demo watched or recorded.
+#include <SDL.h>
+
 #include <cstdio>
 #include <memory>
 
+#include "base/system.h"
 #include "shell/stderr_line.h"
 #include "shell/window/demo_session.h"
 #include "shell/window/files/settings_file.h"
 #include "shell/window/files/system_language.h"
 #include "shell/window/overlay/title_notes.h"
+#include "shell/window/overlay/window_texts.h"
 #include "shell/window/sdl_window_host.h"
 #include "shell/window/window_main.h"
 
@@ -43,20 +47,32 @@ std::string WatchNote(WatchResult result, MessageLanguage language) {
     return "";
 }
 
+// A player who started the game from the desktop (a double-click, the menu's entry) reads no standard
+// error: what stops the game is said in a box too, which the player closes.
+void SayInABoxUnlessOnATerminal(const std::string& error, bool aboutTheDemo, MessageLanguage language) {
+    if (ErrorsReachATerminal()) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CannotStartTitle(language).c_str(),
+                             CannotStartText(error, aboutTheDemo, language).c_str(), nullptr);
+}
+
 }  // namespace
 
 int RunWindow(const LaunchOptions& options) {
-    std::string error;
-    auto session = DemoSession::Prepare(options, SessionFilePath(), &error);  // a bad demo is refused first
-    if (!session) {
-        SayOnStderr(error);
-        return 2;
-    }
     SettingsFile settingsFile(SettingsFilePath(), SayOnStderr);
     WindowStart start;
     start.settings = settingsFile.Load();
     start.languageThisRun = options.language;
     start.systemLanguage = SystemLanguage();
+    std::string error;
+    auto session = DemoSession::Prepare(options, SessionFilePath(), &error);  // a bad demo is refused first
+    if (!session) {
+        SayOnStderr(error);
+        const bool aboutTheDemo = !options.playPath.empty() && error.rfind(options.playPath + ":", 0) == 0;
+        SayInABoxUnlessOnATerminal(
+            error, aboutTheDemo,
+            start.languageThisRun.value_or(start.settings.language.value_or(start.systemLanguage)));
+        return 2;
+    }
     // The hint waits for the player's first look at the game: after a demo or a replay of the session.
     start.sayHelpKey = options.playPath.empty() && options.recordPath.empty() && !session->ContinuesAtStart();
     auto host = WindowHost::Open(&error, start);

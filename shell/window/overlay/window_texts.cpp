@@ -19,6 +19,20 @@ std::string_view WalkLabel(MessageLanguage language) {
     return language == MessageLanguage::English ? "Walk" : "歩く";
 }
 
+std::string CannotStartTitle(MessageLanguage language) {
+    return language == MessageLanguage::English ? "Krast of MORVEX: the game cannot start"
+                                                : "Krast of MORVEX: ゲームを始められません (cannot start)";
+}
+
+std::string CannotStartText(const std::string& error, bool aboutTheDemo, MessageLanguage language) {
+    if (language == MessageLanguage::English)
+        return (aboutTheDemo ? "This demo cannot be watched:\n\n" : "The game cannot start:\n\n") + error;
+    // The desktop's box may lack Japanese letters (X's own fonts): the English words follow.
+    return (aboutTheDemo ? "このデモは再生できません (This demo cannot be watched):\n\n"
+                         : "ゲームを始められません (The game cannot start):\n\n") +
+           error;
+}
+
 std::string ScreenshotNote(const std::optional<std::string>& path, const std::string& error,
                            MessageLanguage language) {
     if (language == MessageLanguage::English)

@@ -16,6 +16,12 @@ std::string_view GameKeyLabel(int flag, MessageLanguage language);
 // What the arrows and the d-pad do together.
 std::string_view WalkLabel(MessageLanguage language);
 
+// The box that says the game cannot start (a demo that cannot be watched, a recording that cannot be
+// written), for a player who started it without a terminal: its title, and its words around `error`
+// (`aboutTheDemo`: the error is the demo's).
+std::string CannotStartTitle(MessageLanguage language);
+std::string CannotStartText(const std::string& error, bool aboutTheDemo, MessageLanguage language);
+
 // The notice after F12: where the screenshot went (`path`), or why there is none (`error`).
 std::string ScreenshotNote(const std::optional<std::string>& path, const std::string& error,
                            MessageLanguage language);
