@@ -165,7 +165,9 @@ std::string ReadGameKeys(const toml::node& value, std::array<std::string, 2>& ke
     return "";
 }
 
-// The keys table as a whole: any problem in it gives the default keys, which never conflict.
+// The keys table. A name that is no key the game can use is left out, and the game key keeps its other
+// name (or its default keys when none is left); a table that cannot be read, or keys given twice, give
+// the default keys, which never conflict.
 void ReadKeys(SettingsRead& read, const toml::node& node, Settings& s) {
     std::vector<std::string>& problems = read.problems;
     const toml::table* table = node.as_table();
@@ -180,11 +182,25 @@ void ReadKeys(SettingsRead& read, const toml::node& node, Settings& s) {
         const auto flag = std::find(kGameKeyNames.begin(), kGameKeyNames.end(), name.str());
         if (flag == kGameKeyNames.end()) {
             problem = "unknown game key \"" + std::string(name.str()) + "\"";
-        } else if (auto what = ReadGameKeys(value, bindings.keys[flag - kGameKeyNames.begin()]);
-                   !what.empty()) {
-            problem = std::string(name.str()) + ": " + what;
+            break;
         }
-        if (!problem.empty()) break;
+        const std::string game(name.str());
+        std::array<std::string, 2>& keys = bindings.keys[flag - kGameKeyNames.begin()];
+        if (auto what = ReadGameKeys(value, keys); !what.empty()) {
+            problem = game + ": " + what;
+            break;
+        }
+        std::array<std::string, 2> kept{"", ""};
+        for (const std::string& key : keys) {
+            if (key.empty()) continue;
+            if (const std::string why = WhyNotAGameKey(key); !why.empty()) {
+                problems.push_back("keys." + game + ": " + why + "; it is left out");
+                read.valuesLost = true;
+            } else {
+                (kept[0].empty() ? kept[0] : kept[1]) = key;
+            }
+        }
+        keys = kept[0].empty() ? DefaultKeyBindings().keys[flag - kGameKeyNames.begin()] : kept;
     }
     if (problem.empty()) problem = CheckKeyBindings(bindings);
     if (problem.empty()) {
@@ -193,6 +209,33 @@ void ReadKeys(SettingsRead& read, const toml::node& node, Settings& s) {
         problems.push_back("keys." + problem + "; the default keys are used");
         read.valuesLost = true;
     }
+}
+
+// What the player reads for what toml++ says of a mistake in the text (its own words when none fits).
+std::string InPlayersWords(std::string_view description) {
+    static constexpr std::pair<std::string_view, std::string_view> kMistakes[] = {
+        {"control characters other than TAB", "a quoted text is not closed on its line"},
+        {"cannot redefine existing table", "a [section] is named twice"},
+        {"cannot redefine existing", "a setting is given twice"},
+        {"table header: expected ']'", "a [section] name is not closed with ]"},
+        {"expected value", "a setting has no value after its ="},
+        {"expected '='", "a setting's name is not followed by ="},
+        {"could not determine value type",
+         "a value is neither a number, true or false, nor a text in quotes (write \"en\", not en)"},
+        {"array: encountered end-of-file", "a list [ ... ] is not closed with ]"},
+        {"expected comma or closing ']'", "the names in a list [ ... ] are not separated by commas"},
+        {"parsing boolean", "true and false are written in small letters"},
+        {"unknown escape sequence", "a text in quotes holds an unknown \\ sequence (write \\\\ for \\)"},
+        {"parsing decimal integer", "a number holds something other than digits"},
+        {"expected keys, tables, whitespace or comments",
+         "a line begins with something that is no setting's name"},
+        {"expected a comment or whitespace", "something follows the value on its line"},
+        {"encountered end-of-file", "the text ends in the middle of a setting"},
+    };
+    for (const auto& [says, words] : kMistakes) {
+        if (description.find(says) != std::string_view::npos) return std::string(words);
+    }
+    return std::string(description);
 }
 
 // What toml++ is given: characters beyond ASCII only in comments (no setting needs them, and toml++ 3.3
@@ -262,7 +305,7 @@ SettingsRead ParseSettings(std::string_view text) {
         root = toml::parse(text);
     } catch (const toml::parse_error& error) {
         return unreadable("line " + std::to_string(error.source().begin.line) + ": " +
-                          std::string(error.description()));
+                          InPlayersWords(error.description()));
     }
     if (toml_checks::failed) return unreadable("not TOML that can be read");
     toml::table unknown;
