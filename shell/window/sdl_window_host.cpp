@@ -164,10 +164,10 @@ void WindowHost::SetTitleNote(const std::string& note) {
     wake_.Wake();
 }
 
-void WindowHost::Notify(const std::string& note) {
+void WindowHost::Notify(const std::string& note, std::chrono::steady_clock::duration shownFor) {
     if (note.empty()) return;
-    title_.Flash(note);
-    overlays_->Notices().Post(note, std::chrono::steady_clock::now());
+    title_.Flash(note, shownFor);
+    overlays_->Notices().Post(note, std::chrono::steady_clock::now(), shownFor);
     view_.Invalidate();
 }
 

@@ -83,7 +83,7 @@ class WindowHost {
     void SetTitleNote(const std::string& note);
     // Window thread: a notice, `note` (" - ..." as the title's notes are; "" for none), on the picture
     // and in the title for a few seconds. Every notice of the window goes through here.
-    void Notify(const std::string& note);
+    void Notify(const std::string& note, std::chrono::steady_clock::duration shownFor = NoticeBar::kShownFor);
     // Any thread, for tests: the notice on the picture now, "" when none is.
     std::string NoticeShown() const;
     // Any thread: the title says that F1 shows the keys, unless it has said so once already (kept in the

@@ -2,8 +2,11 @@
 // to continue, and a demo watched or recorded.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/system.h"
 #include "shell/stderr_line.h"
@@ -58,7 +61,18 @@ void SayInABoxUnlessOnATerminal(const std::string& error, bool aboutTheDemo, Mes
 }  // namespace
 
 int RunWindow(const LaunchOptions& options) {
-    SettingsFile settingsFile(SettingsFilePath(), SayOnStderr);
+    // The settings' problems are said on the picture too: those found before the window opens once it
+    // has (the settings are read, and saved, on the window thread).
+    std::vector<std::string> settingsProblems;
+    WindowHost* sayOn = nullptr;
+    SettingsFile settingsFile(SettingsFilePath(), [&settingsProblems, &sayOn](const std::string& line) {
+        SayOnStderr(line);
+        if (sayOn) {
+            sayOn->Notify(" - " + SettingsProblemsNote({line}, sayOn->Language()));
+        } else {
+            settingsProblems.push_back(line);
+        }
+    });
     WindowStart start;
     start.settings = settingsFile.Load();
     start.languageThisRun = options.language;
@@ -82,6 +96,12 @@ int RunWindow(const LaunchOptions& options) {
         return 1;
     }
     WindowHost& window = *host;
+    constexpr std::chrono::seconds kSettingsProblemsShownFor{10};
+    if (!settingsProblems.empty()) {
+        window.Notify(" - " + SettingsProblemsNote(settingsProblems, window.Language()),
+                      kSettingsProblemsShownFor);
+    }
+    sayOn = &window;
     window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });
     window.SetContinueHandler(
         [&session, &window] { return ContinueNote(session->RequestContinue(), window.Language()); });
@@ -112,6 +132,7 @@ int RunWindow(const LaunchOptions& options) {
         return WatchNote(result, window.Language());
     });
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
+    sayOn = nullptr;
     const int finished = session->Finish(status);
     return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
 }

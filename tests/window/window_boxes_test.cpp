@@ -16,6 +16,7 @@
 #include "shell/window/overlay/notice_bar.h"
 #include "shell/window/overlay/replay_progress.h"
 #include "shell/window/overlay/title_notes.h"
+#include "shell/window/overlay/window_texts.h"
 #include "shell/window/window_layout.h"
 
 namespace krast {
@@ -275,6 +276,20 @@ TEST(NoticeBarTest, TheNoticeIsDrawnAtTheTopInTheMenusLook) {
                      now + NoticeBar::kShownFor);
         EXPECT_EQ(later.pixels, std::vector<Pixel>(later.pixels.size(), 0)) << "gone after its while";
     }
+}
+
+// The settings' problems on the picture: the first without the file's path, and how many more there are.
+TEST(NoticeBarTest, TheSettingsProblemsNoteSaysTheFirstAndCountsTheRest) {
+    const std::vector<std::string> two = {
+        "/home/a/.config/krast/settings.toml: line 6: a quoted text is not closed",
+        "/home/a/.config/krast/settings.toml: unknown entry speed"};
+    EXPECT_EQ(SettingsProblemsNote({}, MessageLanguage::English), "");
+    EXPECT_EQ(SettingsProblemsNote({two[0]}, MessageLanguage::English),
+              "settings: line 6: a quoted text is not closed");
+    EXPECT_EQ(SettingsProblemsNote(two, MessageLanguage::English),
+              "settings: line 6: a quoted text is not closed (and 1 more on standard error)");
+    EXPECT_EQ(SettingsProblemsNote(two, MessageLanguage::Japanese),
+              "設定ファイル: line 6: a quoted text is not closed (ほか 1 件は標準エラー出力に)");
 }
 
 }  // namespace

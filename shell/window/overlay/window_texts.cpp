@@ -33,6 +33,20 @@ std::string CannotStartText(const std::string& error, bool aboutTheDemo, Message
            error;
 }
 
+std::string SettingsProblemsNote(const std::vector<std::string>& problems, MessageLanguage language) {
+    if (problems.empty()) return "";
+    const bool english = language == MessageLanguage::English;
+    std::string first = problems.front();
+    if (const size_t named = first.find(".toml: "); named != std::string::npos) first.erase(0, named + 7);
+    std::string note = (english ? "settings: " : "設定ファイル: ") + first;
+    if (problems.size() > 1) {
+        const std::string more = std::to_string(problems.size() - 1);
+        note += english ? " (and " + more + " more on standard error)"
+                        : " (ほか " + more + " 件は標準エラー出力に)";
+    }
+    return note;
+}
+
 std::string ScreenshotNote(const std::optional<std::string>& path, const std::string& error,
                            MessageLanguage language) {
     if (language == MessageLanguage::English)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/platform.h"
 #include "screen/message_language.h"
@@ -21,6 +22,10 @@ std::string_view WalkLabel(MessageLanguage language);
 // (`aboutTheDemo`: the error is the demo's).
 std::string CannotStartTitle(MessageLanguage language);
 std::string CannotStartText(const std::string& error, bool aboutTheDemo, MessageLanguage language);
+
+// The notice at the start when the settings file has problems (`problems`: the lines said on stderr,
+// each "FILE: what"): the first of them, and how many more stderr has.
+std::string SettingsProblemsNote(const std::vector<std::string>& problems, MessageLanguage language);
 
 // The notice after F12: where the screenshot went (`path`), or why there is none (`error`).
 std::string ScreenshotNote(const std::optional<std::string>& path, const std::string& error,
