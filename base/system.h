@@ -22,6 +22,10 @@ void UseTheStartingConsole();
 // started it and reads it; false when started from the desktop, a file manager or Explorer.
 bool ErrorsReachATerminal();
 
+// Standard output takes text as it is written, line ends included (Windows would write CR LF for LF), so
+// what the program prints is the same bytes on every system.
+void StandardOutputAsBytes();
+
 // Hands memory the program has freed back to the system, where the allocator keeps it otherwise (after a
 // long replay has let go of its demo).
 void ReleaseFreedMemory();

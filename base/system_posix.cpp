@@ -26,6 +26,8 @@ bool ErrorsReachATerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
 
+void StandardOutputAsBytes() {}  // a line end is written as it is
+
 void ReleaseFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);

@@ -1,4 +1,5 @@
 // What the program asks of the operating system, on Windows.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -48,6 +49,11 @@ void UseTheStartingConsole() {
 
 bool ErrorsReachATerminal() {
     return _isatty(_fileno(stderr)) != 0;
+}
+
+void StandardOutputAsBytes() {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
 }
 
 void ReleaseFreedMemory() {
