@@ -85,9 +85,13 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
 WindowHost::~WindowHost() {
     SetQuitSignalWaker(nullptr);
     soundOutput_.reset();  // the device stops before the slots go
+    quitPhases_.Ended("sound-closed");
     view_.Close();
     pads_.CloseAll();
+    quitPhases_.Ended("window-closed");
     SDL_Quit();
+    quitPhases_.Ended("sdl-quit");
+    quitPhases_.Write();
 }
 
 int WindowHost::Run(std::function<void(Platform&)> game) {
@@ -127,12 +131,17 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
     // The window goes before anything is written, so that quitting looks instant however long the
     // disk takes: its last place and size are taken, it is hidden and the sound stops; the settings,
     // and after Run the session, are written behind it.
+    quitPhases_.Begin();
     const Settings last = CurrentSettings();
     SDL_HideWindow(view_.Window());  // returns once the display has unmapped it
-    signals_.RequestQuit();          // every later Platform call throws GameStopped; blocked waits wake
-    soundOutput_->Close();           // a wait for a sound's end wakes too
+    quitPhases_.Ended("window-hidden");
+    signals_.RequestQuit();  // every later Platform call throws GameStopped; blocked waits wake
+    soundOutput_->Close();   // a wait for a sound's end wakes too
+    quitPhases_.Ended("sound-stopped");
     if (settings_->Observer()) settings_->Observer()(last);
+    quitPhases_.Ended("settings-written");
     gameThread.join();
+    quitPhases_.Ended("game-thread-joined");
     clock_.WriteLog();
     return 0;
 }

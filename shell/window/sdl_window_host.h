@@ -16,6 +16,7 @@
 #include "shell/window/overlay/canvas.h"
 #include "shell/window/overlay/menu_bar.h"
 #include "shell/window/overlay/replay_progress.h"
+#include "shell/window/quit_phases.h"
 #include "shell/window/sdl_gamepad.h"
 #include "shell/window/sdl_key_table.h"
 #include "shell/window/sdl_loop_wake.h"
@@ -99,6 +100,9 @@ class WindowHost {
     // SDL events from here, since an event pushed from another thread wakes the window through X11.
     void SetLoopObserver(std::function<void()> observer) { loopObserver_ = std::move(observer); }
 
+    // After Run, window thread: a step of the quit outside the window ended (the session written);
+    // KRAST_QUIT_LOG names the file the steps go to, once the window is torn down.
+    void QuitStepEnded(const char* name) { quitPhases_.Ended(name); }
     // Any thread: ends Run as the Quit command does (within a tick).
     void RequestQuit();
     // Any thread: the program is quitting (the game thread is to stop).
@@ -171,6 +175,8 @@ class WindowHost {
     std::function<CommandsAvailable()> commandsAvailable_;
     bool barAskedFor_ = false;  // the pointer is at the top of a fullscreen window
     bool altHeld_ = false;
+
+    QuitPhases quitPhases_;
 
     // Any thread.
     std::atomic<bool> quitRequested_{false};

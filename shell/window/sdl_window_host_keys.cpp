@@ -99,6 +99,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
                 fastForward_ = false;    // and F5's would leave a demo fast-forwarding
                 pads_.ReleaseAll();
                 menu_.Close();
+                altHeld_ = barAskedFor_ = false;  // Alt+Tab's release goes to the other window
             }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) view_.Invalidate();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

@@ -134,6 +134,7 @@ int RunWindow(const LaunchOptions& options) {
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
     sayOn = nullptr;
     const int finished = session->Finish(status);
+    window.QuitStepEnded("session-written");
     return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
 }
 
