@@ -98,8 +98,11 @@ int RunWindow(const LaunchOptions& options) {
     WindowHost& window = *host;
     constexpr std::chrono::seconds kSettingsProblemsShownFor{10};
     if (!settingsProblems.empty()) {
-        window.Notify(" - " + SettingsProblemsNote(settingsProblems, window.Language()),
-                      kSettingsProblemsShownFor);
+        const std::optional<SettingsMistake>& mistake = settingsFile.Mistake();
+        window.Notify(
+            " - " + SettingsProblemsNote(settingsProblems, window.Language(), mistake ? mistake->line : 0,
+                                         mistake ? mistake->japanese : ""),
+            kSettingsProblemsShownFor);
     }
     sayOn = &window;
     window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });

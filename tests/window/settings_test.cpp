@@ -12,6 +12,7 @@
 #include "shell/window/files/settings_file.h"
 #include "shell/window/files/system_language.h"
 #include "shell/window/files/user_folders.h"
+#include "shell/window/overlay/menu_glyphs.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -123,6 +124,12 @@ TEST(SettingsTest, AMistakeInTheTextIsSaidInThePlayersWords) {
         ASSERT_EQ(read.problems.size(), 1u);
         EXPECT_EQ(read.problems[0].rfind(c.said, 0), 0u) << read.problems[0];
         EXPECT_TRUE(read.unreadable);
+        ASSERT_TRUE(read.mistake.has_value()) << "in Japanese words too";
+        EXPECT_EQ(read.mistake->line, std::stoi(std::string(c.said).substr(5)));
+        EXPECT_FALSE(read.mistake->japanese.empty());
+        for (char32_t letter : DecodeUtf8(read.mistake->japanese))  // it shows on the picture
+            EXPECT_NE(MenuGlyphs::Get().Find(letter), nullptr)
+                << "U+" << std::hex << static_cast<int>(letter);
     }
 }
 

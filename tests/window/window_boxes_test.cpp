@@ -290,6 +290,13 @@ TEST(NoticeBarTest, TheSettingsProblemsNoteSaysTheFirstAndCountsTheRest) {
               "settings: line 6: a quoted text is not closed (and 1 more on standard error)");
     EXPECT_EQ(SettingsProblemsNote(two, MessageLanguage::Japanese),
               "設定ファイル: line 6: a quoted text is not closed (ほか 1 件は標準エラー出力に)");
+    EXPECT_EQ(SettingsProblemsNote({two[0]}, MessageLanguage::Japanese, 6,
+                                   "引用符で囲んだ文字が行の中で閉じていません"),
+              "設定ファイル 6 行目: "
+              "引用符で囲んだ文字が行の中で閉じていません。すべての設定を既定値にし、ファイルはそのままです");
+    EXPECT_EQ(SettingsProblemsNote({two[0]}, MessageLanguage::English, 6,
+                                   "引用符で囲んだ文字が行の中で閉じていません"),
+              "settings: line 6: a quoted text is not closed");
 }
 
 }  // namespace

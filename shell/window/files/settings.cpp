@@ -211,31 +211,46 @@ void ReadKeys(SettingsRead& read, const toml::node& node, Settings& s) {
     }
 }
 
-// What the player reads for what toml++ says of a mistake in the text (its own words when none fits).
-std::string InPlayersWords(std::string_view description) {
-    static constexpr std::pair<std::string_view, std::string_view> kMistakes[] = {
-        {"control characters other than TAB", "a quoted text is not closed on its line"},
-        {"cannot redefine existing table", "a [section] is named twice"},
-        {"cannot redefine existing", "a setting is given twice"},
-        {"table header: expected ']'", "a [section] name is not closed with ]"},
-        {"expected value", "a setting has no value after its ="},
-        {"expected '='", "a setting's name is not followed by ="},
-        {"could not determine value type",
-         "a value is neither a number, true or false, nor a text in quotes (write \"en\", not en)"},
-        {"array: encountered end-of-file", "a list [ ... ] is not closed with ]"},
-        {"expected comma or closing ']'", "the names in a list [ ... ] are not separated by commas"},
-        {"parsing boolean", "true and false are written in small letters"},
-        {"unknown escape sequence", "a text in quotes holds an unknown \\ sequence (write \\\\ for \\)"},
-        {"parsing decimal integer", "a number holds something other than digits"},
-        {"expected keys, tables, whitespace or comments",
-         "a line begins with something that is no setting's name"},
-        {"expected a comment or whitespace", "something follows the value on its line"},
-        {"encountered end-of-file", "the text ends in the middle of a setting"},
+// What the player reads for what toml++ says of a mistake in the text, in English and in Japanese
+// (toml++'s own words, and no Japanese, when none fits).
+std::pair<std::string, std::string> InPlayersWords(std::string_view description) {
+    struct Mistake {
+        std::string_view says, english, japanese;
     };
-    for (const auto& [says, words] : kMistakes) {
-        if (description.find(says) != std::string_view::npos) return std::string(words);
+    static constexpr Mistake kMistakes[] = {
+        {"control characters other than TAB", "a quoted text is not closed on its line",
+         "引用符で囲んだ文字が行の中で閉じていません"},
+        {"cannot redefine existing table", "a [section] is named twice", "同じ [見出し] が二度あります"},
+        {"cannot redefine existing", "a setting is given twice", "同じ設定が二度あります"},
+        {"table header: expected ']'", "a [section] name is not closed with ]",
+         "[見出し] が ] で閉じていません"},
+        {"expected value", "a setting has no value after its =", "= の後に値がありません"},
+        {"expected '='", "a setting's name is not followed by =", "設定の名前の後に = がありません"},
+        {"could not determine value type",
+         "a value is neither a number, true or false, nor a text in quotes (write \"en\", not en)",
+         "値が数でも true や false でも引用符で囲んだ文字でもありません (en ではなく \"en\")"},
+        {"array: encountered end-of-file", "a list [ ... ] is not closed with ]",
+         "[ ... ] の並びが ] で閉じていません"},
+        {"expected comma or closing ']'", "the names in a list [ ... ] are not separated by commas",
+         "[ ... ] の中の名前がコンマで区切られていません"},
+        {"parsing boolean", "true and false are written in small letters",
+         "true と false は小文字で書きます"},
+        {"unknown escape sequence", "a text in quotes holds an unknown \\ sequence (write \\\\ for \\)",
+         "引用符の中に知らない \\ の組み合わせがあります (\\ は \\\\ と書きます)"},
+        {"parsing decimal integer", "a number holds something other than digits",
+         "数に数字以外の文字があります"},
+        {"expected keys, tables, whitespace or comments",
+         "a line begins with something that is no setting's name", "行が設定の名前で始まっていません"},
+        {"expected a comment or whitespace", "something follows the value on its line",
+         "値の後に余計な文字があります"},
+        {"encountered end-of-file", "the text ends in the middle of a setting",
+         "設定の途中でファイルが終わっています"},
+    };
+    for (const Mistake& mistake : kMistakes) {
+        if (description.find(mistake.says) != std::string_view::npos)
+            return {std::string(mistake.english), std::string(mistake.japanese)};
     }
-    return std::string(description);
+    return {std::string(description), ""};
 }
 
 // What toml++ is given: characters beyond ASCII only in comments (no setting needs them, and toml++ 3.3
@@ -304,8 +319,10 @@ SettingsRead ParseSettings(std::string_view text) {
     try {
         root = toml::parse(text);
     } catch (const toml::parse_error& error) {
-        return unreadable("line " + std::to_string(error.source().begin.line) + ": " +
-                          InPlayersWords(error.description()));
+        const auto [english, japanese] = InPlayersWords(error.description());
+        const int line = static_cast<int>(error.source().begin.line);
+        if (!japanese.empty()) read.mistake = SettingsMistake{line, japanese};
+        return unreadable("line " + std::to_string(line) + ": " + english);
     }
     if (toml_checks::failed) return unreadable("not TOML that can be read");
     toml::table unknown;

@@ -33,11 +33,16 @@ std::string CannotStartText(const std::string& error, bool aboutTheDemo, Message
            error;
 }
 
-std::string SettingsProblemsNote(const std::vector<std::string>& problems, MessageLanguage language) {
+std::string SettingsProblemsNote(const std::vector<std::string>& problems, MessageLanguage language,
+                                 int mistakeLine, std::string_view mistakeJapanese) {
     if (problems.empty()) return "";
     const bool english = language == MessageLanguage::English;
     std::string first = problems.front();
     if (const size_t named = first.find(".toml: "); named != std::string::npos) first.erase(0, named + 7);
+    if (!english && !mistakeJapanese.empty()) {  // a file not read has this one problem
+        return "設定ファイル " + std::to_string(mistakeLine) + " 行目: " + std::string(mistakeJapanese) +
+               "。すべての設定を既定値にし、ファイルはそのままです";
+    }
     std::string note = (english ? "settings: " : "設定ファイル: ") + first;
     if (problems.size() > 1) {
         const std::string more = std::to_string(problems.size() - 1);

@@ -24,8 +24,11 @@ std::string CannotStartTitle(MessageLanguage language);
 std::string CannotStartText(const std::string& error, bool aboutTheDemo, MessageLanguage language);
 
 // The notice at the start when the settings file has problems (`problems`: the lines said on stderr,
-// each "FILE: what"): the first of them, and how many more stderr has.
-std::string SettingsProblemsNote(const std::vector<std::string>& problems, MessageLanguage language);
+// each "FILE: what"): the first of them, and how many more stderr has. In Japanese, a mistake that
+// stopped the file being read is said in Japanese words when it is one of the common ones
+// (`mistakeLine` and `mistakeJapanese`; 0 and "" for none).
+std::string SettingsProblemsNote(const std::vector<std::string>& problems, MessageLanguage language,
+                                 int mistakeLine = 0, std::string_view mistakeJapanese = "");
 
 // The notice after F12: where the screenshot went (`path`), or why there is none (`error`).
 std::string ScreenshotNote(const std::optional<std::string>& path, const std::string& error,
