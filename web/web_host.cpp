@@ -124,7 +124,7 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* t
                   // on; or a seek has come to its read, and the demo is watched on from there.
                   .showReplayEnd =
                       [kind](const BackBuffer* lastFrame) {
-                          const void* pixels = lastFrame ? lastFrame->pixels.data() : nullptr;
+                          const void* pixels = lastFrame ? lastFrame->Pixels().data() : nullptr;
                           if (kind == WebDemo::Continued) {
                               JsHandOver(pixels);
                           } else {
@@ -151,7 +151,7 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* t
               }) {}
 
 void WebPage::WaitFrame(const BackBuffer& frame) {
-    if (JsFrameMayRunOn(frame.pixels.data())) return;
+    if (JsFrameMayRunOn(frame.Pixels().data())) return;
     StopIf(JsWaitFrame());
 }
 
