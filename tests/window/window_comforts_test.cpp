@@ -108,7 +108,7 @@ TEST(ComposeWindowTest, CentredPictureWithBlackMarginsAfterADropDownClosed) {
 // Fullscreen: the picture takes the bar's room, and the bar is drawn over it only when asked for.
 TEST(ComposeWindowTest, AFullscreenBarShowsOnlyWhenAskedFor) {
     BackBuffer picture;
-    picture.pixels.fill(0x123456);
+    picture.Draw().All().fill(0x123456);
     MenuBar menu;
     Canvas canvas;
     const WindowLayout layout = ScaledLayout(1280, 800, ScaleMode::Fit, false);
