@@ -133,7 +133,8 @@ WindowOverlays::TimelineKeyUse WindowOverlays::HandleTimelineKey(const SDL_Keybo
 bool WindowOverlays::Moving(Clock::time_point now) {
     const bool replay = replayProgressed_.exchange(false) || replayBarShown_;
     const bool timeline = timelineShown_ || timelineBar_.Visible(now);
-    return replay || timeline;
+    const bool notice = notices_.Changed(now);
+    return replay || timeline || notice;
 }
 
 WindowOverlay WindowOverlays::Choose(MessageLanguage language) {
@@ -154,6 +155,14 @@ WindowOverlay WindowOverlays::Choose(MessageLanguage language) {
     if (timelineShown_) {
         overlay = [this, language](const ScaledPainter& painter, int top, int width, int height) {
             timelineBar_.Draw(painter, top, width, height, language);
+        };
+    }
+    const Clock::time_point now = Clock::now();
+    if (notices_.Visible(now)) {
+        overlay = [this, under = std::move(overlay), now](const ScaledPainter& painter, int top, int width,
+                                                          int height) {
+            if (under) under(painter, top, width, height);
+            notices_.Draw(painter, top, width, height, now);
         };
     }
     return overlay;

@@ -1,5 +1,6 @@
 // What the window draws over the picture, and the keys and the pointer that reach it: the help (F1),
-// the key binding screen, the bar of a long continue's replay, the timeline of the demos watched.
+// the key binding screen, the bar of a long continue's replay, the timeline of the demos watched, and
+// over them all the notices.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include "screen/message_language.h"
 #include "shell/window/overlay/key_binding_screen.h"
 #include "shell/window/overlay/menu_bar.h"
+#include "shell/window/overlay/notice_bar.h"
 #include "shell/window/overlay/replay_progress.h"
 #include "shell/window/overlay/timeline_bar.h"
 #include "shell/window/sdl_key_table.h"
@@ -48,11 +50,15 @@ class WindowOverlays {
     TimelineKeyUse HandleTimelineKey(const SDL_KeyboardEvent& key);
     TimelineBar& Timeline() { return timelineBar_; }
     const TimelineBar& Timeline() const { return timelineBar_; }
+    // Any thread may post a notice (NoticeBar::Post).
+    NoticeBar& Notices() { return notices_; }
+    const NoticeBar& Notices() const { return notices_; }
 
     // At each look of the loop: the bar of a long continue comes, moves on and goes away; the timeline
     // follows the demo while it is shown, and goes when it hides. True: the window is to be drawn.
     bool Moving(Clock::time_point now);
-    // What Present draws over the picture, if anything: a box, else the replay's bar, else the timeline.
+    // What Present draws over the picture, if anything: a box, else the replay's bar, else the timeline;
+    // and a notice over it.
     WindowOverlay Choose(MessageLanguage language);
 
     // Any thread.
@@ -76,6 +82,7 @@ class WindowOverlays {
     bool replayBarShown_ = false;
     TimelineBar timelineBar_;
     bool timelineShown_ = false;
+    NoticeBar notices_;
 };
 
 }  // namespace krast
