@@ -8,7 +8,7 @@ set -u
 krast=$1
 close_window=$2
 fixtures=$3
-. "$(dirname "$0")/../window/xdotool_prelude.sh"
+. "$(dirname "$0")/xdotool_prelude.sh"
 session="$XDG_STATE_HOME/krast/session.kdemo"
 mkdir -p "$XDG_STATE_HOME/krast"
 cp "$fixtures/demos/guided-6.kdemo" "$session"

@@ -6,7 +6,7 @@
 # (skipped) without a display or xdotool.
 set -u
 krast=$1
-. "$(dirname "$0")/../window/xdotool_prelude.sh"
+. "$(dirname "$0")/xdotool_prelude.sh"
 
 play_a_little() {  # $1 the recording
   start_game "$1"
