@@ -129,12 +129,10 @@ class WindowClose : public testing::Test {
         return title;
     }
 
-    // Waits until the title contains `part` (or is the plain title for ""); false after `limit`.
+    // Waits until the title contains `part`; false after `limit`.
     bool WaitForTitle(Window window, const std::string& part, std::chrono::seconds limit) {
         for (auto until = Clock::now() + limit; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
-            const std::string title = Title(window);
-            if (part.empty() ? title == "Krast of MORVEX for Win95" : title.find(part) != std::string::npos)
-                return true;
+            if (Title(window).find(part) != std::string::npos) return true;
         }
         return false;
     }
@@ -224,7 +222,7 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
         {"play", continueFrom(startGame), handedOver},
         // The first 82 reads of this demo end where a message waits for a key.
         {"message", continueFrom(FixturePrefix("guided-6.kdemo", 82)), handedOver},
-        // The title says so from the demo's first read on.
+        // The title says so while the demo plays.
         {"watching", watch("guided.kdemo", ReadFile(FixturePath("demos/guided-6.kdemo"))),
          [](WindowClose& t, Window w, const ScratchDir&) { return t.WaitForTitle(w, "watching", 30s); }},
         // F5 reaches the window before the close does: the window's events come in the order sent.
@@ -251,8 +249,10 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
          handedOver,
          [](const ScratchDir& dir) {  // the dump the program writes as it ends
              const auto dump = nlohmann::json::parse(ReadFile(dir / "handed.json"), nullptr, false);
+             ASSERT_TRUE(dump.is_object()) << "no dump at the end";
+             const auto sounds = dump.value("sounds", nlohmann::json::array());
              EXPECT_EQ(dump.value("keyReads", -1), 8);
-             EXPECT_EQ(dump.value("sounds", nlohmann::json::array()).back(), "wait 2") << dump.dump();
+             EXPECT_TRUE(!sounds.empty() && sounds.back() == "wait 2") << dump.dump();
          }},
     };
     std::map<std::string, std::vector<double>> figures;
