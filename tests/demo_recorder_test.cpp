@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tests/scratch_dir.h"
 
 namespace krast {
 namespace {
@@ -19,16 +20,6 @@ using namespace std::chrono_literals;
 
 class DemoRecorderTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("krast-recorder-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        path_ = (dir_ / "r.kdemo").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::string OnDisk() const { return test::ReadFile(path_); }
 
     // Waits until the file holds `text` (a flush has happened), up to a generous limit.
@@ -37,8 +28,9 @@ class DemoRecorderTest : public testing::Test {
         return OnDisk() == text;
     }
 
-    std::filesystem::path dir_;
-    std::string path_;
+    test::ScratchDir scratch_;
+    std::filesystem::path dir_ = scratch_.Path();
+    std::string path_ = (dir_ / "r.kdemo").string();
 };
 
 TEST_F(DemoRecorderTest, WritesTheHeaderAtOnce) {

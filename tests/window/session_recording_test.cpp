@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/scratch_dir.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -18,12 +19,6 @@ namespace fs = std::filesystem;
 
 class SessionRecordingTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("krast-session-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     SessionRecording Session(size_t maxBytes = kMaxDemoBytes) {
         return SessionRecording(
             path_, [this](const std::string& line) { reports_.push_back(line); }, maxBytes);
@@ -33,9 +28,9 @@ class SessionRecordingTest : public testing::Test {
         for (int i = 0; i < reads; ++i) session.Record(static_cast<uint8_t>(i % 3), true);
     }
 
-    fs::path folder_;
-    fs::path path_ =
-        fs::temp_directory_path() / ("krast-session-" + std::to_string(::getpid())) / "session.kdemo";
+    test::ScratchDir scratch_;
+    fs::path folder_ = scratch_.Path();
+    fs::path path_ = folder_ / "session.kdemo";
     std::vector<std::string> reports_;
 };
 

@@ -13,6 +13,7 @@
 #include "shell/window/files/system_language.h"
 #include "shell/window/files/user_folders.h"
 #include "shell/window/overlay/menu_glyphs.h"
+#include "tests/scratch_dir.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -305,11 +306,6 @@ TEST(SettingsTest, TheLanguageIsWrittenOnlyOnceChosen) {
 
 class SettingsFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("krast-settings-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     SettingsFile File() {
         return SettingsFile(folder_ / "krast" / "settings.toml",
                             [this](const std::string& line) { reports_.push_back(line); });
@@ -319,7 +315,8 @@ class SettingsFileTest : public ::testing::Test {
         std::ofstream(folder_ / "krast" / "settings.toml") << text;
     }
 
-    fs::path folder_;
+    test::ScratchDir scratch_;
+    fs::path folder_ = scratch_.Path() / "config";  // not made yet
     std::vector<std::string> reports_;
 };
 

@@ -18,6 +18,7 @@
 #include "shell/window/overlay/desktop_style.h"
 #include "shell/window/overlay/window_texts.h"
 #include "shell/window/sdl_window_host.h"
+#include "tests/scratch_dir.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -392,8 +393,8 @@ TEST_F(WindowComfortsTest, APadPluggedInWhilePlayingWorksAtOnce) {
 }
 
 TEST_F(WindowComfortsTest, F12WritesThePictureToThePicturesFolderAndSaysSoForAMoment) {
-    const fs::path home = fs::temp_directory_path() / ("krast-shots-" + std::to_string(getpid()));
-    fs::remove_all(home);
+    const test::ScratchDir scratch;
+    const fs::path home = scratch.Path();
     fs::create_directories(home / "Pictures");
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
@@ -441,8 +442,8 @@ TEST_F(WindowComfortsTest, F12WritesThePictureToThePicturesFolderAndSaysSoForAMo
 // A screenshot that cannot be written whole (the disk fills up: files may not grow past 1 KiB) says
 // so in the title and leaves no file; once a truncated PNG was left and the title said it was saved.
 TEST_F(WindowComfortsTest, F12SaysSoInTheTitleWhenTheScreenshotCannotBeWritten) {
-    const fs::path home = fs::temp_directory_path() / ("krast-shots-full-" + std::to_string(getpid()));
-    fs::remove_all(home);
+    const test::ScratchDir scratch;
+    const fs::path home = scratch.Path();
     fs::create_directories(home / "Pictures");
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");

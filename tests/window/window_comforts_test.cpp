@@ -10,6 +10,7 @@
 #include "shell/window/held_keys.h"
 #include "shell/window/sdl_gamepad.h"
 #include "shell/window/window_layout.h"
+#include "tests/scratch_dir.h"
 
 namespace krast {
 namespace {
@@ -196,16 +197,12 @@ TEST(GamepadTest, TwoPadsAndTwoButtonsForOneKeyHoldItUntilAllLetGo) {
 
 class PicturesFolderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        home_ = fs::temp_directory_path() / ("krast-home-" + std::to_string(getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_ / ".config");
-    }
-    void TearDown() override { fs::remove_all(home_); }
+    void SetUp() override { fs::create_directories(home_ / ".config"); }
     void WriteUserDirs(const std::string& line) {
         std::ofstream(home_ / ".config/user-dirs.dirs") << "# a comment\n" << line << "\n";
     }
-    fs::path home_;
+    test::ScratchDir scratch_;
+    fs::path home_ = scratch_.Path();
 };
 
 TEST_F(PicturesFolderTest, UserDirsThenPicturesThenTheWorkingDirectory) {

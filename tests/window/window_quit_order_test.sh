@@ -85,7 +85,7 @@ for case in ctrl-q close fullscreen keys continued; do
     wait_play "$case.kdemo" || fail "$case: the game did not start"
   fi
   for k in Down Right; do hold "$k" 0.3; done
-  [ $case = keys ] && { xdotool key alt+v; sleep 0.3; xdotool key k; sleep 0.5; }
+  [ $case = keys ] && xdotool key alt+v k  # the keys' screen opens before the quit, in the order sent
   shown "$win" $kpid || fail "$case: the window is not on the screen before quitting"
   touch quit-marker
   started=$(now_ms)
