@@ -76,6 +76,7 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
         if (auto saved = LoadSession(sessionPath, &problem)) {
             session->saved_ = std::make_shared<const Demo>(std::move(*saved));
             session->hasSaved_ = true;
+            session->savedSummary_ = SummariseSession(sessionPath, DemoReads(*session->saved_));
             ReleaseFreedMemory();  // the file's text, read to make the demo
         }
         if (!problem.empty()) {
@@ -189,6 +190,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
                 restarting_ = true;
         }
         if (restarting_) throw GameStopped{};
+        atTitle_.store(!host_->Watching() && !host_->PlayerInGame(), std::memory_order_relaxed);
         if (controls.language) game_->screen.messageLanguage = controls.language();
     };
     hooks.whileReplaying = [this, &controls, calls = uint32_t{0}]() mutable {
@@ -220,7 +222,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         if (source != KeySource::Live) timeline_.SetPosition(host_->Reads());
         if (source != KeySource::Live) return;
         if (recorder_) recorder_->Record(mask);
-        session_.Record(mask, host_->PlayerInGame());
+        session_.Record(mask, host_->PlayerInGame(), game_->state.floorNo);
         // The run is the session now: there is nothing else to continue.
         if (saved_ && session_.Writing()) {
             saved_.reset();
@@ -228,7 +230,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         }
     };
     hooks.handedOver = [this, &controls, replayed = continuing ? plan->demo : nullptr]() mutable {
-        if (replayed) session_.RecordReplayed(std::move(replayed));
+        if (replayed) session_.RecordContinued(std::move(replayed));
         if (controls.setTitleNote) controls.setTitleNote("");
         if (watching_) HandOverFromWatched(host_->Reads(), controls);
         replay_ = kNoReplay;
@@ -334,6 +336,13 @@ ContinueResult DemoSession::RequestContinue() {
     if (session_.Writing()) return ContinueResult::AlreadyThere;
     continueRequested_ = true;
     return ContinueResult::Restarting;
+}
+
+std::optional<KeptGameSummary> DemoSession::KeptAtTitle() const {
+    if (WithDemos() || !hasSaved_.load() || session_.Writing() || replay_.load() != kNoReplay ||
+        !atTitle_.load(std::memory_order_relaxed))
+        return std::nullopt;
+    return savedSummary_;
 }
 
 std::optional<ReplayProgress> DemoSession::Progress() const {

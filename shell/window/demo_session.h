@@ -88,6 +88,9 @@ class DemoSession {
     // taking over from any read of it plays on from there, and the session then holds that line of play.
     WatchResult RequestRewind();
 
+    // Any thread: the saved game while the title waits and Continue would replay it, for the title's note.
+    std::optional<KeptGameSummary> KeptAtTitle() const;
+
     // Any thread: the controls of the demo being watched (inactive when none is).
     DemoTimeline& Timeline() { return timeline_; }
 
@@ -117,7 +120,9 @@ class DemoSession {
     DemoTimeline timeline_;
     // The session to continue: let go once this run is the session (it can no longer be continued).
     std::shared_ptr<const Demo> saved_;
-    std::atomic<bool> hasSaved_{false};  // saved_ was loaded (looked at from the window thread)
+    std::atomic<bool> hasSaved_{false};            // saved_ was loaded (looked at from the window thread)
+    std::optional<KeptGameSummary> savedSummary_;  // set before the game starts
+    std::atomic<bool> atTitle_{false};             // the game shows its title, no demo playing
     std::unique_ptr<DemoRecorder> recorder_;
     SessionRecording session_;
     std::atomic<bool> continueRequested_{false};

@@ -62,6 +62,11 @@ class WindowHost {
     void SetDropHandler(std::function<std::string(const std::string& path)> handler) {
         dropHandler_ = std::move(handler);
     }
+    // Before Run: the game kept to continue while the title waits (see WindowOverlays::SetKeptGameSource);
+    // the note over the title offers a key for File > Continue.
+    void SetKeptGameSource(std::function<std::optional<KeptGameNote>()> source) {
+        overlays_->SetKeptGameSource(std::move(source));
+    }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
     void SetDemoTimeline(DemoTimeline* timeline) { overlays_->AttachTimeline(timeline); }
     // Any thread: the language of the menus and of the game's messages.

@@ -115,6 +115,10 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
         return;
     }
     if (HandleComfortKey(key)) return;
+    if (overlays_->IsContinueKey(key)) {  // a key of no game key: its release needs nothing
+        if (key.type == SDL_KEYDOWN && !key.repeat) RunCommand(MenuCommand::Continue);
+        return;
+    }
     switch (overlays_->HandleTimelineKey(key)) {
         case WindowOverlays::TimelineKeyUse::Rewind:
             RunCommand(MenuCommand::Rewind);  // outside a demo too

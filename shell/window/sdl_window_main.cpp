@@ -81,6 +81,16 @@ int RunWindow(const LaunchOptions& options) {
                                       [&window] { window.ReplayProgressed(); }};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
     window.SetDemoTimeline(&session->Timeline());
+    window.SetKeptGameSource([&session]() -> std::optional<KeptGameNote> {
+        const std::optional<KeptGameSummary> kept = session->KeptAtTitle();
+        if (!kept) return std::nullopt;
+        KeptGameNote note{kept->when, std::nullopt, std::nullopt};
+        if (kept->note) {
+            note.floor = kept->note->floor;
+            note.deepest = kept->note->deepest;
+        }
+        return note;
+    });
     window.SetRewindHandler(
         [&session, &window] { return WatchNote(session->RequestRewind(), window.Language()); });
     window.SetDropHandler([&session, &window](const std::string& path) {

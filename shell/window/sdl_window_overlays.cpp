@@ -133,7 +133,14 @@ WindowOverlays::TimelineKeyUse WindowOverlays::HandleTimelineKey(const SDL_Keybo
 bool WindowOverlays::Moving(Clock::time_point now) {
     const bool replay = replayProgressed_.exchange(false) || replayBarShown_;
     const bool timeline = timelineShown_ || timelineBar_.Visible(now);
-    return replay || timeline;
+    const bool kept = keptGameSource_ && keptGameSource_().has_value() != continueNoteShown_;
+    return replay || timeline || kept;
+}
+
+bool WindowOverlays::IsContinueKey(const SDL_KeyboardEvent& key) const {
+    if (!continueNoteShown_ || BoxShown() || menu_.IsOpen()) return false;
+    const std::string_view name = ContinueKeyFor(settings_.Keys());
+    return !name.empty() && SDL_GetKeyFromName(std::string(name).c_str()) == key.keysym.sym;
 }
 
 WindowOverlay WindowOverlays::Choose(MessageLanguage language) {
@@ -154,6 +161,14 @@ WindowOverlay WindowOverlays::Choose(MessageLanguage language) {
     if (timelineShown_) {
         overlay = [this, language](const ScaledPainter& painter, int top, int width, int height) {
             timelineBar_.Draw(painter, top, width, height, language);
+        };
+    }
+    const std::optional<KeptGameNote> kept = keptGameSource_ ? keptGameSource_() : std::nullopt;
+    continueNoteShown_ = kept.has_value();
+    if (!overlay && kept) {
+        overlay = [lines = ContinueNoteLines(*kept, ContinueKeyFor(settings_.Keys()), language)](
+                      const ScaledPainter& painter, int top, int width, int height) {
+            DrawContinueNote(painter, top, width, height, lines);
         };
     }
     return overlay;

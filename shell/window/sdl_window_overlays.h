@@ -1,5 +1,6 @@
 // What the window draws over the picture, and the keys and the pointer that reach it: the help (F1),
-// the key binding screen, the bar of a long continue's replay, the timeline of the demos watched.
+// the key binding screen, the bar of a long continue's replay, the timeline of the demos watched, the note
+// of the game kept to continue over the title.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "screen/message_language.h"
+#include "shell/window/overlay/continue_note.h"
 #include "shell/window/overlay/key_binding_screen.h"
 #include "shell/window/overlay/menu_bar.h"
 #include "shell/window/overlay/replay_progress.h"
@@ -33,6 +35,13 @@ class WindowOverlays {
         replayProgressSource_ = std::move(source);
     }
     void AttachTimeline(DemoTimeline* timeline) { timelineBar_.Attach(timeline); }
+    // Before the loop runs: the game kept to continue, while the title waits and Continue would replay it
+    // (nothing: no note over the title). Looked at on the window thread.
+    void SetKeptGameSource(std::function<std::optional<KeptGameNote>()> source) {
+        keptGameSource_ = std::move(source);
+    }
+    // Whether `key` is the one the note over the title offers to continue with, the note being shown.
+    bool IsContinueKey(const SDL_KeyboardEvent& key) const;
     // Any thread: the replay has come further; true when the loop is to be woken for it.
     bool ReplayProgressed() { return !replayProgressed_.exchange(true); }
 
@@ -52,7 +61,8 @@ class WindowOverlays {
     // At each look of the loop: the bar of a long continue comes, moves on and goes away; the timeline
     // follows the demo while it is shown, and goes when it hides. True: the window is to be drawn.
     bool Moving(Clock::time_point now);
-    // What Present draws over the picture, if anything: a box, else the replay's bar, else the timeline.
+    // What Present draws over the picture, if anything: a box, else the replay's bar, else the timeline,
+    // else the note of the game kept to continue.
     WindowOverlay Choose(MessageLanguage language);
 
     // Any thread.
@@ -76,6 +86,8 @@ class WindowOverlays {
     bool replayBarShown_ = false;
     TimelineBar timelineBar_;
     bool timelineShown_ = false;
+    std::function<std::optional<KeptGameNote>()> keptGameSource_;
+    bool continueNoteShown_ = false;
 };
 
 }  // namespace krast

@@ -1,9 +1,11 @@
 // The session to continue: every key read of this run, recorded to the session file once a game starts.
 #include "shell/window/files/session_recording.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "base/safe_file_write.h"
+#include "shell/window/files/kept_games.h"
 #include "shell/window/files/session_length.h"
 #include "shell/window/files/user_folders.h"
 
@@ -22,26 +24,39 @@ bool SessionRecording::Claim() {
     }
     // Only the program holding the lock writes the session: any temporary file of it is a leftover.
     if (lock_) RemoveLeftoverTemporaries(path_, std::chrono::seconds(0));
+    previousNote_ = ReadSessionNote(path_, UINT64_MAX);
     return true;
 }
 
-void SessionRecording::Record(uint8_t mask, bool inGame) {
+void SessionRecording::Record(uint8_t mask, bool inGame, int floor) {
     if (recorder_) {
         recorder_->Record(mask);
         SayIfFull();
+        NoteFloor(floor);
         return;
     }
     held_.Add(mask);
     if (!inGame || failed_ || path_.empty()) return;
+    if (!StartFile()) return;
+    NoteFloor(floor);
+}
+
+// The first read inside a game: the file is this run's from now on, and the game it held is kept apart.
+bool SessionRecording::StartFile() {
     std::error_code ignored;
     std::filesystem::create_directories(path_.parent_path(), ignored);
     std::string error;
+    if (!continuesFile_ && !KeepReplacedSession(path_, keptFolder_, &error))
+        report_(error + "; the game it held is replaced");
+    RemoveSessionNote(path_);  // a note of this run comes once the file holds it
+    note_ = SessionNote{};
+    if (continuesFile_ && previousNote_) note_.deepest = previousNote_->deepest;
     recorder_ = DemoRecorder::Create(path_.string(), true, &error, kSessionFlushInterval,
                                      WriteTarget::ProgramsOwn, maxBytes_);
     if (!recorder_) {
         failed_ = true;
         report_(error + "; this game cannot be continued later");
-        return;
+        return false;
     }
     if (replayed_) recorder_->StartWith(std::move(replayed_));
     recorder_->RecordRuns(held_.Runs());
@@ -49,6 +64,20 @@ void SessionRecording::Record(uint8_t mask, bool inGame) {
     held_ = KeyMaskRuns();
     writing_.store(true, std::memory_order_release);
     SayIfFull();
+    return true;
+}
+
+// A floor the run has not been on since the last note: the note says so (a few times a game).
+void SessionRecording::NoteFloor(int floor) {
+    if (floor <= 0 || floor == note_.floor) return;
+    note_.floor = floor;
+    note_.deepest = std::max(note_.deepest, floor);
+    note_.reads = recorder_->Reads();
+    std::string error;
+    if (!WriteSessionNote(path_, note_, &error) && !noteFailed_) {
+        noteFailed_ = true;
+        report_(error + "; the title cannot say which floor the game is on");
+    }
 }
 
 void SessionRecording::RecordReplayed(std::shared_ptr<const Demo> demo) {
@@ -62,6 +91,11 @@ void SessionRecording::RecordReplayed(std::shared_ptr<const Demo> demo) {
     }
 }
 
+void SessionRecording::RecordContinued(std::shared_ptr<const Demo> demo) {
+    if (!recorder_ && !replayed_ && held_.Reads() == 0) continuesFile_ = true;
+    RecordReplayed(std::move(demo));
+}
+
 void SessionRecording::SayIfFull() {
     if (fullReported_ || !recorder_->Full()) return;
     fullReported_ = true;
@@ -71,6 +105,7 @@ void SessionRecording::SayIfFull() {
 
 void SessionRecording::Restart() {
     if (recorder_) return;
+    continuesFile_ = false;
     replayed_.reset();
     held_ = KeyMaskRuns();
 }
@@ -94,6 +129,7 @@ bool SessionRecording::StartOver(std::string* error) {
     replayed_.reset();
     held_ = KeyMaskRuns();
     fullReported_ = false;
+    continuesFile_ = false;
     return written;
 }
 

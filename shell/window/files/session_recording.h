@@ -13,6 +13,8 @@
 #include "demo/demo_file.h"
 #include "demo/demo_recorder.h"
 #include "demo/key_mask_runs.h"
+#include "shell/window/files/kept_games.h"
+#include "shell/window/files/session_note.h"
 
 namespace krast {
 
@@ -32,7 +34,10 @@ class SessionRecording {
     // `path` empty: there is nowhere to keep a session; reads are held in memory only. `maxBytes`: the
     // largest session file written.
     SessionRecording(std::filesystem::path path, Report report, size_t maxBytes = kMaxDemoBytes)
-        : path_(std::move(path)), report_(std::move(report)), maxBytes_(maxBytes) {}
+        : path_(std::move(path)),
+          report_(std::move(report)),
+          maxBytes_(maxBytes),
+          keptFolder_(path_.empty() ? path_ : KeptGamesFolderBeside(path_)) {}
 
     // Before the game starts: takes the session for this run, unless another running program has it,
     // and removes what writes of this session killed midway left beside it. False when the session is
@@ -40,11 +45,18 @@ class SessionRecording {
     bool Claim();
     bool KeptElsewhere() const { return keptElsewhere_; }
 
-    // Game thread: one key read; `inGame` once a game has started in this run.
-    void Record(uint8_t mask, bool inGame);
+    // Game thread: one key read; `inGame` once a game has started in this run, on floor `floor` (0: not
+    // known), which the note beside the session keeps for the title (see session_note.h). The first read
+    // written moves the game the file held before into the kept games (kept_games.h), unless this run
+    // continues it.
+    void Record(uint8_t mask, bool inGame, int floor = 0);
     // Game thread: every read of `demo`, replayed before any other read of this run (a session continued),
     // as Record would take them outside a game; shared, not copied, until the file is written.
     void RecordReplayed(std::shared_ptr<const Demo> demo);
+
+    // As RecordReplayed, for the session file's own game replayed to continue it: the file is not kept apart
+    // when this run replaces it, since this run holds it whole, and its deepest floor carries on.
+    void RecordContinued(std::shared_ptr<const Demo> demo);
 
     // Game thread: the run starts again from nothing (Continue replays the saved session over it).
     // Only while the run is not yet written.
@@ -64,8 +76,13 @@ class SessionRecording {
     // with `error` set to why ("" when that was said already).
     bool Finish(std::string* error);
 
+    // Where the games replaced are kept (empty: nowhere, they are replaced); by default beside the session.
+    void SetKeptGamesFolder(std::filesystem::path folder) { keptFolder_ = std::move(folder); }
+
   private:
     void SayIfFull();
+    bool StartFile();
+    void NoteFloor(int floor);
 
     std::filesystem::path path_;
     Report report_;
@@ -78,6 +95,11 @@ class SessionRecording {
     std::atomic<bool> writing_{false};
     bool failed_ = false;  // the file could not be started: the run goes on without a session
     bool fullReported_ = false;
+    bool noteFailed_ = false;
+    std::filesystem::path keptFolder_;
+    bool continuesFile_ = false;               // the run began with the file's own game (RecordContinued)
+    std::optional<SessionNote> previousNote_;  // the note of the game the file held at the start
+    SessionNote note_;                         // this run's, once the file holds it
 };
 
 // session.kdemo in the state folder (see user_folders.h), or empty.
