@@ -78,8 +78,12 @@
       this.sessionTimer = null;    // keeps the session every few seconds while the game is awake
       this.sessionKeptAt = performance.now();  // when the session was last kept (or found with nothing new)
       this.offline = null;         // the offline copy's promise, once the title is up
+      this.sessionLock = null;     // this tab's hold on the session: asked, held or elsewhere (claimSession)
+      this.sessionDeepest = 0;     // the deepest floor of the session kept, for its note
+      this.keptGameLanguage = null;  // the language the title's note of the kept game was written in
       this.language = null;        // the language the menu is drawn in
       this.startTicking(TICK_MS);
+      this.claimSession();
       this.keepSessionAwake();
       this.listen();
       this.applySettings();

@@ -3,6 +3,8 @@
 
 (() => {
   const STORAGE_KEY = 'krast.session';
+  // Beside the session: the floor it was left on, the deepest it reached and when, for the title's note.
+  const NOTE_KEY = 'krast.session.note';
 
   class SessionStore {
     constructor(storage) {
@@ -25,8 +27,18 @@
       return this.exists;
     }
 
-    // Keeps demo text; returns null when it is kept, else why not (one line).
-    save(text) {
+    // What the note beside the session says ({floor, deepest, savedAt}), or null.
+    loadNote() {
+      try {
+        const note = JSON.parse(this.storage?.getItem(NOTE_KEY) ?? 'null');
+        return note && Number.isInteger(note.floor) && Number.isInteger(note.deepest) ? note : null;
+      } catch {
+        return null;
+      }
+    }
+
+    // Keeps demo text, and its `note` beside it; returns null when it is kept, else why not (one line).
+    save(text, note = null) {
       if (text === this.lastSaved) return null;
       if (!this.storage) return "the browser's storage is turned off";
       try {
@@ -37,6 +49,12 @@
       }
       this.lastSaved = text;
       this.exists = true;
+      try {
+        if (note) this.storage.setItem(NOTE_KEY, JSON.stringify(note));
+        else this.storage.removeItem(NOTE_KEY);
+      } catch {
+        // The note only adds words to the title; the session is kept.
+      }
       return null;
     }
   }
