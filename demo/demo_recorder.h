@@ -15,9 +15,11 @@
 
 namespace krast {
 
-// Collects key reads into runs of equal masks. The file is rewritten whole (safely, see
-// base/safe_file_write.h) at every flush interval while reads come in, and once more by Finish, so what
-// is on disk is always a complete demo: one header and one line per run, never two adjacent equal masks.
+// Collects key reads into runs of equal masks. At every flush interval while reads come in, and once more
+// by Finish, the file gets what is new: it is written whole (safely, see base/safe_file_write.h) once, and
+// then only grows at its end, so what is on disk is always a demo: one header and one line per run, never
+// two adjacent equal masks, the current run's line only while a key is held (and at the end). A kill
+// while a line is being added leaves that line cut short, and only it (see MendCutLine).
 // Destroying the recorder without Finish leaves the file as the last flush wrote it, exactly as a
 // killed program would. The text never grows past `maxBytes` (by default the most a demo file may
 // hold, so every recording can be read back): once it would, the recorder is full and further reads
@@ -67,7 +69,7 @@ class DemoRecorder {
     bool WritePlayedLines(const WritePiece& write) const;
     void TakePendingLocked();
     std::string LastLineLocked() const;
-    bool WriteFileLocked(std::string* error);
+    bool WriteFileLocked(std::string* error, bool finishing = false);
     void AddWithinLimitLocked(uint8_t mask, uint64_t count);
     void FlushLoop();
     void StopFlusher();
@@ -86,6 +88,13 @@ class DemoRecorder {
     std::shared_ptr<const Demo> played_;
     uint64_t playedLines_ = 0;  // the lines of `played_` before the current run
     std::string fileText_;
+    // What the file holds (the file's lock held): when `wholeOnDisk_`, the text's first `textOnDisk_` bytes
+    // (`fileBytes_` in the file, with the lines of `played_`), then `tailOnDisk_`, the current run's line or
+    // "".
+    bool wholeOnDisk_ = false;
+    size_t textOnDisk_ = 0;
+    uint64_t fileBytes_ = 0;
+    std::string tailOnDisk_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::string pending_;

@@ -3,6 +3,7 @@
 #include "demo/demo_recorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,7 @@ TEST_F(DemoRecorderTest, ReportsAPlaceItCannotWriteAndLeavesNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 0);
 }
 
-TEST_F(DemoRecorderTest, FlushesTheCurrentRunAndLaterContinuesIt) {
+TEST_F(DemoRecorderTest, FlushesTheRunOfAHeldKeyAndLaterContinuesIt) {
     std::string error;
     auto recorder = DemoRecorder::Create(path_, false, &error, 5ms);
     ASSERT_TRUE(recorder) << error;
@@ -113,7 +114,36 @@ TEST_F(DemoRecorderTest, FlushesTheCurrentRunAndLaterContinuesIt) {
     recorder->Record(4);  // the same run goes on: the line grows, no second "4" line
     ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n"));
     recorder->Record(0);
-    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n0 1\n"));
+    recorder->Record(1);
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n0 1\n1 1\n"));
+}
+
+// Standing still (no key held) adds reads of 0 and nothing else: nothing is written until another key, or the
+// end; and what is written is only what is new, to the same file (no copy replaces it).
+TEST_F(DemoRecorderTest, StandingStillWritesNothingAndTheFileOnlyGrows) {
+    std::string error;
+    auto recorder = DemoRecorder::Create(path_, false, &error, 2ms);
+    ASSERT_TRUE(recorder) << error;
+    recorder->Record(16);
+    recorder->Record(0);
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n16 1\n"));
+    const auto written = std::filesystem::last_write_time(path_);
+    struct stat before {};
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    for (int i = 0; i < 20000; ++i) {  // many flush intervals of standing still
+        recorder->Record(0);
+        if (i % 1000 == 0) std::this_thread::sleep_for(2ms);
+    }
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n16 1\n");
+    EXPECT_EQ(std::filesystem::last_write_time(path_), written) << "standing still wrote the file";
+    recorder->Record(2);
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n16 1\n0 20001\n2 1\n"));
+    ASSERT_TRUE(recorder->Finish(&error)) << error;
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n16 1\n0 20001\n2 1\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not added to";
 }
 
 TEST_F(DemoRecorderTest, DestroyedWithoutFinishingKeepsTheLastFlush) {
@@ -216,11 +246,16 @@ TEST_F(DemoRecorderTest, AGameItStartsWithIsWrittenAsItsReadsWouldBe) {
         ASSERT_TRUE(shared && copied) << error;
         shared->StartWith(std::make_shared<const Demo>(c.played));
         copied->RecordRuns(c.played);
-        ASSERT_TRUE(WaitForFile(FormatDemo(copied->Recorded()))) << "the first flush";
+        // While it records, a run of no key held at the end is not on disk yet.
+        const auto whileRecording = [](Demo demo) {
+            if (!demo.runs.empty() && demo.runs.back().mask == 0) demo.runs.pop_back();
+            return FormatDemo(demo);
+        };
+        ASSERT_TRUE(WaitForFile(whileRecording(copied->Recorded()))) << "the first flush";
         for (uint8_t mask : c.after) {
             shared->Record(mask);
             copied->Record(mask);
-            ASSERT_TRUE(WaitForFile(FormatDemo(copied->Recorded()))) << "a flush after a read";
+            ASSERT_TRUE(WaitForFile(whileRecording(copied->Recorded()))) << "a flush after a read";
         }
         EXPECT_EQ(FormatDemo(shared->Recorded()), FormatDemo(copied->Recorded()));
         EXPECT_EQ(shared->Reads(), copied->Reads());

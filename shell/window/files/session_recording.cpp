@@ -2,6 +2,7 @@
 #include "shell/window/files/session_recording.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 #include "base/safe_file_write.h"
@@ -23,7 +24,17 @@ bool SessionRecording::Claim() {
         return false;
     }
     // Only the program holding the lock writes the session: any temporary file of it is a leftover.
-    if (lock_) RemoveLeftoverTemporaries(path_, std::chrono::seconds(0));
+    if (lock_) {
+        RemoveLeftoverTemporaries(path_, std::chrono::seconds(0));
+        std::string error;
+        const std::string cut = MendCutLine(path_, &error);
+        if (!cut.empty()) {
+            report_(path_.string() + ": its last line was cut short when the program was stopped (\"" + cut +
+                    "\"); the session is mended without it");
+        } else if (!error.empty()) {
+            report_(error + "; its last line was cut short when the program was stopped");
+        }
+    }
     previousNote_ = ReadSessionNote(path_, UINT64_MAX);
     return true;
 }
@@ -139,6 +150,29 @@ bool SessionRecording::Finish(std::string* error) {
         return false;
     }
     return !recorder_ || recorder_->Finish(error);
+}
+
+std::string MendCutLine(const std::filesystem::path& path, std::string* error) {
+    error->clear();
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) return "";
+    const uintmax_t size = std::filesystem::file_size(path, code);
+    if (code || size == 0) return "";
+    std::ifstream file(path, std::ios::binary);
+    // A line is a few bytes: the end of a whole file is found within the last few hundred.
+    constexpr uintmax_t kLookBack = 4096;
+    const uintmax_t from = size > kLookBack ? size - kLookBack : 0;
+    std::string end(static_cast<size_t>(size - from), '\0');
+    file.seekg(static_cast<std::streamoff>(from));
+    file.read(end.data(), static_cast<std::streamsize>(end.size()));
+    if (!file || end.back() == '\n') return "";
+    const size_t lineEnd = end.find_last_of('\n');
+    if (lineEnd == std::string::npos) return "";  // no line end near the end: not a cut line, LoadDemo says
+    std::string cut = end.substr(lineEnd + 1);
+    if (!ReplaceFileTail(path.string(), from + lineEnd + 1, "", error)) return "";
+    for (char& c : cut)
+        if (c < ' ' || c > '~') c = '?';  // a line cut by a crash may hold anything
+    return cut;
 }
 
 std::filesystem::path SessionFilePath() {

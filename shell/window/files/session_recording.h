@@ -40,8 +40,9 @@ class SessionRecording {
           keptFolder_(path_.empty() ? path_ : KeptGamesFolderBeside(path_)) {}
 
     // Before the game starts: takes the session for this run, unless another running program has it,
-    // and removes what writes of this session killed midway left beside it. False when the session is
-    // another program's: this run's game is not kept.
+    // removes what writes of this session killed midway left beside it, and mends a last line a kill cut
+    // short (MendCutLine), which is reported. False when the session is another program's: this run's game
+    // is not kept.
     bool Claim();
     bool KeptElsewhere() const { return keptElsewhere_; }
 
@@ -101,6 +102,11 @@ class SessionRecording {
     std::optional<SessionNote> previousNote_;  // the note of the game the file held at the start
     SessionNote note_;                         // this run's, once the file holds it
 };
+
+// A session file whose last line a kill cut short while it was being added (it lacks its line's end): that
+// line is left out of the file, which keeps every line before it. Returns what was left out ("" when the
+// file was whole, or could not be mended: `error` then says why).
+std::string MendCutLine(const std::filesystem::path& path, std::string* error);
 
 // session.kdemo in the state folder (see user_folders.h), or empty.
 std::filesystem::path SessionFilePath();
