@@ -245,15 +245,19 @@ std::string DemoRecorder::LastLineLocked() const {
 
 // Writes what is new since the last write, under the file's lock only: key reads go on meanwhile. The file
 // is written whole once (when the recording replaces a file, or after a failed write), and from then on only
-// grows: the lines completed since, then the current run's line, which replaces the one written before. A run
-// of no key held (standing still) is written only at the end (`finishing`): it changes nothing on disk until
-// then, and a kill costs that one line. Nothing new: nothing is written.
+// grows: the lines completed since, then the current run's line, which replaces the one written before. The
+// line of a run of no key held (standing still) is written as it begins and then left as it is until the
+// run ends or the recording does (`finishing`): standing still writes nothing, and a kill costs the reads of
+// that one line. Nothing new: nothing is written.
 bool DemoRecorder::WriteFileLocked(std::string* error, bool finishing) {
     std::string lastLine;
     {
         std::lock_guard lock(mutex_);
         TakePendingLocked();
-        if (last_ && (finishing || last_->mask != 0)) lastLine = LastLineLocked();
+        // The line on disk after the text is the current run's when no run has ended since it was written.
+        const bool sameRun = wholeOnDisk_ && textOnDisk_ == fileText_.size() && !tailOnDisk_.empty();
+        if (last_ && (finishing || last_->mask != 0 || !sameRun)) lastLine = LastLineLocked();
+        if (!finishing && last_ && last_->mask == 0 && sameRun) lastLine = tailOnDisk_;  // standing still
         dirty_ = false;
     }
     const size_t completed = fileText_.size();

@@ -18,8 +18,9 @@ namespace krast {
 // Collects key reads into runs of equal masks. At every flush interval while reads come in, and once more
 // by Finish, the file gets what is new: it is written whole (safely, see base/safe_file_write.h) once, and
 // then only grows at its end, so what is on disk is always a demo: one header and one line per run, never
-// two adjacent equal masks, the current run's line only while a key is held (and at the end). A kill
-// while a line is being added leaves that line cut short, and only it (see MendCutLine).
+// two adjacent equal masks; the line of a run of no key held is left with the count it began with until
+// the run or the recording ends (standing still writes nothing). A kill while a line is being added leaves
+// that line cut short, and only it (the session mends it: MendCutLine).
 // Destroying the recorder without Finish leaves the file as the last flush wrote it, exactly as a
 // killed program would. The text never grows past `maxBytes` (by default the most a demo file may
 // hold, so every recording can be read back): once it would, the recorder is full and further reads

@@ -118,15 +118,16 @@ TEST_F(DemoRecorderTest, FlushesTheRunOfAHeldKeyAndLaterContinuesIt) {
     ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n0 1\n1 1\n"));
 }
 
-// Standing still (no key held) adds reads of 0 and nothing else: nothing is written until another key, or the
-// end; and what is written is only what is new, to the same file (no copy replaces it).
+// Standing still (no key held) adds reads of 0 and nothing else: its line is written as it begins, and then
+// nothing until another key, or the end; what is written is only what is new, to the same file (no copy
+// replaces it).
 TEST_F(DemoRecorderTest, StandingStillWritesNothingAndTheFileOnlyGrows) {
     std::string error;
     auto recorder = DemoRecorder::Create(path_, false, &error, 2ms);
     ASSERT_TRUE(recorder) << error;
     recorder->Record(16);
     recorder->Record(0);
-    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n16 1\n"));
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n16 1\n0 1\n"));  // the run of no key held, as it began
     const auto written = std::filesystem::last_write_time(path_);
     struct stat before {};
     ASSERT_EQ(::stat(path_.c_str(), &before), 0);
@@ -135,7 +136,7 @@ TEST_F(DemoRecorderTest, StandingStillWritesNothingAndTheFileOnlyGrows) {
         if (i % 1000 == 0) std::this_thread::sleep_for(2ms);
     }
     std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n16 1\n");
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n16 1\n0 1\n");
     EXPECT_EQ(std::filesystem::last_write_time(path_), written) << "standing still wrote the file";
     recorder->Record(2);
     ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n16 1\n0 20001\n2 1\n"));
@@ -246,16 +247,19 @@ TEST_F(DemoRecorderTest, AGameItStartsWithIsWrittenAsItsReadsWouldBe) {
         ASSERT_TRUE(shared && copied) << error;
         shared->StartWith(std::make_shared<const Demo>(c.played));
         copied->RecordRuns(c.played);
-        // While it records, a run of no key held at the end is not on disk yet.
-        const auto whileRecording = [](Demo demo) {
-            if (!demo.runs.empty() && demo.runs.back().mask == 0) demo.runs.pop_back();
-            return FormatDemo(demo);
-        };
-        ASSERT_TRUE(WaitForFile(whileRecording(copied->Recorded()))) << "the first flush";
+        ASSERT_TRUE(WaitForFile(FormatDemo(copied->Recorded()))) << "the first flush";
         for (uint8_t mask : c.after) {
+            const Demo before = copied->Recorded();
             shared->Record(mask);
             copied->Record(mask);
-            ASSERT_TRUE(WaitForFile(whileRecording(copied->Recorded()))) << "a flush after a read";
+            const Demo after = copied->Recorded();
+            // A run of no key held that goes on (or a read past the limit after it) leaves the run's line
+            // on disk as it began: nothing new to wait for.
+            const auto endsStill = [](const Demo& demo) {
+                return !demo.runs.empty() && demo.runs.back().mask == 0;
+            };
+            if (endsStill(before) && endsStill(after) && before.runs.size() == after.runs.size()) continue;
+            ASSERT_TRUE(WaitForFile(FormatDemo(after))) << "a flush after a read";
         }
         EXPECT_EQ(FormatDemo(shared->Recorded()), FormatDemo(copied->Recorded()));
         EXPECT_EQ(shared->Reads(), copied->Reads());
