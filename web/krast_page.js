@@ -24,6 +24,11 @@
       const storage = KW.browserStorage();
       this.settings = new KW.Settings(storage);
       this.session = new KW.SessionStore(storage);
+      // Continue, and the title's note, once the browser has said what is kept.
+      this.session.ready.then(() => {
+        this.showPhase(null, {statusToo: false});
+        this.showKeptGame();
+      });
       this.sessionProblem = null;  // why the session cannot be kept, shown once on the notice line
       this.screen = new KW.Screen(this.canvas);
       this.sound = new KW.SoundBank();
@@ -165,6 +170,7 @@
   window.krast = {
     ready,
     stateDump: () => page.stateDump(),
+    savedSession: () => page.session.load(),  // a promise of the session kept, as its storage holds it
     recordedDemo: () => page.recordedDemo(),
     // Watches demo text at `speed` (1, 2, 4, 8 or 'end'; `fast` is 'end'), else at the page's speed.
     playDemo: (text, {fast, speed} = {}) => page.playDemo(new TextEncoder().encode(text), 'demo',

@@ -23,13 +23,14 @@
       const floor = this.module._krast_floor();
       this.sessionDeepest = Math.max(this.sessionDeepest ?? 0, floor);
       const note = floor > 0 ? {floor, deepest: this.sessionDeepest, savedAt: Date.now()} : null;
-      const problem = this.session.save(this.recordingText(), note);
-      if (problem !== this.sessionProblem) {
-        this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
-      }
-      this.sessionProblem = problem;
-      // Continue has something to continue once the first session is kept; the rest of the page stays.
-      if (!hadSession) this.showPhase(null, {statusToo: false});
+      return this.session.save(this.recordingText(), note).then((problem) => {
+        if (problem !== this.sessionProblem) {
+          this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
+        }
+        this.sessionProblem = problem;
+        // Continue has something to continue once the first session is kept; the rest of the page stays.
+        if (!hadSession) this.showPhase(null, {statusToo: false});
+      });
     }
 
     // The game's recording as demo text, its runs up to the last but one taken from the page's copy of
@@ -105,7 +106,7 @@
         $('status').textContent = 'This game is the one to continue: you are already where you left off.';
         return;
       }
-      const text = this.session.load();
+      const text = await this.session.load();
       if (text === null) {
         $('status').textContent = 'There is no game to continue yet.';
         return;

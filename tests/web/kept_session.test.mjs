@@ -8,7 +8,7 @@ import {canvasPixels, fixturesDir, holdKey, openGame, savePageScreenshot, siteAn
 
 const shared = siteAndChromium();
 const keptGame = readFileSync(path.join(fixturesDir, 'demos/guided-6.kdemo'), 'utf8');
-const savedSession = (page) => page.evaluate(() => localStorage.getItem('krast.session'));
+const savedSession = (page) => page.evaluate(() => window.krast.savedSession());
 
 // A fresh browser profile holding a kept game (and its note), in `language`.
 async function withKeptGame(language, contextOptions, body) {
@@ -93,6 +93,43 @@ test('Two tabs: the second says its game is not kept, and leaves the first one\'
     await holdKey(first, ' ');
     await first.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 20000});
     await holdKey(first, 'ArrowLeft');
-    await first.waitForFunction((old) => localStorage.getItem('krast.session') !== old, before, {timeout: 10000});
+    for (let tries = 0; tries < 100 && await savedSession(first) === before; ++tries) {
+      await first.waitForTimeout(100);  // kept every few seconds: looked at until it is
+    }
+    assert.notEqual(await savedSession(first), before, 'the first tab\'s game is not kept');
   });
+});
+
+test('A session an earlier page kept in localStorage is moved once, and still continues after a reload', async () => {
+  await withKeptGame('en', {}, async (page) => {
+    await page.waitForFunction(() => localStorage.getItem('krast.session') === null, null, {timeout: 10000});
+    assert.equal(await savedSession(page), keptGame);
+    assert.equal(await page.evaluate(() => localStorage.getItem('krast.session.note')), null);
+    await page.reload();
+    await page.waitForFunction(() => window.krast && window.krast.framesShown() > 0, null, {timeout: 20000});
+    await noteShown(page);
+    assert.match(await page.locator('#kept-game-text').textContent(), /floor 4, deepest 5/, 'the note was lost');
+    await page.locator('#kept-continue').click();
+    await page.waitForFunction(() => window.krast.handOverState() !== null, null, {timeout: 30000});
+  });
+});
+
+test('The storage keeps a session past what localStorage holds (the desktop\'s 64 MiB)', async () => {
+  const context = await shared.browser.newContext();
+  try {
+    const page = (await openGame(context, shared.server.url)).page;
+    // Over 20 MiB of demo lines: more than localStorage's five million characters, four times over.
+    const lines = 2500000;
+    const problem = await page.evaluate(async (count) => {
+      const store = new window.KrastWeb.SessionStore(localStorage);
+      return store.save('KRAST-DEMO 1\n' + '16 1\n0 1\n'.repeat(count));
+    }, lines);
+    assert.equal(problem, null);
+    await page.reload();
+    await page.waitForFunction(() => window.krast && window.krast.framesShown() > 0, null, {timeout: 20000});
+    const length = await page.evaluate(async () => (await window.krast.savedSession()).length);
+    assert.equal(length, 'KRAST-DEMO 1\n'.length + lines * '16 1\n0 1\n'.length);
+  } finally {
+    await context.close();
+  }
 });
