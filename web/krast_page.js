@@ -207,6 +207,8 @@
     },
     // Share's link to the demo watched, or to the game played so far: resolves to {link} or {error}.
     shareDemo: () => page.shareDemo(),
+    // Check this run on the demo watched, or on the game played so far: resolves to {verdict} or {error}.
+    checkRun: () => page.checkRun(),
     phase: () => page.phase,
     // The state dump at the moment the last continued session handed the keys over, or null.
     handOverState: () => page.handOverState,
