@@ -47,6 +47,14 @@ class WindowHost {
     }
     // Before Run: what File > Continue does, on the window thread; returns a note for the title or "".
     void SetContinueHandler(std::function<std::string()> handler) { continueHandler_ = std::move(handler); }
+    // Before Run: the games File > Continue offers to choose from when there are games kept beside the
+    // session (their labels in the window's language; none: Continue continues the session at once), and
+    // what choosing one does (a note for the title, or ""); both on the window thread.
+    void SetKeptGamesHandlers(std::function<std::vector<std::string>()> list,
+                              std::function<std::string(size_t)> choose) {
+        keptGamesList_ = std::move(list);
+        keptGameChoose_ = std::move(choose);
+    }
     // Before Run: what Esc does outside the menu and the boxes, on the window thread (stops the replay
     // of a Continue); returns a note for the title or "" when it did nothing.
     void SetEscapeHandler(std::function<std::string()> handler) { escapeHandler_ = std::move(handler); }
@@ -152,6 +160,8 @@ class WindowHost {
     bool quit_ = false;
     std::function<void()> loopObserver_;
     std::function<std::string()> continueHandler_;
+    std::function<std::vector<std::string>()> keptGamesList_;
+    std::function<std::string(size_t)> keptGameChoose_;
     std::function<std::string()> escapeHandler_;
     std::function<std::string()> rewindHandler_;
     std::function<std::string(const std::string&)> dropHandler_;

@@ -116,7 +116,8 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
     }
     if (HandleComfortKey(key)) return;
     if (overlays_->IsContinueKey(key)) {  // a key of no game key: its release needs nothing
-        if (key.type == SDL_KEYDOWN && !key.repeat) RunCommand(MenuCommand::Continue);
+        if (key.type == SDL_KEYDOWN && !key.repeat && continueHandler_) title_.Flash(continueHandler_());
+        view_.Invalidate();
         return;
     }
     switch (overlays_->HandleTimelineKey(key)) {
@@ -190,7 +191,15 @@ void WindowHost::RunCommand(MenuCommand command) {
             sounds_->SetSoundOn(!sounds_->SoundOn());
             break;
         case MenuCommand::Continue:
-            title_.Flash(continueHandler_ ? continueHandler_() : "");
+            if (std::vector<std::string> kept =
+                    keptGamesList_ ? keptGamesList_() : std::vector<std::string>();
+                !kept.empty()) {
+                overlays_->OpenKeptGames(std::move(kept), [this](size_t chosen) {
+                    title_.Flash(keptGameChoose_ ? keptGameChoose_(chosen) : "");
+                });
+            } else {
+                title_.Flash(continueHandler_ ? continueHandler_() : "");
+            }
             break;
         case MenuCommand::Sharp:
             settings_->ToggleScaling();

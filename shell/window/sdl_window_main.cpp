@@ -69,6 +69,11 @@ int RunWindow(const LaunchOptions& options) {
     window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });
     window.SetContinueHandler(
         [&session, &window] { return ContinueNote(session->RequestContinue(), window.Language()); });
+    window.SetKeptGamesHandlers([&session, &window] { return session->ContinueChoices(window.Language()); },
+                                [&session, &window](size_t chosen) {
+                                    return ContinueNote(session->RequestContinueChoice(chosen),
+                                                        window.Language());
+                                });
     window.SetEscapeHandler([&session, &window] {
         return session->StopContinuing() ? TitleNoteText(TitleNote::ContinuingStopped, window.Language())
                                          : "";

@@ -93,6 +93,22 @@ bool WindowOverlays::HandleKey(const SDL_KeyboardEvent& key) {
         view_.Invalidate();
         return true;
     }
+    if (keptGamesShown_) {
+        if (!down) return true;  // every game key was let go when it opened
+        KeptGamesBox::Key press = KeptGamesBox::Key::Other;
+        if (sym == SDLK_UP) press = KeptGamesBox::Key::Up;
+        if (sym == SDLK_DOWN) press = KeptGamesBox::Key::Down;
+        if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) press = KeptGamesBox::Key::Choose;
+        if (sym == SDLK_ESCAPE) press = KeptGamesBox::Key::Close;
+        const std::optional<size_t> chosen = keptGames_.Press(press);
+        if (!keptGames_.IsOpen()) {
+            keptGamesShown_ = false;
+            swallowed_ = sym;
+        }
+        view_.Invalidate();
+        if (chosen && keptGameChosen_) keptGameChosen_(*chosen);
+        return true;
+    }
     if (helpShown_) {
         if (!down) return false;  // a release still reaches the flags
         helpShown_ = false;
@@ -108,6 +124,16 @@ bool WindowOverlays::HandleKey(const SDL_KeyboardEvent& key) {
 void WindowOverlays::OpenHelp() {
     keys_.ReleaseAll();
     helpShown_ = true;
+    view_.Invalidate();
+}
+
+void WindowOverlays::OpenKeptGames(std::vector<std::string> labels, std::function<void(size_t)> chosen) {
+    keptGames_.Open(std::move(labels));
+    if (!keptGames_.IsOpen()) return;
+    keys_.ReleaseAll();
+    helpShown_ = false;
+    keptGameChosen_ = std::move(chosen);
+    keptGamesShown_ = true;
     view_.Invalidate();
 }
 
@@ -176,7 +202,9 @@ WindowOverlay WindowOverlays::Choose(MessageLanguage language) {
 
 void WindowOverlays::DrawBox(const ScaledPainter& painter, int top, int width, int height,
                              MessageLanguage language) const {
-    if (bindingScreenShown_) {
+    if (keptGamesShown_) {
+        keptGames_.Draw(painter, top, width, height, language);
+    } else if (bindingScreenShown_) {
         bindingScreen_.Draw(painter, top, width, height, settings_.Keys(), language);
     } else if (helpShown_) {
         DrawHelp(painter, top, width, height, settings_.Keys(), language);

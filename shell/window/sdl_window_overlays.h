@@ -12,6 +12,7 @@
 
 #include "screen/message_language.h"
 #include "shell/window/overlay/continue_note.h"
+#include "shell/window/overlay/kept_games_box.h"
 #include "shell/window/overlay/key_binding_screen.h"
 #include "shell/window/overlay/menu_bar.h"
 #include "shell/window/overlay/replay_progress.h"
@@ -50,7 +51,10 @@ class WindowOverlays {
     bool HandleKey(const SDL_KeyboardEvent& key);
     void OpenHelp();
     void OpenKeyBindingScreen();
-    bool BoxShown() const { return helpShown_ || bindingScreenShown_; }
+    // File > Continue with games kept: the box listing `labels`; `chosen` is called with the index of the
+    // one chosen.
+    void OpenKeptGames(std::vector<std::string> labels, std::function<void(size_t)> chosen);
+    bool BoxShown() const { return helpShown_ || bindingScreenShown_ || keptGamesShown_; }
 
     // While a demo is watched its masks are the game's keys, so these keys move the timeline instead.
     enum class TimelineKeyUse { NotOne, Moved, Rewind };
@@ -78,7 +82,9 @@ class WindowOverlays {
     WindowSettings& settings_;
     KeyTable& keys_;
 
-    std::atomic<bool> helpShown_{false}, bindingScreenShown_{false};
+    std::atomic<bool> helpShown_{false}, bindingScreenShown_{false}, keptGamesShown_{false};
+    KeptGamesBox keptGames_;
+    std::function<void(size_t)> keptGameChosen_;
     KeyBindingScreen bindingScreen_;
     SDL_Keycode swallowed_ = SDLK_UNKNOWN;  // the key that closed a box: ignored until let go
     std::function<std::optional<ReplayProgress>()> replayProgressSource_;

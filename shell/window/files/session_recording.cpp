@@ -152,6 +152,26 @@ bool SessionRecording::Finish(std::string* error) {
     return !recorder_ || recorder_->Finish(error);
 }
 
+std::optional<Demo> SessionRecording::TakeKeptGame(const std::filesystem::path& kept,
+                                                   std::optional<int> deepest, std::string* problem) {
+    if (path_.empty() || recorder_) {
+        *problem = "the session is not this program's to replace";
+        return std::nullopt;
+    }
+    if (!KeepReplacedSession(path_, keptFolder_, problem)) return std::nullopt;
+    std::error_code moved;
+    std::filesystem::rename(kept, path_, moved);
+    if (moved) {
+        *problem = kept.string() + ": cannot become the session: " + moved.message();
+        return std::nullopt;
+    }
+    previousNote_.reset();
+    if (deepest) previousNote_ = SessionNote{*deepest, *deepest, 0};
+    std::optional<Demo> game = LoadSession(path_, problem);
+    if (!game && problem->empty()) *problem = path_.string() + ": gone";
+    return game;
+}
+
 std::string MendCutLine(const std::filesystem::path& path, std::string* error) {
     error->clear();
     std::error_code code;

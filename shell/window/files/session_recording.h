@@ -77,6 +77,15 @@ class SessionRecording {
     // with `error` set to why ("" when that was said already).
     bool Finish(std::string* error);
 
+    // Game thread, while the file holds no run of this program (after StartOver, or before the first
+    // write): the kept game at `kept` becomes the session, and the session there is kept in its place
+    // (KeepReplacedSession). The game, read back; nothing, with `problem` set, when it cannot be.
+    std::optional<Demo> TakeKeptGame(const std::filesystem::path& kept, std::optional<int> deepest,
+                                     std::string* problem);
+    // The session file (empty when there is none, or another program keeps it), and the kept games' folder.
+    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& KeptFolder() const { return keptFolder_; }
+
     // Where the games replaced are kept (empty: nowhere, they are replaced); by default beside the session.
     void SetKeptGamesFolder(std::filesystem::path folder) { keptFolder_ = std::move(folder); }
 
