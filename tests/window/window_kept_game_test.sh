@@ -90,6 +90,33 @@ esac
 cmp -s "$session" continued.before && fail "the new game did not become the session"
 [ -n "$shots" ] && cp new.png "$shots/new-game.png"
 
+# File > Continue lists the session and the kept game; the kept one chosen becomes the session, and the
+# session it replaces is kept in its place.
+cp "$session" session.before
+"$krast" --language en 2> list.err &
+pid=$!
+win=$(window_of $pid) || fail "list: no window"
+wait_title_picture "$win" list.png || fail "list: no title"
+xdotool key alt+f; sleep 0.3; xdotool key c
+for _ in $(seq 50); do
+  import -window "$win" list.png 2> /dev/null && note_rows_differ list.png && ! cmp -s list.png new.png && break
+  sleep 0.1
+done
+[ -n "$shots" ] && cp list.png "$shots/continue-list.png"
+xdotool key Down Return
+# The kept game, replayed, hands over; its first write makes the session hold more than the kept game.
+for _ in $(seq 300); do
+  [ "$(wc -c < "$session")" -ge "$(wc -c < continued.before)" ] && ! cmp -s "$session" session.before && break
+  sleep 0.1
+done
+xdotool key ctrl+q
+wait $pid || fail "list: exit status $?"
+head -c 20000 continued.before > a.part; head -c 20000 "$session" > b.part
+cmp -s a.part b.part || fail "the kept game chosen did not become the session"
+n=0
+for f in "$state"/kept/*.kdemo; do cmp -s "$f" session.before && n=$((n + 1)); done
+[ $n = 1 ] || fail "the session replaced by the kept game chosen is not kept: $(ls "$state/kept")"
+
 [ $failures -eq 0 ] && echo "all passed"
 [ $failures -eq 0 ] || for f in *.err; do echo "== $f"; grep -v ALSA "$f"; done
 exit $((failures > 0))
