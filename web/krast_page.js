@@ -28,6 +28,7 @@
       this.session.ready.then(() => {
         this.showPhase(null, {statusToo: false});
         this.showKeptGame();
+        this.showKeptGames();
       });
       this.sessionProblem = null;  // why the session cannot be kept, shown once on the notice line
       this.screen = new KW.Screen(this.canvas);

@@ -33,6 +33,9 @@
       $('demo-speed').addEventListener('change', (event) => this.setWatchSpeed(speedValue(event.target.value)));
       $('continue').addEventListener('click', () => this.continueSession());
       $('kept-continue').addEventListener('click', () => this.continueSession());
+      $('continue-kept').addEventListener('change', (event) => {
+        if (event.target.value) this.continueKept(Number(event.target.value));
+      });
       $('rewind').addEventListener('click', () => this.rewind());
       $('keys').addEventListener('click', () => this.openKeyDialog());
       $('help-button').addEventListener('click', () => this.openHelp());

@@ -18,12 +18,15 @@
       if (this.sessionLock !== 'held') return;  // another tab keeps its game (said when the lock was refused)
       const reads = this.module._krast_key_reads();
       if (reads === this.sessionReads) return;  // nothing new since the last time
+      // A new game's first keeping replaces the game kept before, which is kept among the games replaced.
+      const replaces = this.sessionReads === null && this.runKind === 'live' && this.session.has();
       this.sessionReads = reads;
       const hadSession = this.session.has();
       const floor = this.module._krast_floor();
       this.sessionDeepest = Math.max(this.sessionDeepest ?? 0, floor);
       const note = floor > 0 ? {floor, deepest: this.sessionDeepest, savedAt: Date.now()} : null;
-      return this.session.save(this.recordingText(), note).then((problem) => {
+      return this.session.save(this.recordingText(), note, {replaces}).then((problem) => {
+        if (replaces) this.showKeptGames();
         if (problem !== this.sessionProblem) {
           this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
         }
@@ -97,6 +100,35 @@
       }
       $('kept-game-text').textContent = words;
       $('kept-continue').textContent = english ? 'Continue' : '続きから';
+    }
+
+    // Beside Continue, the games a new one replaced, to continue one of them in the session's place.
+    async showKeptGames() {
+      const games = await this.session.listKept();
+      const choice = $('continue-kept');
+      const english = this.settings.get('language') === 'en';
+      const options = [new Option(english ? 'Earlier games…' : '前のゲーム…', '')];
+      for (const game of games) {
+        const when = new Date(game.keptAt).toLocaleString(english ? 'en' : 'ja', {dateStyle: 'medium', timeStyle: 'short'});
+        const floor = game.deepest ? (english ? `, floor ${game.deepest}` : `・地下${game.deepest}階`) : '';
+        options.push(new Option(when + floor, String(game.id)));
+      }
+      choice.replaceChildren(...options);
+      choice.hidden = games.length === 0;
+    }
+
+    // A kept game chosen beside Continue becomes the session (the session is kept in its place) and continues.
+    async continueKept(id) {
+      $('continue-kept').value = '';
+      if (!this.module || (this.run && this.runKind !== 'watch' && this.module._krast_session_started())) {
+        $('status').textContent = this.settings.get('language') === 'en'
+          ? 'This game is kept as it is played: start again at the title to continue an earlier one.'
+          : 'このゲームは記録中です。前のゲームはタイトルで選んでください。';
+        return;
+      }
+      const text = await this.session.takeKept(id);
+      await this.showKeptGames();
+      if (text !== null) await this.continueSession();
     }
 
     // Replays the saved session without waits or sound and hands the keys over where it ends.

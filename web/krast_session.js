@@ -10,6 +10,12 @@
   const DATABASE = 'krast';
   const SESSIONS = 'sessions';
   const SESSION_ID = 'session';
+  // The games a new one replaced, by when they were kept: the last ten always, older ones while all of them
+  // hold under 64 MiB, thirty at most (as the desktop keeps them).
+  const KEPT = 'kept';
+  const FEWEST_KEPT = 10;
+  const MOST_KEPT = 30;
+  const KEPT_BYTES = 64 * 1024 * 1024;
 
   const refusal = (error) => (error?.name === 'QuotaExceededError' ? "the browser's storage is full"
     : `the browser's storage refused it (${error?.message ?? error})`);
@@ -24,21 +30,25 @@
         resolve(null);
         return;
       }
-      request.onupgradeneeded = () => request.result.createObjectStore(SESSIONS);
+      request.onupgradeneeded = () => {
+        request.result.createObjectStore(SESSIONS);
+        request.result.createObjectStore(KEPT);
+      };
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => resolve(null);
       request.onblocked = () => resolve(null);
     });
   }
 
-  // One request of a transaction on the sessions, settled when the transaction is done.
+  // One request of a transaction on the sessions, settled when the transaction is done (`act` is given the
+  // sessions, then the kept games, and returns the request whose result the promise resolves to).
   function transact(db, mode, act) {
     return new Promise((resolve, reject) => {
       let transaction;
       let request;
       try {
-        transaction = db.transaction(SESSIONS, mode);
-        request = act(transaction.objectStore(SESSIONS));
+        transaction = db.transaction([SESSIONS, KEPT], mode);
+        request = act(transaction.objectStore(SESSIONS), transaction.objectStore(KEPT));
       } catch (error) {
         reject(error);
         return;
@@ -123,13 +133,23 @@
     }
 
     // Keeps demo text, and its `note` beside it; resolves to null when it is kept, else why not (one line).
-    async save(text, note = null) {
+    // With `replaces`, the session kept so far is another game, which is kept among the games replaced.
+    async save(text, note = null, {replaces = false} = {}) {
       await this.ready;
       if (text === this.lastSaved) return null;
       note = SessionStore.sound(note) ? note : null;
       if (this.db) {
         try {
-          await transact(this.db, 'readwrite', (sessions) => sessions.put({text, note}, SESSION_ID));
+          await transact(this.db, 'readwrite', (sessions, kept) => {
+            if (replaces) {
+              sessions.get(SESSION_ID).onsuccess = (event) => {
+                const old = event.target.result;
+                if (old?.text) kept.put({...old, keptAt: old.note?.savedAt ?? Date.now()}, Date.now());
+              };
+            }
+            return sessions.put({text, note}, SESSION_ID);
+          });
+          if (replaces) await this.pruneKept();
         } catch (error) {
           return refusal(error);
         }
@@ -147,6 +167,66 @@
       this.exists = true;
       this.note = note;
       return null;
+    }
+
+    // The games kept, the one played last first: [{id, keptAt, deepest}] (none without IndexedDB).
+    async listKept() {
+      await this.ready;
+      if (!this.db) return [];
+      const games = [];
+      await new Promise((resolve, reject) => {
+        const request = this.db.transaction(KEPT, 'readonly').objectStore(KEPT).openCursor(null, 'prev');
+        request.onsuccess = () => {
+          const cursor = request.result;
+          if (!cursor) {
+            resolve();
+            return;
+          }
+          games.push({id: cursor.key, keptAt: cursor.value.keptAt, deepest: cursor.value.note?.deepest ?? null,
+            bytes: cursor.value.text.length});
+          cursor.continue();
+        };
+        request.onerror = () => reject(request.error);
+      });
+      return games;
+    }
+
+    // The kept game `id` becomes the session, and the session is kept in its place. Resolves to the game's
+    // text, or null when it is gone.
+    async takeKept(id) {
+      await this.ready;
+      if (!this.db) return null;
+      let taken = null;
+      await transact(this.db, 'readwrite', (sessions, kept) => {
+        const request = kept.get(id);
+        request.onsuccess = () => {
+          taken = request.result ?? null;
+          if (!taken) return;
+          kept.delete(id);
+          sessions.get(SESSION_ID).onsuccess = (event) => {
+            const old = event.target.result;
+            if (old?.text) kept.put({...old, keptAt: old.note?.savedAt ?? Date.now()}, Date.now());
+          };
+          sessions.put({text: taken.text, note: taken.note ?? null}, SESSION_ID);
+        };
+        return request;
+      });
+      if (!taken) return null;
+      this.exists = true;
+      this.note = taken.note ?? null;
+      this.lastSaved = null;
+      await this.pruneKept();
+      return taken.text;
+    }
+
+    async pruneKept() {
+      const games = await this.listKept();
+      let bytes = 0;
+      const gone = games.filter((game, i) => {
+        bytes += game.bytes;
+        return i >= FEWEST_KEPT && (i >= MOST_KEPT || bytes > KEPT_BYTES);
+      });
+      if (gone.length) await transact(this.db, 'readwrite', (sessions, kept) => gone.map((game) => kept.delete(game.id)).pop());
     }
   }
 

@@ -133,3 +133,27 @@ test('The storage keeps a session past what localStorage holds (the desktop\'s 6
     await context.close();
   }
 });
+
+test('A new game keeps the one it replaces, and the Continue control continues it in the session\'s place', async () => {
+  await withKeptGame('en', {}, async (page) => {
+    await noteShown(page);
+    await holdKey(page, ' ');
+    await page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 20000});
+    await holdKey(page, 'ArrowLeft');
+    // Kept every few seconds: the first keeping of the new game moves the old one to the games kept.
+    await page.locator('#continue-kept').waitFor({state: 'visible', timeout: 15000});
+    const options = await page.locator('#continue-kept option').allTextContents();
+    assert.equal(options.length, 2, options.join(' | '));
+    assert.match(options[1], /floor 5/);
+    const newGame = await savedSession(page);
+    assert.notEqual(newGame, keptGame);
+    // Played on in this run, the new game is the session: an earlier one is chosen at the title.
+    await page.locator('button#restart').evaluate((button) => button.click());
+    await page.waitForFunction(() => window.krast.stateDump().floorNo === 0, null, {timeout: 20000});
+    await page.locator('#continue-kept').selectOption({index: 1});
+    await page.waitForFunction(() => window.krast.handOverState() !== null, null, {timeout: 30000});
+    assert.equal((await savedSession(page)).startsWith(keptGame.slice(0, 2000)), true, 'the kept game is not the session');
+    const kept = await page.evaluate(async () => (await new window.KrastWeb.SessionStore(localStorage).listKept()).length);
+    assert.equal(kept, 1, 'the session replaced by the kept game is not kept in its place');
+  });
+});

@@ -55,7 +55,7 @@ std::string KeptGameFileName(const std::tm& when, std::optional<int> deepest, in
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M", &when);
     std::string name = stamp;
     if (deepest) name += std::string(kFloorPart) + std::to_string(*deepest);
-    if (n > 1) name += "-" + std::to_string(n);
+    if (n > 1) (name += '-') += std::to_string(n);  // piece by piece: GCC 12 warns wrongly (-Wrestrict) else
     return name + ".kdemo";
 }
 

@@ -23,8 +23,16 @@ std::filesystem::path SessionNotePath(const std::filesystem::path& session) {
 }
 
 std::string FormatSessionNote(const SessionNote& note) {
-    return std::string(kNoteHeader) + "\nfloor " + std::to_string(note.floor) + "\ndeepest " +
-           std::to_string(note.deepest) + "\nreads " + std::to_string(note.reads) + "\n";
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) of "words" + std::to_string(n).
+    std::string text(kNoteHeader);
+    text += "\nfloor ";
+    text += std::to_string(note.floor);
+    text += "\ndeepest ";
+    text += std::to_string(note.deepest);
+    text += "\nreads ";
+    text += std::to_string(note.reads);
+    text += '\n';
+    return text;
 }
 
 std::optional<SessionNote> ParseSessionNote(const std::string& text) {

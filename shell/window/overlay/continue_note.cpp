@@ -43,22 +43,26 @@ std::string_view ContinueKeyFor(const KeyBindings& bindings) {
 
 std::array<std::string, 2> ContinueNoteLines(const KeptGameNote& note, std::string_view key,
                                              MessageLanguage language) {
-    const std::string when = Stamp(note.when);
+    const bool english = language == MessageLanguage::English;
     const bool deeper = note.floor && note.deepest && *note.deepest > *note.floor;
-    if (language == MessageLanguage::English) {
-        std::string first = "Your game is kept: ";
-        if (note.floor) first += "floor " + std::to_string(*note.floor) + ", ";
-        if (deeper) first += "deepest " + std::to_string(*note.deepest) + ", ";
-        first += when;
-        const std::string how = "File > Continue plays on from there";
-        return {first, key.empty() ? how : std::string(key) + " or " + how};
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) of "words" + std::to_string(n).
+    std::string first = english ? "Your game is kept: " : "続きのゲーム: ";
+    if (note.floor) {
+        first += english ? "floor " : "B";
+        first += std::to_string(*note.floor);
+        first += english ? ", " : "F ";
     }
-    std::string first = "続きのゲーム: ";
-    if (note.floor) first += "B" + std::to_string(*note.floor) + "F ";
-    if (deeper) first += "(最下 B" + std::to_string(*note.deepest) + "F) ";
-    first += when;
-    const std::string how = "ファイル→続きから で再開";
-    return {first, key.empty() ? how : std::string(key) + " か " + how};
+    if (deeper) {
+        first += english ? "deepest " : "(最下 B";
+        first += std::to_string(*note.deepest);
+        first += english ? ", " : "F) ";
+    }
+    first += Stamp(note.when);
+    const std::string how = english ? "File > Continue plays on from there" : "ファイル→続きから で再開";
+    std::string second(key);
+    if (!key.empty()) second += english ? " or " : " か ";
+    second += how;
+    return {first, second};
 }
 
 void DrawContinueNote(const ScaledPainter& painter, int top, int width, int height,
