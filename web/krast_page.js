@@ -188,6 +188,8 @@
     framesShown: () => page.screen.framesShown,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),
+    // The audio device: 'running', 'asleep' (let go after a silence), 'suspended' or 'none'.
+    audioDevice: () => page.sound.deviceState(),
     soundsFetched: () => page.sound.fetched.slice(),
     pictureScale: () => page.layout.scale,
     tickCount: () => page.tickCount,
