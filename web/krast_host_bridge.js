@@ -261,6 +261,7 @@
 
     present() {
       if (this.pixelsAddress) this.screen.show(this.module.HEAPU32, this.pixelsAddress);
+      this.showKeptGame();
     }
   }
 

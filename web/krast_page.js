@@ -24,6 +24,12 @@
       const storage = KW.browserStorage();
       this.settings = new KW.Settings(storage);
       this.session = new KW.SessionStore(storage);
+      // Continue, and the title's note, once the browser has said what is kept.
+      this.session.ready.then(() => {
+        this.showPhase(null, {statusToo: false});
+        this.showKeptGame();
+        this.showKeptGames();
+      });
       this.sessionProblem = null;  // why the session cannot be kept, shown once on the notice line
       this.screen = new KW.Screen(this.canvas);
       this.sound = new KW.SoundBank();
@@ -79,8 +85,12 @@
       this.sessionTimer = null;    // keeps the session every few seconds while the game is awake
       this.sessionKeptAt = performance.now();  // when the session was last kept (or found with nothing new)
       this.offline = null;         // the offline copy's promise, once the title is up
+      this.sessionLock = null;     // this tab's hold on the session: asked, held or elsewhere (claimSession)
+      this.sessionDeepest = 0;     // the deepest floor of the session kept, for its note
+      this.keptGameLanguage = null;  // the language the title's note of the kept game was written in
       this.language = null;        // the language the menu is drawn in
       this.startTicking(TICK_MS);
+      this.claimSession();
       this.keepSessionAwake();
       this.listen();
       this.applySettings();
@@ -163,6 +173,7 @@
   window.krast = {
     ready,
     stateDump: () => page.stateDump(),
+    savedSession: () => page.session.load(),  // a promise of the session kept, as its storage holds it
     recordedDemo: () => page.recordedDemo(),
     // Watches demo text at `speed` (1, 2, 4, 8 or 'end'; `fast` is 'end'), else at the page's speed.
     playDemo: (text, {fast, speed} = {}) => page.playDemo(new TextEncoder().encode(text), 'demo',

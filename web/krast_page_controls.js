@@ -32,6 +32,10 @@
         this.setSetting('touchControls', this.touchControlsShown() ? 'off' : 'on'));
       $('demo-speed').addEventListener('change', (event) => this.setWatchSpeed(speedValue(event.target.value)));
       $('continue').addEventListener('click', () => this.continueSession());
+      $('kept-continue').addEventListener('click', () => this.continueSession());
+      $('continue-kept').addEventListener('change', (event) => {
+        if (event.target.value) this.continueKept(Number(event.target.value));
+      });
       $('rewind').addEventListener('click', () => this.rewind());
       $('keys').addEventListener('click', () => this.openKeyDialog());
       $('help-button').addEventListener('click', () => this.openHelp());
@@ -56,7 +60,7 @@
 
       // A control used with the mouse or a finger hands the keys back to the game; from the keyboard
       // the focus stays on it.
-      for (const control of document.querySelectorAll('.toolbar button, .demo-bar button, #restart')) {
+      for (const control of document.querySelectorAll('.toolbar button, .demo-bar button, #restart, #kept-continue')) {
         control.addEventListener('click', (event) => { if (event.detail > 0) this.focusGame(); });
       }
       for (const control of document.querySelectorAll('.toolbar select, .toolbar input, .demo-bar input')) {

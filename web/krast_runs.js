@@ -54,6 +54,7 @@
       this.handOverState = null;
       this.sessionReads = null;
       this.recordingCopy = null;   // the new game's recording is made afresh
+      if (kind !== 'continue') this.sessionDeepest = 0;  // a continue carries the note's (continueSession)
       this.announcer.newGame();
       // Short presses no game has read (while a demo played) are not the new game's.
       for (const latch of [this.heldKeys.latch, this.touch.latch, this.pads.latch]) latch.clear();

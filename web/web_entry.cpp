@@ -233,6 +233,11 @@ EMSCRIPTEN_KEEPALIVE int krast_session_started() {
     return currentRun.host && currentRun.host->SessionStarted() ? 1 : 0;
 }
 
+// The floor the current or last game is on (0 before one starts), which the page notes beside its session.
+EMSCRIPTEN_KEEPALIVE int krast_floor() {
+    return currentRun.game ? currentRun.game->state.floorNo : 0;
+}
+
 // The language of the game's messages, for the current game (from its next message) and the next ones.
 EMSCRIPTEN_KEEPALIVE void krast_set_language(int english) {
     messageLanguage = english ? krast::MessageLanguage::English : krast::MessageLanguage::Japanese;

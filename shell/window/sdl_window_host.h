@@ -48,6 +48,14 @@ class WindowHost {
     }
     // Before Run: what File > Continue does, on the window thread; returns a note for the title or "".
     void SetContinueHandler(std::function<std::string()> handler) { continueHandler_ = std::move(handler); }
+    // Before Run: the games File > Continue offers to choose from when there are games kept beside the
+    // session (their labels in the window's language; none: Continue continues the session at once), and
+    // what choosing one does (a note for the title, or ""); both on the window thread.
+    void SetKeptGamesHandlers(std::function<std::vector<std::string>()> list,
+                              std::function<std::string(size_t)> choose) {
+        keptGamesList_ = std::move(list);
+        keptGameChoose_ = std::move(choose);
+    }
     // Before Run: what Esc does outside the menu and the boxes, on the window thread (stops the replay
     // of a Continue); returns a note for the title or "" when it did nothing.
     void SetEscapeHandler(std::function<std::string()> handler) { escapeHandler_ = std::move(handler); }
@@ -71,6 +79,11 @@ class WindowHost {
     };
     void SetCommandsAvailable(std::function<CommandsAvailable()> source) {
         commandsAvailable_ = std::move(source);
+    }
+    // Before Run: the game kept to continue while the title waits (see WindowOverlays::SetKeptGameSource);
+    // the note over the title offers a key for File > Continue.
+    void SetKeptGameSource(std::function<std::optional<KeptGameNote>()> source) {
+        overlays_->SetKeptGameSource(std::move(source));
     }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
     void SetDemoTimeline(DemoTimeline* timeline) { overlays_->AttachTimeline(timeline); }
@@ -169,6 +182,8 @@ class WindowHost {
     bool quit_ = false;
     std::function<void()> loopObserver_;
     std::function<std::string()> continueHandler_;
+    std::function<std::vector<std::string>()> keptGamesList_;
+    std::function<std::string(size_t)> keptGameChoose_;
     std::function<std::string()> escapeHandler_;
     std::function<std::string()> rewindHandler_;
     std::function<std::string(const std::string&)> dropHandler_;

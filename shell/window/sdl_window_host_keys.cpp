@@ -128,6 +128,11 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
         return;
     }
     if (HandleComfortKey(key)) return;
+    if (overlays_->IsContinueKey(key)) {  // a key of no game key: its release needs nothing
+        if (key.type == SDL_KEYDOWN && !key.repeat && continueHandler_) Notify(continueHandler_());
+        view_.Invalidate();
+        return;
+    }
     switch (overlays_->HandleTimelineKey(key)) {
         case WindowOverlays::TimelineKeyUse::Rewind:
             RunCommand(MenuCommand::Rewind);  // outside a demo too
@@ -199,7 +204,15 @@ void WindowHost::RunCommand(MenuCommand command) {
             sounds_->SetSoundOn(!sounds_->SoundOn());
             break;
         case MenuCommand::Continue:
-            Notify(continueHandler_ ? continueHandler_() : "");
+            if (std::vector<std::string> kept =
+                    keptGamesList_ ? keptGamesList_() : std::vector<std::string>();
+                !kept.empty()) {
+                overlays_->OpenKeptGames(std::move(kept), [this](size_t chosen) {
+                    Notify(keptGameChoose_ ? keptGameChoose_(chosen) : "");
+                });
+            } else {
+                Notify(continueHandler_ ? continueHandler_() : "");
+            }
             break;
         case MenuCommand::Fit:
             settings_->SetScaling(ScaleMode::Fit);

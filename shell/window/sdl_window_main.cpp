@@ -108,6 +108,11 @@ int RunWindow(const LaunchOptions& options) {
     window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });
     window.SetContinueHandler(
         [&session, &window] { return ContinueNote(session->RequestContinue(), window.Language()); });
+    window.SetKeptGamesHandlers([&session, &window] { return session->ContinueChoices(window.Language()); },
+                                [&session, &window](size_t chosen) {
+                                    return ContinueNote(session->RequestContinueChoice(chosen),
+                                                        window.Language());
+                                });
     window.SetEscapeHandler([&session, &window] {
         return session->StopContinuing() ? TitleNoteText(TitleNote::ContinuingStopped, window.Language())
                                          : "";
@@ -125,6 +130,16 @@ int RunWindow(const LaunchOptions& options) {
     const bool recording = !options.recordPath.empty(), withDemos = recording || !options.playPath.empty();
     window.SetCommandsAvailable([recording, withDemos] {
         return WindowHost::CommandsAvailable{!withDemos, !recording};
+    });
+    window.SetKeptGameSource([&session]() -> std::optional<KeptGameNote> {
+        const std::optional<KeptGameSummary> kept = session->KeptAtTitle();
+        if (!kept) return std::nullopt;
+        KeptGameNote note{kept->when, std::nullopt, std::nullopt};
+        if (kept->note) {
+            note.floor = kept->note->floor;
+            note.deepest = kept->note->deepest;
+        }
+        return note;
     });
     window.SetRewindHandler(
         [&session, &window] { return WatchNote(session->RequestRewind(), window.Language()); });

@@ -87,5 +87,40 @@ TEST_F(SessionRecordingTest, ASessionAtItsLimitKeepsWhatItHoldsAndSaysSoOnce) {
     EXPECT_TRUE(LoadDemo(path_.string(), &error)) << error;
 }
 
+// A kill while a line was being added leaves it cut short (no line end): the next program to hold the session
+// leaves that line out, says so, and keeps every line before it; a whole file, or one held elsewhere, is
+// left as it is.
+TEST_F(SessionRecordingTest, ALineCutShortByAKillIsMendedAndSaid) {
+    struct Case {
+        const char* what;
+        std::string text, mended;
+        bool said;
+    } cases[] = {
+        {"a count cut", "KRAST-DEMO 1\n0 5\n16 1", "KRAST-DEMO 1\n0 5\n", true},
+        {"a mask alone", "KRAST-DEMO 1\n0 5\n16 2\n4", "KRAST-DEMO 1\n0 5\n16 2\n", true},
+        {"zeros of a crash", std::string("KRAST-DEMO 1\n0 5\n") + std::string(3, '\0'), "KRAST-DEMO 1\n0 5\n",
+         true},
+        {"whole", "KRAST-DEMO 1\n0 5\n16 1\n", "KRAST-DEMO 1\n0 5\n16 1\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports_.clear();
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << c.text;
+        {
+            SessionRecording session = Session();
+            ASSERT_TRUE(session.Claim());
+            SessionRecording second = Session();  // another program's look: it changes nothing
+            EXPECT_FALSE(second.Claim());
+        }
+        EXPECT_EQ(test::ReadFile(path_.string()), c.mended);
+        ASSERT_EQ(reports_.size(), c.said ? 1u : 0u);
+        if (c.said) {
+            EXPECT_NE(reports_[0].find("cut short"), std::string::npos) << reports_[0];
+        }
+        std::string problem;
+        EXPECT_TRUE(LoadSession(path_, &problem)) << problem;
+    }
+}
+
 }  // namespace
 }  // namespace krast
