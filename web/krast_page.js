@@ -60,6 +60,7 @@
       this.soundStopWaiter = null;
       this.quitRequested = false;
       this.stopAtKeyRead = false;
+      this.loadedBytes = null;     // the demo bytes the program holds parsed for the next game, if any
       this.demo = null;            // the demo watched now or last: {name, reads}
       this.replay = null;          // the continue replayed now: {reads, start}
       this.speed = 1;              // game ticks per page tick (0.5: two page ticks a game tick), or 'end'
@@ -175,6 +176,8 @@
     // The keys held now (a keyboard press let go before the game read it is not among them).
     keysHeld: () => page.heldKeys.heldMask() | page.touch.mask() | page.pads.mask(),
     framesShown: () => page.screen.framesShown,
+    // The program's memory (its WebAssembly heap) in bytes: it grows, and never gives back.
+    programMemory: () => page.module?.HEAPU8.length ?? 0,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),
     soundsFetched: () => page.sound.fetched.slice(),

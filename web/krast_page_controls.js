@@ -73,7 +73,9 @@
         event.preventDefault();
         main.classList.remove('dragging');
         const file = event.dataTransfer?.files[0];
-        if (file) this.watchDemoFile(file);
+        // A folder comes as a file that cannot be read: its entry tells it apart.
+        const folder = Boolean(event.dataTransfer?.items?.[0]?.webkitGetAsEntry?.()?.isDirectory);
+        if (file) this.watchDemoFile(file, {folder});
       });
     }
 

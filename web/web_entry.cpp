@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "demo/demo_file.h"
 #include "demo/demo_timeline.h"
 #include "game/game.h"
 #include "game/game_calls.h"
@@ -64,6 +65,11 @@ EMSCRIPTEN_KEEPALIVE const char* krast_load_demo(const char* bytes, int length) 
     std::string error;
     loadedDemo = krast::ParseDemo(std::string_view(bytes, static_cast<size_t>(length)), &error);
     return Returned(loadedDemo ? "" : error);
+}
+
+// The most bytes of demo text the page hands krast_load_demo: the desktop's limit.
+EMSCRIPTEN_KEEPALIVE double krast_demo_byte_limit() {
+    return static_cast<double>(krast::kMaxDemoBytes);
 }
 
 // Once a page: the first reads of the demo loaded last replayed quickly, out of sight, in a game of their
