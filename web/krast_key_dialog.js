@@ -18,7 +18,8 @@
 
   class KeyDialog {
     // `rules`: {bind(bindings, flag, slot, keyName) -> {bindings} | {refused, by}, defaults()}.
-    // `onChange(bindings)` keeps new bindings; `onClose()` is told when the dialog has closed.
+    // `onChange(bindings)` keeps new bindings; `onClose(withPointer)` is told when the dialog has closed, and
+    // whether a mouse or a finger closed it.
     constructor(dialog, rules, {onChange, onClose}) {
       this.dialog = dialog;
       this.rules = rules;
@@ -33,15 +34,20 @@
       dialog.addEventListener('cancel', (event) => {
         if (this.waiting) event.preventDefault();  // Esc cancels the wait, not the dialog
       });
+      let closedWithPointer = false;
       dialog.addEventListener('close', () => {
         this.waiting = null;
-        onClose();
+        onClose(closedWithPointer);
+        closedWithPointer = false;
       });
       dialog.querySelector('.key-reset').addEventListener('click', () => {
         this.waiting = null;
         this.change(this.rules.defaults(), 'wasReset');
       });
-      dialog.querySelector('.key-close').addEventListener('click', () => this.dialog.close());
+      dialog.querySelector('.key-close').addEventListener('click', (event) => {
+        closedWithPointer = event.detail > 0;  // a click from Enter or Space has no count of clicks
+        this.dialog.close();
+      });
       this.rows.addEventListener('click', (event) => {
         const button = event.target.closest('button');
         if (!button) return;

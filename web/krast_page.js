@@ -34,7 +34,8 @@
       this.touch = new KW.TouchControls({dpad: $('touch-dpad'), buttons: $('touch-buttons'), picture: this.canvas},
         () => this.wake(this.keyWaiters));
       this.touchSeen = false;
-      this.pads = new KW.Gamepads((buttons, x, y) => (this.module ? this.module._krast_pad_mask(buttons, x, y) : 0));
+      this.pads = new KW.Gamepads((buttons, x, y) => (this.module ? this.module._krast_pad_mask(buttons, x, y) : 0),
+        () => this.watchPads());
       this.padUsed = false;        // once a pad is used, the touch controls (on "auto") give way
       this.module = null;
       this.heldKeys = new KW.HeldKeys();
@@ -46,7 +47,9 @@
         defaults: () => this.defaultKeys,
       }, {
         onChange: (bindings) => this.setKeyBindings(bindings),
-        onClose: () => $('keys').focus(),  // back where it was opened, as any dialog does
+        // Closed from the keyboard, back where it was opened, as any dialog does; with the mouse or a finger,
+        // the keys go back to the game, as every other control gives them.
+        onClose: (withPointer) => (withPointer ? this.focusGame() : $('keys').focus()),
       });
       this.defaultKeys = null;     // the original's keys, from the program
       this.runKind = 'live';
@@ -83,6 +86,7 @@
       this.startTicking(TICK_MS);
       this.keepSessionAwake();
       this.listen();
+      if (this.pads.announced) this.watchPads();
       this.applySettings();
       this.focusGame();  // the game has the keys from the start
       this.screen.onFirstFrame(() => this.afterTitle());
