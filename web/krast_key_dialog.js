@@ -5,11 +5,13 @@
 (() => {
   const WORDS = {
     ja: {title: 'キー設定', reset: '初期設定に戻す', close: '閉じる', clear: '消す',
+      clearSecond: (label) => `${label}の2つ目のキーを消す`,
       hint: 'Enter:変える Delete:消す Esc:閉じる', pressKey: '新しいキーを押してください (Esc:やめる)',
       pageKey: (key) => `${key}はページのキーです`, notAGameKey: 'そのキーは使えません',
       usedBy: (key, label) => `${key}はもう使われています: ${label}`, firstStays: '一つ目のキーは消せません',
       wasReset: '初期設定に戻しました'},
     en: {title: 'Keys', reset: 'Reset to defaults', close: 'Close', clear: 'Clear',
+      clearSecond: (label) => `Clear the second key of ${label}`,
       hint: 'Enter: change  Delete: clear  Esc: close', pressKey: 'Press the new key (Esc: cancel)',
       pageKey: (key) => `${key} is the page's own key`, notAGameKey: 'That key cannot be used',
       usedBy: (key, label) => `${key} is taken by: ${label}`, firstStays: 'The first key stays',
@@ -191,6 +193,7 @@
         clear.className = 'push key-clear';
         clear.dataset.flag = flag;
         clear.disabled = this.bindings[game].length < 2;
+        clear.setAttribute('aria-label', words.clearSecond(this.label(flag)));  // not eight buttons all "Clear"
         const cell = document.createElement('td');
         cell.append(labelled(clear, words.clear));
         row.append(cell);

@@ -144,6 +144,8 @@
       this.module?._krast_set_language(s.get('language') === 'en' ? 1 : 0);
       if (this.language !== s.get('language')) {
         this.language = s.get('language');
+        KW.showPageWords(this.language, {touchOnly: KW.touchOnlyDevice()});
+        if (this.phase !== 'stopped' && this.phase !== 'failed') this.showPhase();
         KW.drawMenuGlyphs(document.querySelector('.menubar'), this.language).then(() => this.layout.update());
       }
       $('picture-size').value = s.get('size');

@@ -10,8 +10,8 @@
   class PageRuns {
     quit() {
       if (!this.module) return;
-      this.stopRun().then(() => this.showStopped('The game has ended.',
-        'The game has ended. Press a key or Start again for a new game.'));
+      this.stopRun().then(() => this.showStopped(this.words().gameEnded,
+        `${this.words().gameEnded} ${this.newGamePrompt()}`));
     }
 
     // Ends the game running now, if any, and resolves once it has unwound.
@@ -93,16 +93,17 @@
       // The last picture as the game left it.
       this.pixelsAddress = this.module._krast_back_buffer();
       this.present();
-      const prompt = 'Press a key or Start again for a new game.';
+      const words = this.words();
+      const prompt = this.newGamePrompt();
       if (error) {
-        this.showStopped('The game has stopped.', `The game stopped on an error: ${error}`);
+        this.showStopped(words.gameStopped, words.stoppedOnError(error));
       } else if (this.quitRequested) {
         // Replaced by another game, or quit: whoever stopped it tells what comes next.
       } else if (this.demo) {
-        this.showStopped('The demo has ended.',
-          `${this.demo.name} has ended after ${this.stateDump().keyReads.toLocaleString('en')} key reads. ${prompt}`);
+        this.showStopped(words.demoEnded,
+          `${words.demoEndedAfter(this.demo.name, this.stateDump().keyReads.toLocaleString('en'))} ${prompt}`);
       } else {
-        this.showStopped('The game has stopped.', `The game has stopped. ${prompt}`);
+        this.showStopped(words.gameStopped, `${words.gameStopped} ${prompt}`);
       }
     }
 

@@ -5,7 +5,7 @@
   const $ = (id) => document.getElementById(id);
   // A continue shows its progress once it has taken this long.
   const REPLAY_PROGRESS_AFTER_MS = 250;
-  const speedName = (speed) => (speed === 'end' ? 'the fastest speed' : speed === 0.5 ? '½×' : `${speed}×`);
+  const speedName = (speed, words) => (speed === 'end' ? words.fastestSpeed : speed === 0.5 ? '½×' : `${speed}×`);
 
   class PageStatusLine {
     // The status line, the overlay on the picture and the demo's timeline, as the phase and the demo are now.
@@ -13,11 +13,12 @@
       const demo = this.demo;
       let status = message;
       if (!status) {
-        if (this.phase === 'loading') status = 'Loading the game…';
-        else if (this.phase === 'playing') status = 'Playing. Save demo keeps what you have played.';
-        else if (this.phase === 'watching' && this.demoPaused()) status = `Watching ${demo.name}: paused.`;
-        else if (this.phase === 'watching') status = `Watching ${demo.name} at ${speedName(this.speed)}.`;
-        else if (this.phase === 'continuing') status = 'Continuing where you left off…';
+        const words = this.words();
+        if (this.phase === 'loading') status = words.loading;
+        else if (this.phase === 'playing') status = words.playing;
+        else if (this.phase === 'watching' && this.demoPaused()) status = words.watchingPaused(demo.name);
+        else if (this.phase === 'watching') status = words.watching(demo.name, speedName(this.speed, words));
+        else if (this.phase === 'continuing') status = words.continuing;
       }
       if (status !== null && statusToo) $('status').textContent = status;
       $('continue').disabled = !this.module || !this.session.has();
@@ -26,6 +27,15 @@
       $('watch-demo').disabled = !this.module;
       $('rewind').disabled = !(this.module && this.run && this.phase === 'playing');
       this.showTimeline();
+    }
+
+    // The page's words in the language chosen.
+    words() { return window.KrastWeb.pageWords(this.settings.get('language')); }
+
+    // What starts a new game once one has stopped: a key, or on a touch-only phone a tap.
+    newGamePrompt() {
+      const words = this.words();
+      return window.KrastWeb.touchOnlyDevice() ? words.newGameTouch : words.newGame;
     }
 
     // A continue that takes longer than a moment shows how far it has come, and how to stop it.

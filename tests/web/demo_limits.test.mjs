@@ -165,7 +165,7 @@ test('a link whose text is not a demo keeps its reason on the notice line after 
     assert.match(notice, /^This link's demo cannot be watched: line 2: expected "MASK COUNT", found 1 field\./);
     await page.waitForFunction(() => window.krast.phase() === 'playing', null, {timeout: 20000});
     await page.waitForFunction(() => window.krast.stateDump()?.keyReads > 20, null, {timeout: 20000});
-    assert.match(await page.locator('#status').textContent(), /^Playing/);
+    assert.match(await page.locator('#status').textContent(), /^プレイ中/);
     assert.equal(await page.locator('#notice').isVisible(), true, 'the reason went with the new game\'s status');
     assert.deepEqual(errors, []);
   } finally {
