@@ -8,7 +8,7 @@
   // Each setting with its allowed values; the first is the default.
   const CHOICES = {
     size: ['fit', 'small', 'large'],           // fit the space, or Shrink's and Enlarge's fixed sizes
-    scaling: ['sharp', 'stretched'],           // whole-number factors, or all the room there is
+    scaling: ['sharp', 'stretched'],           // whole-number factors, or all the room there is (a phone's)
     sound: [true, false],
     volume: [100, 75, 50, 25],                 // per cent, applied to the sound output only
     language: ['ja', 'en'],                    // the game's messages and the game window's words
@@ -38,8 +38,10 @@
   const shown = (value) => JSON.stringify(value);
 
   // A setting's value when none is stored: the first allowed, but for the language, the browser's first
-  // (Japanese for Japanese, English for any other).
+  // (Japanese for Japanese, English for any other), and for the scaling on a touch screen alone (a phone,
+  // whose pixels are too fine for a scale that is not whole to show) all the room there is.
   function defaultOf(name) {
+    if (name === 'scaling' && window.KrastWeb.touchOnlyDevice?.()) return 'stretched';
     if (name !== 'language') return CHOICES[name][0];
     const preferred = (navigator.languages?.[0] || navigator.language || '').toLowerCase();
     return preferred === 'ja' || preferred.startsWith('ja-') ? 'ja' : 'en';

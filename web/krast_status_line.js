@@ -49,7 +49,8 @@
         english ? `Continuing where you left off: ${count} key reads` : `続きから再開しています: ${count}`;
       $('replay-progress-bar').max = Math.max(all, 1);
       $('replay-progress-bar').value = done;
-      $('replay-stop').textContent = english ? 'Stop (Esc)' : '中止 (Esc)';
+      const key = window.KrastWeb.touchOnlyDevice() ? '' : ' (Esc)';  // no keyboard on a phone
+      $('replay-stop').textContent = `${english ? 'Stop' : '中止'}${key}`;
       $('replay-progress').hidden = false;
     }
 
