@@ -105,7 +105,7 @@
       this.settings.set('toldAboutHelp', true);
       const caption = document.querySelector('#game-window .caption-text');
       const title = caption.textContent;
-      caption.textContent = `${title} - F1: keys`;
+      caption.textContent = `${title} - ${this.words().helpKeyHint}`;
       setTimeout(() => { caption.textContent = title; }, HELP_HINT_MS);
     }
 

@@ -7,7 +7,7 @@
 (() => {
   const WORDS = {
     en: {
-      options: 'Options', gameMenu: 'Game menu', screen: "The game's screen", startAgain: 'Start again',
+      helpKeyHint: 'F1: keys', options: 'Options', gameMenu: 'Game menu', screen: "The game's screen", startAgain: 'Start again',
       walk: 'Walk', walkUp: 'Walk up', walkDown: 'Walk down', walkLeft: 'Walk left', walkRight: 'Walk right',
       turn: 'Turn', attack: 'Attack', item: 'Item', use: 'Use', touchButtons: 'Game buttons',
       turnLabel: 'Turn (hold, then a direction)', attackLabel: 'Attack, start', itemLabel: 'Next item',
@@ -39,7 +39,7 @@
       demoEndedAfter: (name, reads) => `${name} has ended after ${reads} key reads.`,
     },
     ja: {
-      options: 'オプション', gameMenu: 'ゲームのメニュー', screen: 'ゲームの画面', startAgain: '新しく始める',
+      helpKeyHint: 'F1: 操作キー', options: 'オプション', gameMenu: 'ゲームのメニュー', screen: 'ゲームの画面', startAgain: '新しく始める',
       walk: '歩く', walkUp: '上へ歩く', walkDown: '下へ歩く', walkLeft: '左へ歩く', walkRight: '右へ歩く',
       turn: '向き', attack: '攻撃', item: 'アイテム', use: '使う', touchButtons: 'ゲームのボタン',
       turnLabel: '向きだけ変える (押したまま方向)', attackLabel: '攻撃・開始', itemLabel: 'アイテムを選ぶ',
