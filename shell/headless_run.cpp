@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/safe_file_write.h"
+#include "base/system.h"
 #include "demo/demo_recording_host.h"
 #include "demo/replay_host.h"
 #include "demo/run_report.h"
@@ -122,6 +123,7 @@ int RunHeadless(const LaunchOptions& options) {
             return Fail(1, error);
         if (options.verify) {
             const std::string block = RunVerdict(std::string("krast ") + KRAST_VERSION, report, notes, game);
+            StandardOutputAsBytes();  // the same bytes on every system
             std::fwrite(block.data(), 1, block.size(), stdout);
         }
     }
