@@ -6,13 +6,12 @@
 (() => {
   const MIB = 1 << 20;
 
-  // Why a demo of more than `limit` bytes is refused, as the desktop says it.
-  function tooLargeForDemo(limit) {
-    return `it is too large for a demo (over ${limit / MIB} MiB of demo text)`;
-  }
+  // Why a demo of more than `limit` bytes is refused, for the page's words (krast_page_words.js).
+  const tooLargeForDemo = (limit) => ({why: 'tooLarge', detail: limit / MIB});
 
   // Reads a stream of bytes to its end: {bytes}, or {error} once it passes `limit` bytes, where the stream
   // is cancelled (an inflating link stops inflating). A stream that fails rejects, as the stream does.
+  // An {error} here is {why, detail}, which the page puts in words.
   async function readWithin(stream, limit, expected = 0) {
     const reader = stream.getReader();
     const chunks = [];
@@ -67,7 +66,7 @@
     try {
       return await readWithin(file.stream(), limit, file.size);
     } catch (error) {
-      return {error: `it cannot be read (${error?.message || error}); is it a file this browser may open?`};
+      return {error: {why: 'unreadable', detail: error?.message || String(error)}};
     }
   }
 

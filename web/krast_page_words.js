@@ -38,6 +38,18 @@
       newGame: 'Press a key or Start again for a new game.', newGameTouch: 'Tap Start again for a new game.',
       stoppedOnError: (error) => `The game stopped on an error: ${error}`,
       demoEndedAfter: (name, reads) => `${name} has ended after ${reads} key reads.`,
+      demoRefused: (name, reason) => `${name} cannot be watched: ${reason}. The game goes on.`,
+      linkRefused: (reason) => `This link's demo cannot be watched: ${reason}. Ask for the link again, or for ` +
+        'the demo file. A new game goes on.',
+      // Why a demo is refused, where the page finds it (the program's reasons are its own).
+      why: {
+        tooLarge: (mib) => `it is too large for a demo (over ${mib} MiB of demo text)`,
+        unreadable: (detail) => `it cannot be read (${detail}); is it a file this browser may open?`,
+        folder: () => 'it is a folder; drop or open one .kdemo file',
+        notLoaded: () => 'the game has not loaded yet; try again in a moment',
+        notALink: () => 'its demo is not written as a link writes it',
+        damaged: () => 'its demo is cut short or damaged',
+      },
     },
     ja: {
       helpKeyHint: 'F1: 操作キー', options: 'オプション', gameMenu: 'ゲームのメニュー', screen: 'ゲームの画面', startAgain: '新しく始める',
@@ -72,6 +84,17 @@
       newGameTouch: '「新しく始める」をタップすると新しいゲームを始めます。',
       stoppedOnError: (error) => `エラーでゲームが止まりました: ${error}`,
       demoEndedAfter: (name, reads) => `${name}は ${reads} 回のキー読み取りで終わりました。`,
+      demoRefused: (name, reason) => `${name} は見られません: ${reason}。ゲームはそのまま続きます。`,
+      linkRefused: (reason) => `このリンクのデモは見られません: ${reason}。リンクかデモのファイルをもう一度` +
+        'もらってください。新しいゲームを始めます。',
+      why: {
+        tooLarge: (mib) => `デモとしては大きすぎます (デモの文字が ${mib} MiB を超えています)`,
+        unreadable: (detail) => `読み込めません (${detail})。このブラウザーで開けるファイルですか?`,
+        folder: () => 'フォルダーです。.kdemo ファイルを一つ落とすか開いてください',
+        notLoaded: () => 'ゲームがまだ読み込まれていません。少し待ってからもう一度どうぞ',
+        notALink: () => 'デモがリンクの形で書かれていません',
+        damaged: () => 'デモが途中で切れているか壊れています',
+      },
     },
   };
 

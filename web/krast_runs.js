@@ -139,9 +139,10 @@
       return this.startRun(bytes, {speed, name});
     }
 
-    refuseDemo(name, error) {
+    refuseDemo(name, refusal) {
+      const error = this.reason(refusal);
       $('status').textContent = `${name}: ${error}`;
-      this.setNotice('demo', `${name} cannot be watched: ${error}. The game goes on.`);
+      this.setNotice('demo', this.words().demoRefused(name, error));
       return {error: `${name}: ${error}`};
     }
 
@@ -150,7 +151,7 @@
     loadDemo(bytes) {
       this.loadedBytes = null;
       const limit = this.module._krast_demo_byte_limit();
-      if (bytes.length > limit) return KW.tooLargeForDemo(limit);
+      if (bytes.length > limit) return this.reason(KW.tooLargeForDemo(limit));
       const address = this.module._malloc(Math.max(bytes.length, 1));
       this.module.HEAPU8.set(bytes, address);
       const error = this.module.UTF8ToString(this.module._krast_load_demo(address, bytes.length));
@@ -165,8 +166,8 @@
 
     // A file dropped or opened (`folder`: a folder was dropped): watched, or why it cannot be, said.
     async watchDemoFile(file, {folder = false} = {}) {
-      if (folder) return this.refuseDemo(file.name, 'it is a folder; drop or open one .kdemo file');
-      if (!this.module) return this.refuseDemo(file.name, 'the game has not loaded yet; try again in a moment');
+      if (folder) return this.refuseDemo(file.name, {why: 'folder'});
+      if (!this.module) return this.refuseDemo(file.name, {why: 'notLoaded'});
       const {bytes, error} = await KW.readDemoFile(file, this.module._krast_demo_byte_limit());
       return error ? this.refuseDemo(file.name, error) : this.playDemo(bytes, file.name);
     }

@@ -38,11 +38,11 @@
   // `limit` bytes: a small link may hold gigabytes.
   async function linkDemo(fragment, limit) {
     const packed = fromBase64Url(fragment.slice(FRAGMENT.length));
-    if (!packed || packed.length === 0) return {error: 'its demo is not written as a link writes it'};
+    if (!packed || packed.length === 0) return {error: {why: 'notALink'}};
     try {
       return await KW.inflateWithin(packed, limit);
     } catch {
-      return {error: 'its demo is cut short or damaged'};
+      return {error: {why: 'damaged'}};
     }
   }
 
@@ -142,8 +142,7 @@
     openSharedLink() {
       if (!location.hash.startsWith(FRAGMENT)) return false;
       const refuse = (error) => {
-        this.setNotice('link', `This link's demo cannot be watched: ${error}. Ask for the link again, or ` +
-          'for the demo file. A new game goes on.');
+        this.setNotice('link', this.words().linkRefused(this.reason(error)));
         this.startRun(null);
       };
       linkDemo(location.hash, this.module._krast_demo_byte_limit()).then(({bytes, error}) => {

@@ -33,6 +33,10 @@
     // The page's words in the language chosen.
     words() { return window.KrastWeb.pageWords(this.settings.get('language')); }
 
+    // Why a demo is refused, in words: the program's own reason as it gives it ("line 2: ..."), or one of
+    // the page's ({why, detail}).
+    reason(refusal) { return typeof refusal === 'string' ? refusal : this.words().why[refusal.why](refusal.detail); }
+
     // What starts a new game once one has stopped: a key, or on a touch-only phone a tap.
     newGamePrompt() {
       const words = this.words();

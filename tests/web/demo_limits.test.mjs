@@ -11,7 +11,9 @@ import {siteAndChromium, test} from './support.mjs';
 
 const shared = siteAndChromium();
 const MIB = 1 << 20;
-const TOO_LARGE = /too large for a demo \(over 64 MiB of demo text\)/;
+// The reason, in the page's Japanese (the browser's language here) and in English.
+const TOO_LARGE = /デモとしては大きすぎます \(デモの文字が 64 MiB を超えています\)/;
+const TOO_LARGE_EN = /too large for a demo \(over 64 MiB of demo text\)/;
 
 // A share link's fragment holding demo text of `bytes` bytes (header, then "1 1" / "0 1" lines), deflated
 // as it is made, so the test never holds the text whole.
@@ -55,8 +57,8 @@ async function noticeShown(page) {
   return page.locator('#notice').textContent();
 }
 
-async function freshPage() {
-  const context = await shared.browser.newContext();
+async function freshPage(options = {}) {
+  const context = await shared.browser.newContext(options);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -65,10 +67,15 @@ async function freshPage() {
 
 test('a link whose demo inflates past 64 MiB is refused as it inflates, in bounded memory', async (t) => {
   const browserSession = await shared.browser.newBrowserCDPSession();
-  for (const {what, bytes} of [{what: '1 GiB of text', bytes: 1024 * MIB}, {what: 'a valid 200 MiB demo', bytes: 200 * MIB}]) {
+  const cases = [
+    {what: '1 GiB of text', bytes: 1024 * MIB, locale: 'ja-JP', refused: /^このリンクのデモは見られません: /, reason: TOO_LARGE},
+    {what: 'a valid 200 MiB demo', bytes: 200 * MIB, locale: 'en-GB', refused: /^This link's demo cannot be watched: /,
+      reason: TOO_LARGE_EN},
+  ];
+  for (const {what, bytes, locale, refused, reason} of cases) {
     await t.test(what, async () => {
       const fragment = await hugeLinkFragment(bytes);
-      const {context, page, errors} = await freshPage();
+      const {context, page, errors} = await freshPage({locale});
       try {
         await page.goto(shared.server.url);
         await page.waitForFunction(() => window.krast.framesShown() > 0, null, {timeout: 20000});
@@ -78,11 +85,11 @@ test('a link whose demo inflates past 64 MiB is refused as it inflates, in bound
         await page.goto(`${shared.server.url}${fragment}`);
         const notice = await noticeShown(page);
         const refusedMs = performance.now() - started;
-        assert.match(notice, /^This link's demo cannot be watched: /);
-        assert.match(notice, TOO_LARGE);
+        assert.match(notice, refused);
+        assert.match(notice, reason);
         await page.waitForFunction(() => window.krast.phase() === 'playing', null, {timeout: 20000});
         // The status line of the new game does not take the reason away.
-        assert.match(await page.locator('#notice').textContent(), TOO_LARGE);
+        assert.match(await page.locator('#notice').textContent(), reason);
         const after = await rendererMemory(browserSession);
         console.log(`# ${what} in a ${(fragment.length / 1e6).toFixed(2)} MB link: refused after ` +
           `${Math.round(refusedMs)} ms; renderer peak ${Math.round(after.peak / MIB)} MiB (before the link ` +
@@ -108,7 +115,7 @@ test('demo files that cannot be watched are said on the notice line, and the gam
     const heap = await page.evaluate(() => window.krast.programMemory());
     const expectRefused = async (name, reason) => {
       const notice = await noticeShown(page);
-      assert.ok(notice.startsWith(`${name} cannot be watched: `), notice);
+      assert.ok(notice.startsWith(`${name} は見られません: `), notice);
       assert.match(notice, reason);
       assert.equal(await page.evaluate(() => window.krast.phase()), 'playing');
       assert.equal(await page.evaluate(() => window.krast.programMemory()), heap, 'the program\'s heap grew');
@@ -143,11 +150,11 @@ test('demo files that cannot be watched are said on the notice line, and the gam
     });
     await t.test('a folder dropped', async () => {
       await drop('folder');
-      await expectRefused('saves', /it is a folder; drop or open one \.kdemo file/);
+      await expectRefused('saves', /フォルダーです。\.kdemo ファイルを一つ落とすか開いてください/);
     });
     await t.test('a file that cannot be read', async () => {
       await drop('unreadable');
-      await expectRefused('gone.kdemo', /it cannot be read \(The file could not be read\.\)/);
+      await expectRefused('gone.kdemo', /読み込めません \(The file could not be read\.\)/);
     });
     assert.deepEqual(errors, []);
   } finally {
@@ -162,7 +169,7 @@ test('a link whose text is not a demo keeps its reason on the notice line after 
     const fragment = `#demo=${deflateRawSync('KRAST-DEMO 1\nhello\n').toString('base64url')}`;
     await page.goto(`${shared.server.url}${fragment}`);
     const notice = await noticeShown(page);
-    assert.match(notice, /^This link's demo cannot be watched: line 2: expected "MASK COUNT", found 1 field\./);
+    assert.match(notice, /^このリンクのデモは見られません: line 2: expected "MASK COUNT", found 1 field。/);
     await page.waitForFunction(() => window.krast.phase() === 'playing', null, {timeout: 20000});
     await page.waitForFunction(() => window.krast.stateDump()?.keyReads > 20, null, {timeout: 20000});
     assert.match(await page.locator('#status').textContent(), /^プレイ中/);
