@@ -39,6 +39,12 @@
       stoppedOnError: (error) => `The game stopped on an error: ${error}`,
       demoEndedAfter: (name, reads) => `${name} has ended after ${reads} key reads.`,
       demoRefused: (name, reason) => `${name} cannot be watched: ${reason}. The game goes on.`,
+      soundsFailed: (count, named, more) => {
+        const which = count === 1 ? "One of the game's sounds" : `${count} of the game's sounds`;
+        const listed = [...named, ...(more ? [`and ${more} more`] : [])].join('; ');
+        return `${which} could not be loaded (${listed}). The game plays on without ${count === 1 ? 'it' : 'them'}; ` +
+          'check the connection and reload the page to hear every sound.';
+      },
       linkRefused: (reason) => `This link's demo cannot be watched: ${reason}. Ask for the link again, or for ` +
         'the demo file. A new game goes on.',
       // Why a demo is refused, where the page finds it (the program's reasons are its own).
@@ -85,6 +91,9 @@
       stoppedOnError: (error) => `エラーでゲームが止まりました: ${error}`,
       demoEndedAfter: (name, reads) => `${name}は ${reads} 回のキー読み取りで終わりました。`,
       demoRefused: (name, reason) => `${name} は見られません: ${reason}。ゲームはそのまま続きます。`,
+      soundsFailed: (count, named, more) => `ゲームの音 ${count} 個を読み込めませんでした ` +
+        `(${[...named, ...(more ? [`ほか ${more} 個`] : [])].join('; ')})。音なしでゲームを続けます。接続を確かめて` +
+        'ページを読み込み直すと、すべての音が聞こえます。',
       linkRefused: (reason) => `このリンクのデモは見られません: ${reason}。リンクかデモのファイルをもう一度` +
         'もらってください。新しいゲームを始めます。',
       why: {

@@ -98,10 +98,7 @@
     showSoundFailures() {
       const failures = this.sound.failures;
       const named = failures.slice(0, 3).map(({name, problem}) => `${name}: ${problem}`);
-      if (failures.length > named.length) named.push(`and ${failures.length - named.length} more`);
-      const count = failures.length === 1 ? 'One of the game\'s sounds' : `${failures.length} of the game's sounds`;
-      this.setNotice('sound', `${count} could not be loaded (${named.join('; ')}). The game plays on without ` +
-        `${failures.length === 1 ? 'it' : 'them'}; check the connection and reload the page to hear every sound.`);
+      this.setNotice('sound', this.words().soundsFailed(failures.length, named, failures.length - named.length));
     }
   }
 
