@@ -40,7 +40,8 @@
       this.touch = new KW.TouchControls({dpad: $('touch-dpad'), buttons: $('touch-buttons'), picture: this.canvas},
         () => this.wake(this.keyWaiters));
       this.touchSeen = false;
-      this.pads = new KW.Gamepads((buttons, x, y) => (this.module ? this.module._krast_pad_mask(buttons, x, y) : 0));
+      this.pads = new KW.Gamepads((buttons, x, y) => (this.module ? this.module._krast_pad_mask(buttons, x, y) : 0),
+        () => this.watchPads());
       this.padUsed = false;        // once a pad is used, the touch controls (on "auto") give way
       this.module = null;
       this.heldKeys = new KW.HeldKeys();
@@ -52,7 +53,9 @@
         defaults: () => this.defaultKeys,
       }, {
         onChange: (bindings) => this.setKeyBindings(bindings),
-        onClose: () => $('keys').focus(),  // back where it was opened, as any dialog does
+        // Closed from the keyboard, back where it was opened, as any dialog does; with the mouse or a finger,
+        // the keys go back to the game, as every other control gives them.
+        onClose: (withPointer) => (withPointer ? this.focusGame() : $('keys').focus()),
       });
       this.defaultKeys = null;     // the original's keys, from the program
       this.runKind = 'live';
@@ -67,6 +70,7 @@
       this.quitRequested = false;
       this.stopAtKeyRead = false;
       this.lastKeysRead = null;    // the mask the game last read of the page's keys in this run's play
+      this.loadedBytes = null;     // the demo bytes the program holds parsed for the next game, if any
       this.demo = null;            // the demo watched now or last: {name, reads}
       this.replay = null;          // the continue replayed now: {reads, start}
       this.speed = 1;              // game ticks per page tick (0.5: two page ticks a game tick), or 'end'
@@ -93,6 +97,7 @@
       this.claimSession();
       this.keepSessionAwake();
       this.listen();
+      if (this.pads.announced) this.watchPads();
       this.applySettings();
       this.focusGame();  // the game has the keys from the start
       this.screen.onFirstFrame(() => this.afterTitle());
@@ -111,7 +116,7 @@
       this.settings.set('toldAboutHelp', true);
       const caption = document.querySelector('#game-window .caption-text');
       const title = caption.textContent;
-      caption.textContent = `${title} - F1: keys`;
+      caption.textContent = `${title} - ${this.words().helpKeyHint}`;
       setTimeout(() => { caption.textContent = title; }, HELP_HINT_MS);
     }
 
@@ -192,6 +197,8 @@
     // The keys held now (a keyboard press let go before the game read it is not among them).
     keysHeld: () => page.heldKeys.heldMask() | page.touch.mask() | page.pads.mask(),
     framesShown: () => page.screen.framesShown,
+    // The program's memory (its WebAssembly heap) in bytes: it grows, and never gives back.
+    programMemory: () => page.module?.HEAPU8.length ?? 0,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),
     // The audio device: 'running', 'asleep' (let go after a silence), 'suspended' or 'none'.

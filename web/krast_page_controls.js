@@ -77,7 +77,9 @@
         event.preventDefault();
         main.classList.remove('dragging');
         const file = event.dataTransfer?.files[0];
-        if (file) this.watchDemoFile(file);
+        // A folder comes as a file that cannot be read: its entry tells it apart.
+        const folder = Boolean(event.dataTransfer?.items?.[0]?.webkitGetAsEntry?.()?.isDirectory);
+        if (file) this.watchDemoFile(file, {folder});
       });
     }
 
@@ -155,6 +157,8 @@
       this.module?._krast_set_language(s.get('language') === 'en' ? 1 : 0);
       if (this.language !== s.get('language')) {
         this.language = s.get('language');
+        KW.showPageWords(this.language, {touchOnly: KW.touchOnlyDevice()});
+        if (this.phase !== 'stopped' && this.phase !== 'failed') this.showPhase();
         KW.drawMenuGlyphs(document.querySelector('.menubar'), this.language).then(() => this.layout.update());
       }
       $('picture-size').value = s.get('size');

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "demo/demo_file.h"
 #include "demo/demo_timeline.h"
 #include "demo/run_report.h"
 #include "demo/run_verdict.h"
@@ -86,6 +87,11 @@ EMSCRIPTEN_KEEPALIVE const char* krast_load_demo(const char* bytes, int length) 
     std::string error;
     loadedDemo = krast::ParseDemo(std::string_view(bytes, static_cast<size_t>(length)), &error);
     return Returned(loadedDemo ? "" : error);
+}
+
+// The most bytes of demo text the page hands krast_load_demo: the desktop's limit.
+EMSCRIPTEN_KEEPALIVE double krast_demo_byte_limit() {
+    return static_cast<double>(krast::kMaxDemoBytes);
 }
 
 // Once a page: the first reads of the demo loaded last replayed quickly, out of sight, in a game of their

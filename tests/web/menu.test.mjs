@@ -218,7 +218,9 @@ test('the menu texts are the desktop menu\'s glyphs, Japanese fonts or not, and 
       controls: [...document.querySelectorAll('.toolbar button, .controls, #status')].map(of),
     };
   });
-  assert.equal(languages.page, 'en');
+  // The page's own words are in the language chosen, and say so; the menu is the desktop's Japanese.
+  const chosen = await game.page.locator('#language').inputValue();
+  assert.equal(languages.page, chosen);
   assert.ok(languages.menus.length === 7 && languages.menus.every((lang) => lang === 'ja'), languages.menus.join());
-  assert.ok(languages.controls.every((lang) => lang === 'en'), languages.controls.join());
+  assert.ok(languages.controls.every((lang) => lang === chosen), languages.controls.join());
 });
