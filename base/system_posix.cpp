@@ -1,6 +1,7 @@
 // What the program asks of the operating system, on Linux and other POSIX systems.
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -26,6 +27,10 @@ bool IsDeviceOrPipe(const std::string& path) {
 }
 
 void UseTheStartingConsole() {}  // a program started from a terminal writes to it already
+
+bool ErrorsReachATerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
 
 void StandardOutputAsBytes() {}  // a line end is written as it is
 

@@ -35,7 +35,7 @@ const Words& WordsIn(MessageLanguage language) {
         "ウィンドウ",
         "パッド",
         "どのキーを押しても閉じます",
-        {"この一覧", "シャープ表示", "全画面", "画面写真", "デモの早送り", "メニュー", "終了"},
+        {"この一覧", "拡大の仕方", "全画面", "画面写真", "デモの早送り", "メニュー", "終了"},
         "デモ",
         {"巻き戻す", "一時停止", "前後へ移動", "1コマ進む・戻る", "速さ", "ここから操作"}};
     static const Words english = {
@@ -44,7 +44,7 @@ const Words& WordsIn(MessageLanguage language) {
         "Window",
         "Pad",
         "Press any key to close this",
-        {"This help", "Sharp pixels", "Fullscreen", "Screenshot", "Fast demo", "Menu", "Quit"},
+        {"This help", "Scaling", "Fullscreen", "Screenshot", "Fast demo", "Menu", "Quit"},
         "Demo",
         {"Rewind", "Pause", "Seek", "Step", "Speed", "Take over"}};
     return language == MessageLanguage::English ? english : japanese;
