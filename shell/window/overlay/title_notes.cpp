@@ -23,7 +23,7 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
                            : " - 続きには残りません（別の krast が記録中）";
         case TitleNote::NotKeptNoLock:
             return english ? " - not kept to continue (the session's lock cannot be taken)"
-                           : " - 続きには残りません（記録のロックを取れません）";
+                           : " - 続きには残りません（別の krast が記録中かもしれません）";
         case TitleNote::NothingToContinue:
             return english ? " - no game to continue yet" : " - 続きのゲームはまだありません";
         case TitleNote::AlreadyContinuing:
@@ -43,7 +43,7 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
                            : " - 読めるデモではありません";
         case TitleNote::TakenOverNotRecorded:
             return english ? " - taken over, but not recorded (no demo file could be made for it)"
-                           : " - 引き継ぎましたが記録していません（デモのファイルを作れません）";
+                           : " - 操作中ですが記録していません（デモのファイルを作れません）";
         case TitleNote::NothingToTakeOver:
             return english ? " - no demo is being watched to take over" : " - 見ているデモがありません";
     }
