@@ -226,6 +226,16 @@ std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const 
     return ReadDemoLines(file.get(), path, error, bound, ec ? 0 : static_cast<size_t>(bytes));
 }
 
+std::string DemoNoteLine(std::string_view text) {
+    constexpr size_t kLongestNote = 200;
+    std::string line = "# ";
+    for (char c : text.substr(0, kLongestNote)) {
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte >= 32 && byte < 127 ? c : '?';
+    }
+    return line + "\n";
+}
+
 void AppendDemoRun(std::string& text, const DemoRun& run) {
     char line[kLongestRunLine];
     text.append(line, WriteDemoRun(line, run));

@@ -219,7 +219,12 @@ TEST(CliStopAt, GivesWhatTheDemoCutThereGives) {
         ASSERT_EQ(whole.status, 0) << whole.err;
         EXPECT_EQ(ReadFile(dir / "stopped.json"), ReadFile(dir / "cut.json"));
         EXPECT_EQ(ReadFile(dir / "stopped.png"), ReadFile(dir / "cut.png"));
-        EXPECT_EQ(ReadFile(dir / "copy.kdemo"), FormatDemo(cut.Runs()));
+        // The same reads, after the notes of where they come from.
+        const auto copy = ParseDemo(ReadFile(dir / "copy.kdemo"), &error);
+        ASSERT_TRUE(copy) << error;
+        EXPECT_EQ(FormatDemo(*copy), FormatDemo(cut.Runs()));
+        EXPECT_EQ(copy->notes.back(),
+                  "# a copy of guided-6.kdemo, its first " + std::to_string(reads) + " key reads");
     }
     const auto before = dir.Entries();
     const auto past =

@@ -277,7 +277,12 @@ TEST(CliRecordTarget, AnExistingFileIsKeptUnlessForced) {
     forced.push_back("--force");
     result = RunKrast(forced, dir);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(ReadFile(dir / "taken.kdemo"), kGoodDemo);
+    std::string error;
+    const auto copied = ParseDemo(ReadFile(dir / "taken.kdemo"), &error);
+    ASSERT_TRUE(copied) << error;
+    EXPECT_EQ(FormatDemo(*copied), kGoodDemo) << "the same reads";
+    EXPECT_EQ(copied->notes,
+              (std::vector<std::string>{"# krast " KRAST_VERSION ", headless", "# a copy of good.kdemo"}));
 }
 
 // The session is the game's own file and what --continue reads: no output may replace it, by any name.
