@@ -2,6 +2,7 @@
 #include "demo/replay_host.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/game_state.h"
 
@@ -36,6 +37,12 @@ bool ReplayHost::SkipTo(uint64_t read) {
     }
     quickEnd_ = std::min(read, demoReads_);
     return true;
+}
+
+void ReplayHost::ShowLatestFrame() {
+    if (part_ != Part::Watch || !unshown_) return;
+    const BackBuffer& frame = *std::exchange(unshown_, nullptr);
+    UnlessStopping([&] { live_.WaitFrame(frame); });
 }
 
 template <typename Call>
@@ -100,7 +107,10 @@ void ReplayHost::WaitFrame(const BackBuffer& frame) {
         return;
     }
     const unsigned stride = FrameStride();
-    if (stride > 1 && ++framesSkipped_ % stride != 0) return;
+    const bool shown =
+        hooks_.frameShown ? hooks_.frameShown() : stride <= 1 || ++framesSkipped_ % stride == 0;
+    unshown_ = shown ? nullptr : &frame;
+    if (!shown) return;
     const unsigned waits = FrameRepeat();
     for (unsigned wait = 0; wait < waits; ++wait) UnlessStopping([&] { live_.WaitFrame(frame); });
 }

@@ -100,6 +100,13 @@
       this.showTimeline();
     }
 
+    // The demo watched is at its end: it waits there, paused, for a seek back, Space (watched again) or T.
+    demoReachedEnd() {
+      this.sound.pause(true);
+      this.showPhase();
+      this.wakeTimeline();  // shown, as a paused demo's is
+    }
+
     // The player has taken over the watched demo at this very read: the keys are the player's, and the
     // recording holds the demo up to here followed by what the player plays.
     tookOver() {

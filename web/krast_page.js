@@ -183,11 +183,11 @@
     // The rest under way: the ticks begun in it so far (counted by tickCount when it ends), or null.
     restTicks: () => (page.restStart === null ? null : Math.floor((performance.now() - page.restStart) / page.tickMs)),
     setDemoPaused: (paused) => page.setPaused(paused),
-    // The timeline of the demo watched: {position, length, paused, seeking}, or null when none is watched.
+    // The timeline of the demo watched: {position, length, paused, seeking, atEnd}, or null when none is watched.
     timeline: () => {
       const position = page.module ? page.module._krast_timeline_position() : -1;
       return position < 0 ? null : {position, length: page.module._krast_timeline_length(),
-        paused: page.demoPaused(), seeking: page.seeking};
+        paused: page.demoPaused(), seeking: page.seeking, atEnd: page.demoState() === 3};
     },
     // The game's back buffer now, as 0xRRGGBB numbers row by row.
     backBuffer: () => {

@@ -117,7 +117,7 @@
         return;
       }
       this.saveSession();  // the whole game, should the page be left before a take-over
-      const from = Math.max(0, reads - this.module._krast_reads_per_jump());
+      const from = this.module._krast_rewind_start(reads);
       await this.startRun(bytes, {speed: this.settings.get('demoSpeed'), name: 'your game', from, paused: true});
     }
 

@@ -15,7 +15,10 @@
       if (!status) {
         if (this.phase === 'loading') status = 'Loading the game…';
         else if (this.phase === 'playing') status = 'Playing. Save demo keeps what you have played.';
-        else if (this.phase === 'watching' && this.demoPaused()) status = `Watching ${demo.name}: paused.`;
+        else if (this.phase === 'watching' && this.demoState() === 3) {
+          status = `${demo.name} has ended after ${this.module._krast_timeline_length().toLocaleString('en')} key ` +
+            'reads. Space watches it again, ← goes back, T plays on from there.';
+        } else if (this.phase === 'watching' && this.demoPaused()) status = `Watching ${demo.name}: paused.`;
         else if (this.phase === 'watching') status = `Watching ${demo.name} at ${speedName(this.speed)}.`;
         else if (this.phase === 'continuing') status = 'Continuing where you left off…';
       }

@@ -198,11 +198,12 @@ void WindowHost::RunCommand(MenuCommand command) {
             overlays_->OpenHelp();
             break;
         case MenuCommand::Rewind:
-            if (!timeline.Press(TimelineKey::Back, std::chrono::steady_clock::now()) && rewindHandler_)
+            if (!timeline.Press(TimelineCommand::BackJump, std::chrono::steady_clock::now()) &&
+                rewindHandler_)
                 title_.Flash(rewindHandler_());
             break;
         case MenuCommand::TakeOver:
-            if (!timeline.Press(TimelineKey::TakeOver, std::chrono::steady_clock::now()))
+            if (!timeline.Press(TimelineCommand::TakeOver, std::chrono::steady_clock::now()))
                 title_.Flash(TitleNoteText(TitleNote::NothingToTakeOver, Language()));
             break;
         case MenuCommand::English:

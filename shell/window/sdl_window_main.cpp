@@ -80,7 +80,7 @@ int RunWindow(const LaunchOptions& options) {
                                       [&window] { window.SayHelpKeyOnce(); },
                                       [&window] { window.ReplayProgressed(); }};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
-    window.SetDemoTimeline(&session->Timeline());
+    window.SetTheatre(&session->Watching());
     window.SetRewindHandler(
         [&session, &window] { return WatchNote(session->RequestRewind(), window.Language()); });
     window.SetDropHandler([&session, &window](const std::string& path) {

@@ -32,7 +32,7 @@ class WindowOverlays {
     void SetReplayProgressSource(std::function<std::optional<ReplayProgress>()> source) {
         replayProgressSource_ = std::move(source);
     }
-    void AttachTimeline(DemoTimeline* timeline) { timelineBar_.Attach(timeline); }
+    void AttachTheatre(Theatre* theatre) { timelineBar_.Attach(theatre); }
     // Any thread: the replay has come further; true when the loop is to be woken for it.
     bool ReplayProgressed() { return !replayProgressed_.exchange(true); }
 

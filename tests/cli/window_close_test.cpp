@@ -179,6 +179,13 @@ struct State {
         reach;  // brings the game there; false when it did not
 };
 
+// Presses and lets go a key in the window.
+void TypeKey(Window window, const char* key) {
+    const std::string command =
+        "xdotool windowfocus --sync " + std::to_string(window) + " key " + key + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 // Holds a key down in the window, or lets it go (wherever the focus is: the window may be gone).
 void Hold(Window window, const char* key, bool down) {
     const std::string command = (down ? "xdotool windowfocus --sync " + std::to_string(window) + " keydown "
@@ -207,14 +214,19 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
          }},
         {"play", watch("start.kdemo", startGame),
          [](WindowClose& t, Window w, const ScratchDir&) {
-             const bool ran = t.WaitForTitle(w, "", 30s);  // the demo ran out: the keyboard plays
+             // The demo ran out and waits at its end; T: the keyboard plays.
+             const bool ended = t.WaitForTitle(w, "has ended", 30s);
+             TypeKey(w, "t");
+             const bool ran = ended && t.WaitForTitle(w, "", 30s);
              std::this_thread::sleep_for(500ms);
              return ran;
          }},
         // The first 82 reads of this demo end where a message waits for a key.
         {"message", watch("message.kdemo", DemoPrefix("guided-6.kdemo", 82)),
          [](WindowClose& t, Window w, const ScratchDir&) {
-             const bool ran = t.WaitForTitle(w, "", 60s);
+             const bool ended = t.WaitForTitle(w, "has ended", 60s);
+             TypeKey(w, "t");
+             const bool ran = ended && t.WaitForTitle(w, "", 60s);
              std::this_thread::sleep_for(500ms);
              return ran;
          }},

@@ -24,6 +24,7 @@ function firstReads(text, reads) {
   return `${lines.join('\n')}\n`;
 }
 
+const MINUTE = 1091;  // key reads: a minute of 55 ms ticks (theatre.h)
 const timeline = (page) => page.evaluate(() => window.krast.timeline());
 
 // Watches demo text at 1× and pauses it at once (the game before is quit first, so that what is paused is
@@ -65,9 +66,9 @@ test('the timeline shows while a demo is watched, and its keys work it without r
     {key: 'ArrowLeft', from: 182, to: 91},
     {key: 'End', from: 91, to: 19999},
     {key: 'Home', from: 19999, to: 0},
-    {key: 'ArrowUp', from: 0, to: 12 * 91},
-    {key: '.', from: 12 * 91, to: 12 * 91 + 1},
-    {key: ',', from: 12 * 91 + 1, to: 12 * 91},
+    {key: 'ArrowUp', from: 0, to: MINUTE},
+    {key: '.', from: MINUTE, to: MINUTE + 1},
+    {key: ',', from: MINUTE + 1, to: MINUTE},
   ];
   for (const {key, from, to} of cases) {
     assert.equal((await timeline(page)).position, from, `before ${key}`);
@@ -85,7 +86,7 @@ test('the timeline shows while a demo is watched, and its keys work it without r
   await page.keyboard.press(' ');
   await page.waitForFunction(() => !window.krast.timeline().paused);
   assert.equal(await page.locator('#demo-step').isDisabled(), true, 'Step is offered while the demo plays');
-  await page.waitForFunction(() => window.krast.timeline().position > 12 * 91 + 5);
+  await page.waitForFunction((m) => window.krast.timeline().position > m + 5, MINUTE);
 });
 
 test('a seek back and forth lands in the state and picture of a straight replay to that read', async (t) => {
@@ -177,7 +178,9 @@ test('a share link opened in a fresh browser watches the demo to the desktop\'s 
     await opened.evaluate(() => window.krast.setDemoPaused(false));
     await opened.mouse.move(30, 30);
     await opened.locator('#demo-end').click();
-    await opened.waitForFunction(() => window.krast.phase() === 'stopped', null, {timeout: 60000});
+    // The demo waits at its end, paused, in the state of the desktop's replay to its end.
+    await opened.waitForFunction(() => window.krast.timeline()?.atEnd, null, {timeout: 60000});
+    assert.equal(await opened.evaluate(() => window.krast.phase()), 'watching');
     assert.deepEqual(await opened.evaluate(() => window.krast.stateDump()), runHeadless(ending).state);
     assert.deepEqual(errors, []);
 

@@ -66,41 +66,8 @@ std::string TimelineText(uint64_t position, uint64_t length, bool paused, Replay
            SpeedText(speed, language) + (paused ? "  T: ここから操作" : "  Space: 一時停止  T: ここから操作");
 }
 
-bool TimelineBar::Press(TimelineKey key, Clock::time_point now) {
-    if (!Watching()) return false;
-    DemoTimeline& timeline = *timeline_;
-    switch (key) {
-        case TimelineKey::PauseResume:
-            timeline.TogglePause();
-            break;
-        case TimelineKey::Back:
-            timeline.SeekBy(-static_cast<int64_t>(kReadsPerJump));
-            break;
-        case TimelineKey::Forward:
-            timeline.SeekBy(static_cast<int64_t>(kReadsPerJump));
-            break;
-        case TimelineKey::Start:
-            timeline.SeekTo(0);
-            break;
-        case TimelineKey::End:
-            timeline.SeekTo(timeline.Length());
-            break;
-        case TimelineKey::StepBack:
-            timeline.SeekBy(-1);
-            break;
-        case TimelineKey::StepForward:
-            timeline.StepOne();
-            break;
-        case TimelineKey::Slower:
-            timeline.Slower();
-            break;
-        case TimelineKey::Faster:
-            timeline.Faster();
-            break;
-        case TimelineKey::TakeOver:
-            timeline.TakeOver();
-            break;
-    }
+bool TimelineBar::Press(TimelineCommand command, Clock::time_point now) {
+    if (!Watching() || !theatre_->Command(command)) return false;
     shownUntil_ = now + kShownAfterUse;
     return true;
 }
@@ -109,8 +76,8 @@ void TimelineBar::SeekToPointer(int x, int width) {
     const BarGeometry g = GeometryIn(0, width, kBoxHeight + kMarginAround);
     const int inside = std::clamp(x - (g.trackX + 2), 0, std::max(0, g.trackW - 4));
     const uint64_t length = timeline_->Length();
-    timeline_->SeekTo(length * static_cast<uint64_t>(inside) /
-                      static_cast<uint64_t>(std::max(1, g.trackW - 4)));
+    theatre_->Timeline().SeekTo(length * static_cast<uint64_t>(inside) /
+                                static_cast<uint64_t>(std::max(1, g.trackW - 4)));
 }
 
 void TimelineBar::PointerMoved(int x, int, int, int width, int, Clock::time_point now) {
