@@ -18,6 +18,10 @@ std::tm LocalTime(std::time_t when);
 // there is nothing to do.
 void UseTheStartingConsole();
 
+// Standard output takes text as it is written, line ends included (Windows would write CR LF for LF), so
+// what the program prints is the same bytes on every system.
+void StandardOutputAsBytes();
+
 // Hands memory the program has freed back to the system, where the allocator keeps it otherwise (after a
 // long replay has let go of its demo).
 void ReleaseFreedMemory();

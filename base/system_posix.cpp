@@ -21,6 +21,8 @@ std::tm LocalTime(std::time_t when) {
 
 void UseTheStartingConsole() {}  // a program started from a terminal writes to it already
 
+void StandardOutputAsBytes() {}  // a line end is written as it is
+
 void ReleaseFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);

@@ -1,4 +1,6 @@
 // What the program asks of the operating system, on Windows.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -43,6 +45,11 @@ void UseTheStartingConsole() {
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from Explorer: nobody would read it
     if (!outputOpen) std::freopen("CONOUT$", "w", stdout);
     if (!errorsOpen) std::freopen("CONOUT$", "w", stderr);
+}
+
+void StandardOutputAsBytes() {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
 }
 
 void ReleaseFreedMemory() {

@@ -65,7 +65,11 @@ class DemoLines {
         if (lineNumber_ == 1) {
             return line == kDemoHeader || Fail("the first line must be \"" + std::string(kDemoHeader) + "\"");
         }
-        if (size_t hash = line.find('#'); hash != line.npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != line.npos) {
+            const bool note = demo_.runs.empty() && line.find_first_not_of(" \t") == hash;
+            if (note && demo_.notes.size() < kMostDemoNotes) demo_.notes.emplace_back(line);
+            line = line.substr(0, hash);
+        }
         std::string_view fields[3];
         size_t fieldCount = 0;
         size_t i = 0;
@@ -139,6 +143,11 @@ std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std:
     std::string pending;  // the start of a line whose end has not been read yet
     std::vector<char> piece(size_t{1} << 16);
     size_t total = 0;
+    char lastByte = '\n';
+    const auto tooLarge = [&] {
+        *error = name + ": too large for a demo (over 64 MiB)";
+        return std::nullopt;
+    };
     for (;;) {
         const size_t got = std::fread(piece.data(), 1, piece.size(), file);
         if (got == 0 && std::ferror(file)) {
@@ -147,10 +156,8 @@ std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std:
         }
         if (got == 0) break;
         total += got;
-        if (total > kMaxDemoBytes) {
-            *error = name + ": too large for a demo (over 64 MiB)";
-            return std::nullopt;
-        }
+        lastByte = piece[got - 1];
+        if (total > kMaxDemoBytes + 1) return tooLarge();  // the end of the last line not counted
         std::string_view text(piece.data(), got);
         for (size_t end; (end = text.find('\n')) != text.npos; text.remove_prefix(end + 1)) {
             bool taken = false;
@@ -172,6 +179,7 @@ std::optional<Demo> ReadDemoLines(std::FILE* file, const std::string& name, std:
         }
         pending.append(text);
     }
+    if (total > kMaxDemoBytes && lastByte != '\n') return tooLarge();
     if (!pending.empty() && !lines.Take(pending)) {
         *error = name + ": " + lines.Error();
         return std::nullopt;

@@ -16,8 +16,10 @@ constexpr uint32_t kMaxDemoRunCount = 2147483647;
 // The longest line a demo may have (its end not counted): a real one is under 40 bytes. Keeps a file
 // that is not a demo from taking memory before it is refused.
 constexpr size_t kMaxDemoLineBytes = 4096;
-// The largest demo file read: far beyond any real recording; keeps a wrong path (a device, a disk image)
-// from eating memory. Recorders never write more (see DemoRecorder).
+// The largest demo read: far beyond any real recording; keeps a wrong path (a device, a disk image) from
+// eating memory. The end of the last line is not counted, so a demo whose last line has no end is read
+// alike once a recording has copied it (which ends every line). Recorders never write more (see
+// DemoRecorder).
 constexpr size_t kMaxDemoBytes = size_t{64} << 20;
 // The name LoadDemo reads as standard input.
 constexpr std::string_view kStandardInput = "-";
@@ -34,7 +36,11 @@ static_assert(sizeof(DemoRun) == 5);
 
 struct Demo {
     std::vector<DemoRun> runs;
+    // The comment lines between the header and the first run, as written: a demo's notes (which program
+    // wrote it, where it came from). At most kMostDemoNotes are kept.
+    std::vector<std::string> notes{};
 };
+constexpr size_t kMostDemoNotes = 16;
 
 // Parses demo text. On error returns nothing and sets `error` to "line N: what is wrong".
 std::optional<Demo> ParseDemo(std::string_view text, std::string* error);
@@ -73,34 +79,37 @@ uint64_t DemoReads(const Demo& demo);
 // The demo's first `reads` reads (all of it when it holds fewer): its runs as written, the last cut short.
 Demo DemoPrefix(const Demo& demo, uint64_t reads);
 
+// Where a walk through a demo's reads is: the one walk of every player of a demo. The demo is the
+// caller's, the same one at every call.
+class DemoCursor {
+  public:
+    // The mask of the next read, or nothing once the demo has run out.
+    std::optional<uint8_t> Next(const Demo& demo) {
+        while (run_ < demo.runs.size() && used_ == demo.runs[run_].count) {
+            ++run_;
+            used_ = 0;
+        }
+        if (run_ == demo.runs.size()) return std::nullopt;
+        ++used_;
+        return demo.runs[run_].mask;
+    }
+
+  private:
+    size_t run_ = 0;
+    uint32_t used_ = 0;  // of the run at run_
+};
+
 // Hands out the masks of a demo one read at a time.
 class DemoPlayer {
   public:
     explicit DemoPlayer(Demo demo) : demo_(std::move(demo)) {}
 
     // The next mask, or nothing once the demo has run out.
-    // Whether a mask is left.
-    bool AnyLeft() const {
-        for (size_t run = run_; run < demo_.runs.size(); ++run) {
-            if (demo_.runs[run].count > (run == run_ ? used_ : 0)) return true;
-        }
-        return false;
-    }
-
-    std::optional<uint8_t> Next() {
-        while (run_ < demo_.runs.size() && used_ == demo_.runs[run_].count) {
-            ++run_;
-            used_ = 0;
-        }
-        if (run_ == demo_.runs.size()) return std::nullopt;
-        ++used_;
-        return demo_.runs[run_].mask;
-    }
+    std::optional<uint8_t> Next() { return cursor_.Next(demo_); }
 
   private:
     Demo demo_;
-    size_t run_ = 0;
-    uint32_t used_ = 0;
+    DemoCursor cursor_;
 };
 
 }  // namespace krast

@@ -1,13 +1,13 @@
 // Recording key reads as a demo file that is a valid, minimal demo on disk at every moment.
 #include "demo/demo_recorder.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "base/system.h"
+#include "demo/key_mask_runs.h"
 
 namespace krast {
 
@@ -37,23 +37,14 @@ uint64_t LargestCountIn(size_t room, uint8_t mask) {
     return largest < kMaxDemoRunCount ? largest : kMaxDemoRunCount;
 }
 
-// Hands `line` the first `most` lines that `runs` make as a recording writes them, in order: adjacent runs
-// of one mask are one line, up to the largest count a line holds. Stops at once when `line` returns false.
+// Hands `line` the first `most` lines that `runs` make as a recording writes them, in order (JoinReads).
+// Stops at once when `line` returns false.
 template <typename Line>
 void ForFirstLines(const std::vector<DemoRun>& runs, uint64_t most, Line line) {
     std::optional<DemoRun> current;
+    const auto finished = [&](const DemoRun& done) { return most-- > 0 && line(done); };
     for (const DemoRun& run : runs) {
-        uint32_t count = run.count;
-        if (current && current->mask == run.mask) {
-            const uint32_t taken = std::min(count, kMaxDemoRunCount - current->count);
-            current->count += taken;
-            count -= taken;
-        }
-        while (count > 0) {
-            if (current && (most-- == 0 || !line(*current))) return;
-            current = DemoRun{run.mask, std::min(count, kMaxDemoRunCount)};
-            count -= current->count;
-        }
+        if (JoinReads(current, run.mask, run.count, finished) > 0) return;
     }
     if (current && most > 0) line(*current);
 }
@@ -99,7 +90,7 @@ DemoRecorder::DemoRecorder(std::string path, std::chrono::milliseconds flushInte
     : path_(std::move(path)),
       flushInterval_(flushInterval),
       target_(target),
-      maxBytes_(maxBytes),
+      maxBytes_(maxBytes + 1),
       fileText_(std::string(kDemoHeader) + "\n") {}
 
 DemoRecorder::~DemoRecorder() {
@@ -185,37 +176,34 @@ bool DemoRecorder::Full() const {
 // Adds as many of `count` reads of `mask` as keep the text within its limit.
 void DemoRecorder::AddWithinLimitLocked(uint8_t mask, uint64_t count) {
     while (count > 0 && !full_) {
-        const bool extends = last_ && last_->mask == mask && last_->count < kMaxDemoRunCount;
-        const size_t bytes = TextBytesLocked();
-        uint64_t fits = 0;
-        if (extends) {  // the last line grows
-            const size_t lastLine = LineBytes(mask, last_->count);
-            const uint64_t largest =
-                bytes - lastLine > maxBytes_ ? 0 : LargestCountIn(maxBytes_ - (bytes - lastLine), mask);
-            fits = largest > last_->count ? largest - last_->count : 0;
-        } else if (bytes < maxBytes_) {  // a new line
-            fits = LargestCountIn(maxBytes_ - bytes, mask);
-        }
+        const uint64_t fits = RoomLocked(mask);
         if (fits == 0) {
             full_ = true;
             break;
         }
         const uint64_t taken = count < fits ? count : fits;
-        if (extends) {
-            last_->count += static_cast<uint32_t>(taken);
-        } else {
-            // Every run before the last is final: only its text is kept, so a flush formats the last one
-            // only.
-            if (last_) {
-                AppendDemoRun(pending_, *last_);
-                completedBytes_ += LineBytes(last_->mask, last_->count);
-            }
-            last_ = DemoRun{mask, static_cast<uint32_t>(taken)};
-        }
+        // Every run before the last is final: only its text is kept, so a flush formats the last one only.
+        JoinReads(last_, mask, taken, [&](const DemoRun& line) {
+            AppendDemoRun(pending_, line);
+            completedBytes_ += LineBytes(line.mask, line.count);
+            return true;
+        });
         reads_ += taken;
         dirty_ = true;
         count -= taken;
     }
+}
+
+// How many reads of `mask` the text has room for next: in the last line when they join it, else in a new
+// one.
+uint64_t DemoRecorder::RoomLocked(uint8_t mask) const {
+    const size_t bytes = TextBytesLocked();
+    if (JoinsLine(last_, mask)) {  // the last line grows
+        const size_t others = bytes - LineBytes(mask, last_->count);
+        const uint64_t largest = others > maxBytes_ ? 0 : LargestCountIn(maxBytes_ - others, mask);
+        return largest > last_->count ? largest - last_->count : 0;
+    }
+    return bytes < maxBytes_ ? LargestCountIn(maxBytes_ - bytes, mask) : 0;
 }
 
 size_t DemoRecorder::TextBytesLocked() const {

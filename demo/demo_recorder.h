@@ -19,9 +19,9 @@ namespace krast {
 // base/safe_file_write.h) at every flush interval while reads come in, and once more by Finish, so what
 // is on disk is always a complete demo: one header and one line per run, never two adjacent equal masks.
 // Destroying the recorder without Finish leaves the file as the last flush wrote it, exactly as a
-// killed program would. The text never grows past `maxBytes` (by default the most a demo file may
-// hold, so every recording can be read back): once it would, the recorder is full and further reads
-// are not kept.
+// killed program would. The text never grows past `maxBytes`, the end of its last line not counted (by
+// default the most a demo may hold, so every recording can be read back, and every demo read can be
+// copied whole): once it would, the recorder is full and further reads are not kept.
 class DemoRecorder {
   public:
     // A new file is created at once with the header alone. An existing file is an error unless
@@ -69,13 +69,14 @@ class DemoRecorder {
     std::string LastLineLocked() const;
     bool WriteFileLocked(std::string* error);
     void AddWithinLimitLocked(uint8_t mask, uint64_t count);
+    uint64_t RoomLocked(uint8_t mask) const;
     void FlushLoop();
     void StopFlusher();
 
     const std::string path_;
     const std::chrono::milliseconds flushInterval_;
     const WriteTarget target_;
-    const size_t maxBytes_;
+    const size_t maxBytes_;  // of the text with the end of its last line (which the limit does not count)
     bool createdFile_ = false;
     bool flushesWhileRecording_ = true;  // false: only Finish writes (a device or a FIFO)
 

@@ -2,46 +2,60 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
+#include <vector>
 
 #include "demo/demo_file.h"
 
 namespace krast {
 
-// Adds key reads one at a time. A run never passes the largest count a demo line may hold; a longer
-// run goes on in a second line with the same mask.
+// Whether a read of `mask` joins the line `last` (none before the first read): the same mask, and room
+// for one more read in a line.
+inline bool JoinsLine(const std::optional<DemoRun>& last, uint8_t mask) {
+    return last && last->mask == mask && last->count < kMaxDemoRunCount;
+}
+
+// The one rule by which key reads make a demo's lines: reads join the last line while they may
+// (JoinsLine), and the rest start new lines, each of the largest count a line holds until the last.
+// `last` ends as the new last line; each line a new one follows is handed to `finished` first, which
+// returns false to stop at once. Returns the reads not added (none unless stopped).
+template <typename Finished>
+uint64_t JoinReads(std::optional<DemoRun>& last, uint8_t mask, uint64_t count, Finished&& finished) {
+    if (JoinsLine(last, mask)) {
+        const uint64_t taken =
+            count < kMaxDemoRunCount - last->count ? count : kMaxDemoRunCount - last->count;
+        last->count += static_cast<uint32_t>(taken);
+        count -= taken;
+    }
+    while (count > 0) {
+        if (last && !finished(*last)) return count;
+        const uint32_t taken = count < kMaxDemoRunCount ? static_cast<uint32_t>(count) : kMaxDemoRunCount;
+        last = DemoRun{mask, taken};
+        count -= taken;
+    }
+    return 0;
+}
+
+// Adds key reads one at a time, or a run at once; the demo's last run is the line being added to.
 class KeyMaskRuns {
   public:
-    void Add(uint8_t mask) {
-        ++reads_;
-        if (!demo_.runs.empty()) {
-            DemoRun& current = demo_.runs.back();
-            if (current.mask == mask && current.count < kMaxDemoRunCount) {
-                ++current.count;
-                return;
-            }
-        }
-        demo_.runs.push_back({mask, 1});
-    }
+    void Add(uint8_t mask) { AddRun(mask, 1); }
 
     // Adds `count` reads of `mask` at once, as that many calls of Add would.
     void AddRun(uint8_t mask, uint64_t count) {
         if (count == 0) return;
-        Add(mask);
-        --count;
-        DemoRun* current = &demo_.runs.back();
-        while (count > 0) {
-            const uint64_t room = kMaxDemoRunCount - current->count;
-            const uint64_t taken = count < room ? count : room;
-            current->count += static_cast<uint32_t>(taken);
-            reads_ += taken;
-            count -= taken;
-            if (count > 0) {
-                Add(mask);  // a full run goes on in a new line
-                --count;
-                current = &demo_.runs.back();
-            }
+        std::vector<DemoRun>& runs = demo_.runs;
+        std::optional<DemoRun> last;
+        if (!runs.empty()) {
+            last = runs.back();
+            runs.pop_back();
         }
+        JoinReads(last, mask, count, [&](const DemoRun& line) {
+            runs.push_back(line);
+            return true;
+        });
+        runs.push_back(*last);
+        reads_ += count;
     }
 
     const Demo& Runs() const { return demo_; }

@@ -56,14 +56,8 @@ void ReplayHost::UnlessStopping(Call call) {
 }
 
 uint8_t ReplayHost::NextOfDemo() {
-    const std::vector<DemoRun>& runs = demo_->runs;
-    while (usedOfRun_ == runs[run_].count) {
-        ++run_;
-        usedOfRun_ = 0;
-    }
-    ++usedOfRun_;
     ++demoUsed_;
-    return runs[run_].mask;
+    return *cursor_.Next(*demo_);  // called only while demoUsed_ < demoReads_
 }
 
 uint8_t ReplayHost::Hand(uint8_t mask, KeySource source) {

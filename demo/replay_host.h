@@ -132,8 +132,7 @@ class ReplayHost : public Platform {
     uint64_t demoReads_ = 0;
     uint64_t quickEnd_ = 0;  // the demo read at which the quick part ends
     uint64_t demoUsed_ = 0;
-    size_t run_ = 0;
-    uint32_t usedOfRun_ = 0;
+    DemoCursor cursor_;  // at demoUsed_
     uint64_t reads_ = 0;
     uint32_t framesSkipped_ = 0;
     bool stopping_ = false;                  // a host call ended the game: on to the next key read

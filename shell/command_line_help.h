@@ -20,7 +20,9 @@ inline constexpr const char* kHelpSynopsis =
     "  krast --continue [--dump-state OUT.json]\n"
     "  krast --floor N [--rng-state S] [--dump-state OUT.json]\n"
     "  krast --headless --play FILE.kdemo [--record COPY.kdemo] [--dump-state OUT.json]\n"
-    "        [--screenshot OUT.png]\n"
+    "        [--screenshot OUT.png] [--report OUT.json]\n"
+    "  krast --headless --play FILE.kdemo [--stop-at N] [--from N] [--video-scale K] --video OUT.webm\n"
+    "  krast --verify FILE.kdemo\n"
     "  krast --headless --fuzz-reads N [--fuzz-seed S] [--record OUT.kdemo] [--dump-state OUT.json]\n"
     "  krast --help | --version\n";
 

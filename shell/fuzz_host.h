@@ -65,6 +65,8 @@ class FuzzHost : public SilentHost {
 
     uint8_t ReadKeys(bool polling) override;
     void PlaySound(int32_t slot, SoundMode mode) override;
+    // Nobody sees its frames; at the last read the picture is drawn whole, for the screenshot.
+    bool FramesUnseen() override { return report_.reads < limit_; }
 
   private:
     uint64_t limit_;

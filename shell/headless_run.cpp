@@ -5,8 +5,12 @@
 #include <memory>
 #include <optional>
 
+#include "base/safe_file_write.h"
+#include "base/system.h"
 #include "demo/demo_recording_host.h"
 #include "demo/replay_host.h"
+#include "demo/run_report.h"
+#include "demo/run_verdict.h"
 #include "game/game.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
@@ -14,6 +18,7 @@
 #include "shell/fuzz_host.h"
 #include "shell/silent_host.h"
 #include "shell/stderr_line.h"
+#include "shell/video/video_run.h"
 
 namespace krast {
 
@@ -37,6 +42,19 @@ void PrintFuzzReport(const FuzzReport& report, uint32_t seed) {
     std::printf("\n");
 }
 
+// A report named "-" is text on standard output, one named *.txt text in that file, any other JSON.
+bool WriteReport(const RunReport& report, const std::string& path, std::string* error) {
+    if (path == kStandardInput) {
+        const std::string text = ReportText(report);
+        if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+            return true;
+        *error = "standard output: cannot write the report";
+        return false;
+    }
+    const bool asText = path.size() >= 4 && path.compare(path.size() - 4, 4, ".txt") == 0;
+    return WriteFileSafely(path, asText ? ReportText(report) : ReportJson(report).dump(2) + "\n", error);
+}
+
 }  // namespace
 
 int RunHeadless(const LaunchOptions& options) {
@@ -44,21 +62,35 @@ int RunHeadless(const LaunchOptions& options) {
     NoKeysHost silence;
     std::optional<ReplayHost> demoHost;
     std::optional<FuzzHost> fuzzHost;
+    std::vector<std::string> notes;
     if (options.fuzzReads) {
         fuzzHost.emplace(*options.fuzzReads, options.fuzzSeed);
     } else {
         auto demo = LoadDemo(options.playPath, &error);
         if (!demo) return Fail(2, error);
+        notes = demo->notes;
         const uint64_t reads = DemoReads(*demo);
         if (options.stopAt && *options.stopAt > reads) {
             return Fail(2, "--stop-at " + std::to_string(*options.stopAt) + ": past the end of " +
                                options.playPath + ", which holds " + std::to_string(reads) + " key reads");
         }
+        if (!options.videoPath.empty() && options.videoFrom >= options.stopAt.value_or(reads)) {
+            return Fail(2, "--from " + std::to_string(options.videoFrom) + ": the video would be empty: " +
+                               (options.stopAt
+                                    ? "--stop-at is " + std::to_string(*options.stopAt)
+                                    : options.playPath + " holds " + std::to_string(reads) + " key reads"));
+        }
+        if (!options.videoPath.empty())
+            return RunVideo(options, std::make_shared<const Demo>(std::move(*demo)));
         // Nobody sees the frames: the quick replay draws only what the end shows.
         demoHost.emplace(silence, DemoPlan{std::make_shared<const Demo>(std::move(*demo)), UINT64_MAX,
                                            AfterDemo::EndGame, options.stopAt.value_or(reads)});
     }
-    Platform& source = fuzzHost ? static_cast<Platform&>(*fuzzHost) : *demoHost;
+    Platform& played = fuzzHost ? static_cast<Platform&>(*fuzzHost) : *demoHost;
+    // Only looks: a report or a verdict changes nothing the game reads.
+    std::optional<ReportingHost> reportingHost;
+    if (!options.reportPath.empty() || options.verify) reportingHost.emplace(played);
+    Platform& source = reportingHost ? static_cast<Platform&>(*reportingHost) : played;
 
     std::unique_ptr<DemoRecorder> recorder;
     std::optional<RecordingHost> recordingHost;
@@ -71,6 +103,7 @@ int RunHeadless(const LaunchOptions& options) {
     Game game(recordingHost ? static_cast<Platform&>(*recordingHost) : source, GamePictures());
     if (options.language) game.screen.messageLanguage = *options.language;
     if (fuzzHost) fuzzHost->Watch(game.state);
+    if (reportingHost) reportingHost->Follow(game);
     try {
         GameThread(game);
     } catch (const GameStopped&) {
@@ -83,6 +116,16 @@ int RunHeadless(const LaunchOptions& options) {
     }
     if (!options.screenshotPath.empty() && !WritePng(game.screen.buffer, options.screenshotPath, &error)) {
         return Fail(1, error);
+    }
+    if (reportingHost) {
+        const RunReport report = reportingHost->Finish();
+        if (!options.reportPath.empty() && !WriteReport(report, options.reportPath, &error))
+            return Fail(1, error);
+        if (options.verify) {
+            const std::string block = RunVerdict(std::string("krast ") + KRAST_VERSION, report, notes, game);
+            StandardOutputAsBytes();  // the same bytes on every system
+            std::fwrite(block.data(), 1, block.size(), stdout);
+        }
     }
     if (fuzzHost) PrintFuzzReport(fuzzHost->Report(), options.fuzzSeed);
     return 0;

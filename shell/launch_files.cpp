@@ -16,9 +16,11 @@ std::optional<std::string> CheckLaunchFiles(const LaunchOptions& options) {
         files.emplace_back("--play", options.playPath);
     const std::pair<const char*, std::string> outputs[] = {{"--record", options.recordPath},
                                                            {"--dump-state", options.dumpStatePath},
-                                                           {"--screenshot", options.screenshotPath}};
+                                                           {"--screenshot", options.screenshotPath},
+                                                           {"--report", options.reportPath},
+                                                           {"--video", options.videoPath}};
     for (const auto& output : outputs) {
-        if (!output.second.empty()) files.push_back(output);
+        if (!output.second.empty() && output.second != kStandardInput) files.push_back(output);
     }
     for (size_t i = 0; i < files.size(); ++i) {
         for (size_t j = i + 1; j < files.size(); ++j) {
@@ -30,7 +32,8 @@ std::optional<std::string> CheckLaunchFiles(const LaunchOptions& options) {
     }
     for (const auto& output : outputs) {
         std::string error;
-        if (!output.second.empty() && !CheckOutputPath(output.second, &error)) return error;
+        if (output.second.empty() || output.second == kStandardInput) continue;
+        if (!CheckOutputPath(output.second, &error)) return error;
     }
     return std::nullopt;
 }

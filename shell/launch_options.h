@@ -23,6 +23,11 @@ struct LaunchOptions {
     uint32_t fuzzSeed = 1;                    // --fuzz-seed, with --fuzz-reads
     bool continueSession = false;             // --continue: replay the saved session, then play on
     std::optional<MessageLanguage> language;  // --language, for this run only
+    std::string reportPath;                   // --report, with --headless --play: "-" for text on stdout
+    bool verify = false;                      // --verify FILE: the demo's verdict on stdout
+    std::string videoPath;                    // --video, with --headless --play: a WebM of the replay
+    uint64_t videoFrom = 0;                   // --from: the video begins at this read
+    int videoScale = 4;                       // --video-scale: each pixel a square of this many
 };
 
 }  // namespace krast

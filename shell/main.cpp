@@ -98,6 +98,27 @@ int main(int argc, char** argv) {
             ->transform(kDecimal)
             ->check(CLI::Range(int64_t{0}, int64_t{1} << 48))
             ->needs(playOption);
+    auto* reportOption =
+        app.add_option("--report", options.reportPath,
+                       "With --headless --play: write each game's floors (JSON; text: *.txt, -)")
+            ->needs(playOption);
+    auto* videoOption =
+        app.add_option("--video", options.videoPath,
+                       "With --headless --play: write a video of the replay, with its sound (WebM)")
+            ->needs(playOption);
+    int64_t videoFrom = 0;
+    auto* fromOption = app.add_option("--from", videoFrom, "With --video: begin the video at key read N")
+                           ->transform(kDecimal)
+                           ->check(CLI::Range(int64_t{0}, int64_t{1} << 48))
+                           ->needs(videoOption);
+    auto* videoScaleOption = app.add_option("--video-scale", options.videoScale,
+                                            "With --video: each pixel a square of K (1 to 8; 4)")
+                                 ->transform(kDecimal)
+                                 ->check(CLI::Range(1, 8))
+                                 ->needs(videoOption);
+    std::string verifyPath;
+    auto* verifyOption = app.add_option(
+        "--verify", verifyPath, "Replay this demo and print its verdict: how it ended, a fingerprint");
     auto* continueOption = app.add_flag("--continue", options.continueSession,
                                         "Continue the last game played in the window where it was left")
                                ->disable_flag_override();
@@ -119,13 +140,18 @@ int main(int argc, char** argv) {
                                  {fuzzReadsOption, "N"},
                                  {fuzzSeedOption, "S"},
                                  {stopAtOption, "N"},
+                                 {reportOption, "OUT.json"},
+                                 {videoOption, "OUT.webm"},
+                                 {fromOption, "N"},
+                                 {videoScaleOption, "K"},
+                                 {verifyOption, "FILE.kdemo"},
                                  {languageOption, "en|ja"}}) {
         option->option_text(value);
     }
     for (auto* option : {recordOption, forceOption, playOption, demoOption, continueOption, languageOption})
         option->group(playing);
-    for (auto* option : {headlessOption, dumpOption, screenshotOption, fuzzReadsOption, fuzzSeedOption,
-                         stopAtOption, floorOption, rngOption})
+    for (auto* option : {verifyOption, headlessOption, dumpOption, screenshotOption, reportOption,
+                         fuzzReadsOption, fuzzSeedOption, stopAtOption, floorOption, rngOption})
         option->group(checking);
     app.set_help_flag("-h,--help", "Print this help and quit")->group(aboutProgram);
     app.set_version_flag("--version", std::string("krast ") + KRAST_VERSION, "Print the version and quit")
@@ -142,6 +168,16 @@ int main(int argc, char** argv) {
     screenshotOption->needs(headlessOption);
     fuzzReadsOption->needs(headlessOption);
     stopAtOption->needs(headlessOption);
+    reportOption->needs(headlessOption);
+    videoOption->needs(headlessOption);
+    // A video is the one output of its run.
+    for (auto* option : {recordOption, dumpOption, screenshotOption, reportOption})
+        videoOption->excludes(option);
+    // A verdict is the same wherever it is given: nothing else of the command line changes it.
+    for (auto* option :
+         {floorOption, rngOption, dumpOption, headlessOption, playOption, screenshotOption, recordOption,
+          fuzzReadsOption, stopAtOption, continueOption, demoOption, languageOption})
+        verifyOption->excludes(option);
     forceOption->needs(recordOption);
     // Only the window watches a demo named alone: --headless replays the one --play names.
     for (auto* option : {playOption, headlessOption, recordOption, continueOption, floorOption})
@@ -166,6 +202,11 @@ int main(int argc, char** argv) {
     if (demosToWatch.size() > 1)
         return UsageError("one demo at a time, not " + std::to_string(demosToWatch.size()));
     if (demoOption->count()) options.playPath = demosToWatch.front();
+    if (verifyOption->count()) {
+        if (verifyPath.empty()) return UsageError("--verify needs a file name, not \"\"");
+        options.playPath = verifyPath;
+        options.headless = options.verify = true;
+    }
     const bool headless = headlessOption->count() > 0;
     if (headless && !playOption->count() && !fuzzReadsOption->count()) {
         return UsageError("--headless needs --play FILE or --fuzz-reads N");
@@ -182,18 +223,22 @@ int main(int argc, char** argv) {
         {demoOption, options.playPath},
         {recordOption, options.recordPath},
         {dumpOption, options.dumpStatePath},
-        {screenshotOption, options.screenshotPath}};
+        {screenshotOption, options.screenshotPath},
+        {reportOption, options.reportPath},
+        {videoOption, options.videoPath}};
     for (const auto& [option, path] : files) {
         if (option->count() == 0) continue;
         if (path.empty() && option == demoOption) return UsageError("the demo to watch is named \"\"");
         if (path.empty()) return UsageError(option->get_name() + " needs a file name, not \"\"");
-        if (path == krast::kStandardInput && option != playOption && option != demoOption)
+        if (path == krast::kStandardInput && option != playOption && option != demoOption &&
+            option != reportOption)
             return UsageError(option->get_name() + ": \"-\" is not standard output here; name a file");
     }
     options.language = krast::LanguageNamed(language);
     if (auto refusal = krast::CheckLaunchFiles(options)) return Refuse(*refusal);
     if (fuzzReadsOption->count()) options.fuzzReads = static_cast<uint64_t>(fuzzReads);
     if (stopAtOption->count()) options.stopAt = static_cast<uint64_t>(stopAt);
+    options.videoFrom = static_cast<uint64_t>(videoFrom);
     options.fuzzSeed = static_cast<uint32_t>(fuzzSeed);
     options.rngState = static_cast<uint32_t>(rngState);
     if (floorOption->count()) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "test_support.h"
+
 namespace krast {
 namespace {
 
@@ -174,6 +176,38 @@ TEST_F(DemoFileOnDisk, WhatIsNotADemoIsRefusedWithoutWaitingOrReadingItWhole) {
         std::string error;
         EXPECT_FALSE(LoadDemo(c.path, &error)) << c.path;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// A demo may hold 64 MiB of text, the end of its last line not counted: one that large whose last line has
+// no end is read, and so is a copy of it, which ends that line; a byte more is refused.
+TEST_F(DemoFileOnDisk, TheLargestDemoIsReadWithOrWithoutTheEndOfItsLastLine) {
+    const std::string largest = test::LargestDemoText();
+    ASSERT_EQ(largest.size(), kMaxDemoBytes);
+    const uint64_t reads = (kMaxDemoBytes - kDemoHeader.size() - 1 + 1) / 4;  // "M 1\n" a read
+    struct Case {
+        const char* what;
+        const char* after;
+        bool read;
+    } cases[] = {
+        {"no end to its last line", "", true},
+        {"its last line ended", "\n", true},
+        {"its last line ended twice", "\n\n", false},
+        {"a byte more in its last line", "0", false},
+        {"a byte more in a last line that ends", "0\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("largest.kdemo", largest + c.after);
+        std::string error;
+        const auto demo = LoadDemo(path, &error);
+        if (c.read) {
+            ASSERT_TRUE(demo) << error;
+            EXPECT_EQ(DemoReads(*demo), reads);
+        } else {
+            EXPECT_FALSE(demo);
+            EXPECT_EQ(error, path + ": too large for a demo (over 64 MiB)");
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -151,8 +152,9 @@ TEST_F(DemoRecorderTest, RecordsAWholeGameThatReplaysTheSame) {
     EXPECT_EQ(test::DemoRun(std::move(*recorded)).Dump(), test::DemoRun(std::move(*demo)).Dump());
 }
 
-// A recording never grows past what a demo file may hold, so it can always be read back: at its limit it
-// keeps what it has (to the last read that fits, in a run that grows or a new line) and says it is full.
+// A recording never grows past what a demo may hold (the end of its last line not counted), so it can
+// always be read back: at its limit it keeps what it has (to the last read that fits, in a run that
+// grows or a new line) and says it is full.
 TEST_F(DemoRecorderTest, NeverWritesMoreThanItsLimitAndSaysWhenFull) {
     struct Case {
         const char* what;
@@ -161,10 +163,10 @@ TEST_F(DemoRecorderTest, NeverWritesMoreThanItsLimitAndSaysWhenFull) {
         const char* text;                                 // what is kept, the one read more included
         bool full;
     } cases[] = {
-        {"just fits", 22, {{4, 10}, {0, 1}}, "KRAST-DEMO 1\n4 10\n0 2\n", false},
-        {"a new line that does not fit", 21, {{4, 10}, {0, 1}}, "KRAST-DEMO 1\n4 10\n", true},
-        {"a run whose count gains a digit", 17, {{4, 10}}, "KRAST-DEMO 1\n4 9\n", true},
-        {"nothing fits", 13, {{255, 1}}, "KRAST-DEMO 1\n", true},
+        {"just fits", 21, {{4, 10}, {0, 1}}, "KRAST-DEMO 1\n4 10\n0 2\n", false},
+        {"a new line that does not fit", 20, {{4, 10}, {0, 1}}, "KRAST-DEMO 1\n4 10\n", true},
+        {"a run whose count gains a digit", 16, {{4, 10}}, "KRAST-DEMO 1\n4 9\n", true},
+        {"nothing fits", 12, {{255, 1}}, "KRAST-DEMO 1\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,7 +179,7 @@ TEST_F(DemoRecorderTest, NeverWritesMoreThanItsLimitAndSaysWhenFull) {
         recorder->Record(c.reads.back().first);  // one more of the last: it fits only if nothing was cut
         EXPECT_EQ(recorder->Full(), c.full);
         ASSERT_TRUE(recorder->Finish(&error)) << error;
-        EXPECT_LE(OnDisk().size(), c.maxBytes);
+        EXPECT_LE(OnDisk().size(), c.maxBytes + 1);  // the end of its last line not counted
         EXPECT_EQ(OnDisk(), c.text);
     }
 }
@@ -202,8 +204,8 @@ TEST_F(DemoRecorderTest, AGameItStartsWithIsWrittenAsItsReadsWouldBe) {
         {"its last line full", Demo{{{1, kLine}, {1, 2}}}, {1, 1}},
         {"nothing played", Demo{}, {7, 7}},
         {"many lines", many, {0, 1}},
-        {"past the limit", Demo{{{4, 10}, {0, 1}, {8, 3}}}, {8, 8}, 21},
-        {"the limit reached by the reads after it", Demo{{{4, 10}}}, {0, 0, 16}, 22},
+        {"past the limit", Demo{{{4, 10}, {0, 1}, {8, 3}}}, {8, 8}, 20},
+        {"the limit reached by the reads after it", Demo{{{4, 10}}}, {0, 0, 16}, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,6 +269,47 @@ TEST_F(DemoRecorderTest, ASessionJustUnderTheLargestDemoIsReadBack) {
     const auto loaded = LoadDemo(path_, &error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_GE(loaded->runs.size(), longSession.runs.size());
+}
+
+// A demo as large as a demo may be is copied whole, though the copy ends the last line the demo left without
+// an end: recorded read by read (--record), as the game a recording starts with (a continued session), or
+// given at once.
+TEST_F(DemoRecorderTest, TheLargestDemoIsCopiedWhole) {
+    std::string error;
+    const std::string source = (dir_ / "largest.kdemo").string();
+    std::ofstream(source, std::ios::binary) << test::LargestDemoText();
+    const auto demo = LoadDemo(source, &error);
+    ASSERT_TRUE(demo) << error;
+    std::filesystem::remove(source);
+    const auto played = std::make_shared<const Demo>(*demo);
+    struct Case {
+        const char* what;
+        std::function<void(DemoRecorder&)> copy;
+    } cases[] = {
+        {"read by read",
+         [&](DemoRecorder& recorder) {
+             DemoCursor cursor;
+             while (auto mask = cursor.Next(*demo)) recorder.Record(*mask);
+         }},
+        {"the game it starts with", [&](DemoRecorder& recorder) { recorder.StartWith(played); }},
+        {"the reads at once", [&](DemoRecorder& recorder) { recorder.RecordRuns(*demo); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path_);
+        auto recorder = DemoRecorder::Create(path_, false, &error, 1h);
+        ASSERT_TRUE(recorder) << error;
+        c.copy(*recorder);
+        EXPECT_FALSE(recorder->Full());
+        ASSERT_TRUE(recorder->Finish(&error)) << error;
+        recorder.reset();
+        EXPECT_EQ(std::filesystem::file_size(path_), kMaxDemoBytes + 1);
+        const auto copy = LoadDemo(path_, &error);
+        ASSERT_TRUE(copy) << error;
+        EXPECT_EQ(DemoReads(*copy), DemoReads(*demo));
+        ASSERT_EQ(copy->runs.size(), demo->runs.size());
+        EXPECT_EQ(copy->runs.back().mask, demo->runs.back().mask);
+    }
 }
 
 }  // namespace

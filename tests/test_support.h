@@ -30,6 +30,17 @@ inline std::string FixturePath(const std::string& name) {
     return std::string(KRAST_FIXTURES_DIR) + "/" + name;
 }
 
+// A demo's text as large as a demo may be (kMaxDemoBytes), its last line without an end: one read a line,
+// each line's mask unlike the one before, so a recording of its reads writes every line again.
+inline std::string LargestDemoText() {
+    std::string text = std::string(kDemoHeader) + "\n";
+    text.reserve(kMaxDemoBytes + 1);
+    int line = 0;
+    for (; text.size() + 4 <= kMaxDemoBytes; ++line) text += line % 2 ? "2 1\n" : "1 1\n";
+    text += line % 2 ? "2 1" : "1 1";  // the 3 bytes left, as the header leaves them
+    return text;
+}
+
 // Runs `write` in a child process whose files may not grow past `limitBytes`: a disk that fills up in
 // the middle of a write, without root. Returns the child's exit status (0 when `write` returned true).
 inline int RunWithFileSizeLimit(rlim_t limitBytes, const std::function<bool()>& write) {

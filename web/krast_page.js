@@ -177,6 +177,8 @@
     framesShown: () => page.screen.framesShown,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),
+    // The audio device: 'running', 'asleep' (let go after a silence), 'suspended' or 'none'.
+    audioDevice: () => page.sound.deviceState(),
     soundsFetched: () => page.sound.fetched.slice(),
     pictureScale: () => page.layout.scale,
     tickCount: () => page.tickCount,
@@ -197,6 +199,8 @@
     },
     // Share's link to the demo watched, or to the game played so far: resolves to {link} or {error}.
     shareDemo: () => page.shareDemo(),
+    // Check this run on the demo watched, or on the game played so far: resolves to {verdict} or {error}.
+    checkRun: () => page.checkRun(),
     phase: () => page.phase,
     // The state dump at the moment the last continued session handed the keys over, or null.
     handOverState: () => page.handOverState,

@@ -73,8 +73,38 @@
       return {link};
     }
 
-    showShareBox(text, {link = null, save = false} = {}) {
+    // Check this run: the verdict on the demo watched, or on the player's own game so far, replayed to its end
+    // out of sight, the same block `krast --verify` prints for the same demo; Each floor shows its report.
+    async checkRun() {
+      if (!this.module) return {error: 'the game has not loaded yet'};
+      const watched = this.phase === 'watching' && this.demo;
+      if (!watched) await this.catchUp();
+      const bytes = watched ? this.demo.bytes : new TextEncoder().encode(this.recordedDemo());
+      if (bytes.length === 0) return {error: 'there is nothing to check yet'};
+      const verdict = this.verdictOf(bytes, false);
+      const what = watched ? 'this demo' : 'your game so far';
+      if (verdict.startsWith('error: ')) {
+        this.showShareBox(`${what[0].toUpperCase()}${what.slice(1)} cannot be checked: ${verdict.slice(7)}`);
+        return {error: verdict.slice(7)};
+      }
+      this.checkedBytes = bytes;
+      this.showShareBox(`The verdict on ${what}, as krast --verify gives it on any system:`, {verdict});
+      return {verdict};
+    }
+
+    verdictOf(bytes, asReport) {
+      const address = this.module._malloc(Math.max(bytes.length, 1));
+      this.module.HEAPU8.set(bytes, address);
+      const text = this.module.UTF8ToString(this.module._krast_verdict(address, bytes.length, asReport ? 1 : 0));
+      this.module._free(address);
+      return text;
+    }
+
+    showShareBox(text, {link = null, save = false, verdict = null} = {}) {
       $('share-text').textContent = text;
+      $('share-verdict').hidden = verdict === null;
+      $('share-verdict').textContent = verdict || '';
+      $('share-report').hidden = verdict === null;
       $('share-link').hidden = !link;
       $('share-link').value = link || '';
       $('share-save').hidden = !save;
@@ -92,6 +122,11 @@
 
     listenToShare() {
       $('share-demo').addEventListener('click', () => this.shareDemo());
+      $('check-run').addEventListener('click', () => this.checkRun());
+      $('share-report').addEventListener('click', () => {
+        if (this.checkedBytes) $('share-verdict').textContent = this.verdictOf(this.checkedBytes, true);
+        $('share-report').hidden = true;
+      });
       $('share-close').addEventListener('click', () => this.hideShareBox());
       $('share-save').addEventListener('click', () => {
         this.saveDemo(this.phase === 'watching' && this.demo ? new TextDecoder().decode(this.demo.bytes) : null);

@@ -7,6 +7,9 @@
   const SOUND_MODE_LOOP = 2;  // matches SoundMode: Background 0, ToEnd 1, Loop 2
   // The ending's tune is most of the sounds' bytes and is heard only by the few who reach the ending.
   const LOADED_WHEN_PLAYED = /TEND\.WAV$/i;
+  // After this long with nothing to play the audio device is let go, as the desktop window does: a
+  // running audio context costs the browser's audio process a little all the time.
+  const SLEEP_AFTER_SILENCE_MS = 3000;
 
   // The build puts an Ogg Opus copy beside each WAV; a browser that cannot decode it gets the WAV.
   function compressedName(fileName) {
@@ -22,6 +25,8 @@
       this.started = false;     // fetching allowed (the title is up)
       this.unlocked = false;    // a key or click has allowed audio
       this.pausedByPage = false;
+      this.asleep = false;      // suspended for silence (not for the page): woken by the next sound
+      this.sleepTimer = null;
       this.on = true;
       this.volume = 1;          // of the output, never of the game: 0.25 to 1
       this.gain = null;
@@ -67,7 +72,9 @@
     unlock() {
       this.unlocked = true;
       const context = this.audioContext();
-      if (context && context.state === 'suspended' && !this.pausedByPage) context.resume().catch(() => {});
+      if (!context || this.pausedByPage || this.asleep) return;
+      if (context.state === 'suspended') context.resume().catch(() => {});
+      if (!this.playing) this.sleepSoon();
     }
 
     // Holds or lets go every sound (a paused demo).
@@ -75,8 +82,40 @@
       this.pausedByPage = paused;
       const context = this.context;
       if (!context) return;
-      if (paused) context.suspend().catch(() => {});
-      else if (this.unlocked) context.resume().catch(() => {});
+      if (paused) {
+        context.suspend().catch(() => {});
+      } else if (this.unlocked && !this.asleep) {
+        context.resume().catch(() => {});
+        this.sleepSoon();
+      }
+    }
+
+    // Silence from now on lets the device go after a while; a sound started meanwhile keeps it.
+    sleepSoon() {
+      clearTimeout(this.sleepTimer);
+      this.sleepTimer = setTimeout(() => {
+        this.sleepTimer = null;
+        const context = this.context;
+        if (this.playing || this.wanted || this.pausedByPage || !context || context.state !== 'running') return;
+        this.asleep = true;
+        context.suspend().catch(() => {});
+      }, SLEEP_AFTER_SILENCE_MS);
+    }
+
+    // The device again, for a sound about to start: the sound is scheduled at once and is heard as soon
+    // as the device runs (a few milliseconds).
+    wakeUp() {
+      clearTimeout(this.sleepTimer);
+      this.sleepTimer = null;
+      if (!this.asleep) return;
+      this.asleep = false;
+      this.context.resume().catch(() => {});
+    }
+
+    // What the tests look at: 'running', 'suspended' (for silence: 'asleep'), or 'none'.
+    deviceState() {
+      if (!this.context) return 'none';
+      return this.asleep ? 'asleep' : this.context.state;
     }
 
     // Made early and left suspended until a key or click, so sounds are decoded before they are needed.
@@ -151,7 +190,8 @@
         return false;
       }
       const context = this.context;
-      if (!context || context.state !== 'running') return false;
+      if (context && this.asleep && this.unlocked && !this.pausedByPage) this.wakeUp();
+      else if (!context || context.state !== 'running') return false;
       this.stop();
       const source = context.createBufferSource();
       source.buffer = entry.buffer;
@@ -175,6 +215,7 @@
 
     ended(source) {
       if (this.playing === source) this.playing = null;
+      if (!this.playing) this.sleepSoon();
       const waiting = this.endWaiters.filter((w) => w.source === source);
       this.endWaiters = this.endWaiters.filter((w) => w.source !== source);
       waiting.forEach((w) => w.resolve());

@@ -26,6 +26,7 @@
       $('continue').disabled = !this.module || !this.session.has();
       $('save-demo').disabled = !(this.module && (this.run || this.phase === 'stopped'));
       $('share-demo').disabled = $('save-demo').disabled;
+      $('check-run').disabled = $('save-demo').disabled;
       $('watch-demo').disabled = !this.module;
       $('rewind').disabled = !(this.module && this.run && this.phase === 'playing');
       this.showTimeline();

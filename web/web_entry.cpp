@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "demo/run_report.h"
+#include "demo/run_verdict.h"
 #include "demo/theatre.h"
 #include "game/game.h"
 #include "game/game_calls.h"
@@ -45,6 +47,26 @@ struct OutOfSight : krast::Platform {
     void StopSound() override {}
 };
 
+// A demo replayed out of sight to its end, looked at as a report does.
+struct LookedAt {
+    explicit LookedAt(std::shared_ptr<const krast::Demo> demo)
+        : replay(host, krast::DemoPlan{std::move(demo), UINT64_MAX, krast::AfterDemo::EndGame}),
+          reporting(replay),
+          game(reporting, krast::GamePictures()) {
+        reporting.Follow(game);
+        try {
+            krast::GameThread(game);
+        } catch (const krast::GameStopped&) {
+        }
+        report = reporting.Finish();
+    }
+    OutOfSight host;
+    krast::ReplayHost replay;
+    krast::ReportingHost reporting;
+    krast::Game game;
+    krast::RunReport report;
+};
+
 // How many reads of the first demo watched the warm-up replays.
 constexpr uint64_t kWarmUpReads = 20000;
 bool warmedUp = false;
@@ -80,6 +102,19 @@ EMSCRIPTEN_KEEPALIVE void krast_warm_up_replay() {
         krast::GameThread(game);
     } catch (const krast::GameStopped&) {
     }
+}
+
+// The verdict on demo text, the same block `krast --verify` prints, or "error: " and the reason when it is
+// not a demo. `asReport` 1: the report of its games and floors as text instead (`--report -`).
+EMSCRIPTEN_KEEPALIVE const char* krast_verdict(const char* bytes, int length, int asReport) {
+    std::string error;
+    auto demo = krast::ParseDemo(std::string_view(bytes, static_cast<size_t>(length)), &error);
+    if (!demo) return Returned("error: " + error);
+    const std::vector<std::string> notes = demo->notes;
+    const LookedAt looked(std::make_shared<const krast::Demo>(std::move(*demo)));
+    if (asReport) return Returned(krast::ReportText(looked.report));
+    return Returned(
+        krast::RunVerdict(std::string("krast ") + KRAST_VERSION, looked.report, notes, looked.game));
 }
 
 // How many key reads the demo loaded last holds (0 when none is waiting for krast_run).

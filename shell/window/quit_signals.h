@@ -18,4 +18,9 @@ bool QuitSignalCaught();
 // once; cleared before what it wakes goes away.
 void SetQuitSignalWaker(std::function<void()> wake);
 
+// For each system's catcher (quit_signals_*.cpp): a quit signal came (safe in a signal handler), and,
+// on a thread that may lock (never in a handler), the waker is called.
+void NoteQuitSignal();
+void CallQuitSignalWaker();
+
 }  // namespace krast

@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <mutex>
@@ -14,18 +13,13 @@ namespace krast {
 
 namespace {
 
-std::atomic<bool> caught{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
 // A handler may do next to nothing: it writes a byte to a pipe, and a thread of its own, asleep on the
 // other end at no cost, calls the waker.
 int pipeEnds[2] = {-1, -1};
-std::mutex wakerMutex;
-std::function<void()> waker;  // under wakerMutex
 
 void OnQuitSignal(int) {
     const int savedErrno = errno;
-    caught.store(true);
+    NoteQuitSignal();
     const char byte = 1;
     if (pipeEnds[1] >= 0) [[maybe_unused]]
         const ssize_t written = write(pipeEnds[1], &byte, 1);
@@ -38,8 +32,7 @@ void CallWakerOnEachByte() {
         const ssize_t got = read(pipeEnds[0], &byte, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return;
-        std::lock_guard lock(wakerMutex);
-        if (waker) waker();
+        CallQuitSignalWaker();
     }
 }
 
@@ -60,15 +53,6 @@ void CatchQuitSignals() {
     sigaction(SIGQUIT, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-}
-
-bool QuitSignalCaught() {
-    return caught.load();
-}
-
-void SetQuitSignalWaker(std::function<void()> wake) {
-    std::lock_guard lock(wakerMutex);
-    waker = std::move(wake);
 }
 
 }  // namespace krast

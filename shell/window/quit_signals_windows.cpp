@@ -2,28 +2,18 @@
 // game as any other quit does (a program attached to a console gets its events; by default they kill it).
 #include <windows.h>
 
-#include <atomic>
-#include <mutex>
-
 #include "shell/window/quit_signals.h"
 
 namespace krast {
 
 namespace {
 
-std::atomic<bool> caught{false};
-std::mutex wakerMutex;
-std::function<void()> waker;  // under wakerMutex
-
 // Called on a thread of its own. A closing console ends the program when this returns: the wait gives
 // the window's loop the time to quit and write the recording first (the program's end cuts it short).
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-    caught.store(true);
-    {
-        std::lock_guard lock(wakerMutex);
-        if (waker) waker();
-    }
+    NoteQuitSignal();
+    CallQuitSignalWaker();
     if (event == CTRL_CLOSE_EVENT) Sleep(4000);
     return TRUE;
 }
@@ -32,15 +22,6 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 void CatchQuitSignals() {
     SetConsoleCtrlHandler(&OnConsoleEvent, TRUE);
-}
-
-bool QuitSignalCaught() {
-    return caught.load();
-}
-
-void SetQuitSignalWaker(std::function<void()> wake) {
-    std::lock_guard lock(wakerMutex);
-    waker = std::move(wake);
 }
 
 }  // namespace krast

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/window/files/data_files.h"
+#include "shell/data_files.h"
 #include "shell/window/overlay/title_notes.h"
 #include "shell/window/quit_signals.h"
 #include "shell/window/x11_errors.h"

@@ -44,16 +44,20 @@ TEST(CliRecording, CopyingADemoGivesTheMinimalDemoAndTheSameState) {
 TEST(CliRecording, AFuzzRunReplaysFromItsRecording) {
     ScratchDir dir;
     auto result = RunKrast({"--headless", "--fuzz-reads", "30000", "--fuzz-seed", "11", "--record",
-                            "fuzz.kdemo", "--dump-state", "fuzz.json"},
+                            "fuzz.kdemo", "--dump-state", "fuzz.json", "--screenshot", "fuzz.png"},
                            dir);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("reads 30000\n"), std::string::npos) << result.out;
     const auto fuzzDump = ParseJsonFile(dir / "fuzz.json");
     EXPECT_EQ(fuzzDump["keyReads"], 30000);
 
-    result = RunKrast({"--headless", "--play", "fuzz.kdemo", "--dump-state", "replay.json"}, dir);
+    result = RunKrast(
+        {"--headless", "--play", "fuzz.kdemo", "--dump-state", "replay.json", "--screenshot", "replay.png"},
+        dir);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ParseJsonFile(dir / "replay.json"), fuzzDump);
+    // The fuzz run draws only what its last picture needs, and that picture is the replay's.
+    EXPECT_EQ(ReadFile(dir / "fuzz.png"), ReadFile(dir / "replay.png"));
 }
 
 TEST(CliRecording, AKilledRecordingIsAValidMinimalDemo) {

@@ -88,7 +88,7 @@ TEST_F(SessionRecordingTest, ASessionAtItsLimitKeepsWhatItHoldsAndSaysSoOnce) {
     ASSERT_TRUE(session.Finish(&error)) << error;
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_NE(reports_[0].find("cannot be continued later"), std::string::npos) << reports_[0];
-    EXPECT_LE(fs::file_size(path_), 40u);
+    EXPECT_LE(fs::file_size(path_), 41u);  // the end of its last line not counted
     EXPECT_TRUE(LoadDemo(path_.string(), &error)) << error;
 }
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The Windows program under Wine replays every fixture demo, and a long game-like run recorded by
+# The Windows program under Wine replays every fixture demo (and gives the same verdict on each), and a long game-like run recorded by
 # the Linux program, to the byte-identical state dump and picture of the Linux program; its own
 # game-like input, its floors and its recordings are the same too.
 # Usage: headless_replays_test.sh FIXTURES
@@ -24,6 +24,11 @@ replay_both() {
 for demo in *.kdemo; do
   replay_both "$demo"
   echo "$demo: identical dumps and pictures"
+  # The verdict anyone can check: the same bytes on both systems.
+  "$linux_krast" --verify "$demo" > "${demo%.kdemo}.linux.verdict" || fail "$demo: the Linux verdict fails"
+  "$wine" "$krast_exe" --verify "$demo" > "${demo%.kdemo}.windows.verdict" 2> "${demo%.kdemo}.verdict.err" ||
+    fail "$demo: krast.exe --verify fails with status $?"
+  cmp -s "${demo%.kdemo}.linux.verdict" "${demo%.kdemo}.windows.verdict" || fail "$demo: the verdicts differ"
 done
 
 # 200,000 reads of game-like input recorded on Linux.

@@ -1,5 +1,5 @@
 // Where the program's data files (the SOUND folder) are found, installed or not.
-#include "shell/window/files/data_files.h"
+#include "shell/data_files.h"
 
 #include <system_error>
 
