@@ -53,8 +53,31 @@ WatchState Theatre::State() const {
     return timeline_.Paused() ? WatchState::Paused : WatchState::Playing;
 }
 
-// Each command in each state: which are carried out and how.
 bool Theatre::Command(TimelineCommand command) {
+    if (State() == WatchState::None) {
+        std::lock_guard lock(expectedMutex_);
+        if (expected_) {
+            keptForIt_.push_back(command);
+            return true;
+        }
+        if (State() == WatchState::None) return false;  // else it began meanwhile
+    }
+    return Carry(command);
+}
+
+void Theatre::Expect() {
+    std::lock_guard lock(expectedMutex_);
+    expected_ = true;
+}
+
+void Theatre::Unexpect() {
+    std::lock_guard lock(expectedMutex_);
+    expected_ = false;
+    keptForIt_.clear();
+}
+
+// Each command in each state: which are carried out and how.
+bool Theatre::Carry(TimelineCommand command) {
     const WatchState state = State();
     if (state == WatchState::None) return false;
     const bool paused = state != WatchState::Playing;
@@ -113,6 +136,13 @@ DemoPlan Theatre::Watch(std::shared_ptr<const Demo> demo, uint64_t from, bool pa
     timeline_.Start(reads, from, paused);
     nextShown_ = {};
     framesSkipped_ = 0;
+    std::vector<TimelineCommand> kept;
+    {
+        std::lock_guard lock(expectedMutex_);
+        expected_ = false;
+        kept.swap(keptForIt_);
+    }
+    for (const TimelineCommand command : kept) Carry(command);
     return DemoPlan{demo_, from, AfterDemo::HandOver};
 }
 

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "demo/demo_file.h"
 #include "demo/demo_timeline.h"
@@ -81,8 +83,13 @@ class Theatre {
     DemoTimeline& Timeline() { return timeline_; }
     const DemoTimeline& Timeline() const { return timeline_; }
     // Carries out `command` as the state allows (the table in theatre.cpp). False when it is not one now:
-    // nothing is watched, or the state has no use for it.
+    // nothing is watched (nor expected), or the state has no use for it.
     bool Command(TimelineCommand command);
+    // A watch is asked for and begins at the game's next call, which may come late (a sound the game waits
+    // for): the commands given until then are kept and carried out as it begins (Watch).
+    void Expect();
+    // The watch expected is not coming (the request was dropped): the commands kept are dropped.
+    void Unexpect();
 
     // Where a rewind of a game of `reads` reads starts: a jump back, paused.
     static uint64_t RewindStart(uint64_t reads);
@@ -134,6 +141,10 @@ class Theatre {
     bool decided_ = false;  // whether the coming frame is shown is decided (due_)
     bool due_ = false;
     bool fastForward_ = false;
+    bool Carry(TimelineCommand command);
+    std::mutex expectedMutex_;
+    bool expected_ = false;                   // under expectedMutex_
+    std::vector<TimelineCommand> keptForIt_;  // under expectedMutex_
 };
 
 }  // namespace krast

@@ -125,6 +125,25 @@ TEST(TheatreTest, KeysAreNamedAsTheKeySettingsNameThemAndEnterIsTheGames) {
     }
 }
 
+TEST(TheatreTest, CommandsBeforeAnExpectedWatchBeginsAreKeptForIt) {
+    Theatre theatre;
+    EXPECT_FALSE(theatre.Command(TimelineCommand::TakeOver)) << "nothing watched or expected";
+    theatre.Expect();
+    EXPECT_TRUE(theatre.Command(TimelineCommand::Faster));
+    EXPECT_TRUE(theatre.Command(TimelineCommand::TakeOver));
+    theatre.Watch(DemoOf(100), 50, true);
+    EXPECT_EQ(theatre.Timeline().Speed(), ReplaySpeed::Twice);
+    EXPECT_TRUE(theatre.Timeline().TakeTakeOver());
+    theatre.Stop();
+    EXPECT_FALSE(theatre.Command(TimelineCommand::TakeOver)) << "kept once";
+
+    theatre.Expect();
+    EXPECT_TRUE(theatre.Command(TimelineCommand::TakeOver));
+    theatre.Unexpect();  // the watch did not come
+    theatre.Watch(DemoOf(100), 50, true);
+    EXPECT_FALSE(theatre.Timeline().TakeTakeOver());
+}
+
 TEST(TheatreTest, ARewindStartsAJumpBackAndNeverBeforeTheStart) {
     const std::pair<uint64_t, uint64_t> cases[] = {{0, 0}, {1, 0}, {91, 0}, {92, 1}, {3000, 2909}};
     for (const auto& [reads, start] : cases) EXPECT_EQ(Theatre::RewindStart(reads), start) << reads;

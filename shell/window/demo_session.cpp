@@ -200,8 +200,11 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         if (!restarting_ && request_.load(std::memory_order_relaxed) != kNoRequest) {
             // Before the game's first read there is nothing to rewind: that request is dropped.
             int rewind = kRewindRequested;
-            if (host_->Reads() > 0 || !request_.compare_exchange_strong(rewind, kNoRequest))
+            if (host_->Reads() > 0 || !request_.compare_exchange_strong(rewind, kNoRequest)) {
                 restarting_ = true;
+            } else {
+                theatre_.Unexpect();
+            }
         }
         if (restarting_) throw GameStopped{};
         if (controls.language) game_->screen.messageLanguage = controls.language();
@@ -330,6 +333,7 @@ WatchResult DemoSession::RequestWatch(const std::filesystem::path& path, std::st
                                  false,
                                  path};
     }
+    theatre_.Expect();
     request_ = kWatchRequested;
     return WatchResult::Watching;
 }
@@ -337,6 +341,7 @@ WatchResult DemoSession::RequestWatch(const std::filesystem::path& path, std::st
 WatchResult DemoSession::RequestRewind() {
     if (!options_.recordPath.empty()) return WatchResult::NotWhileRecording;
     if (replay_.load() == kReplaying || !reachedGame_.load()) return WatchResult::NothingToRewind;
+    theatre_.Expect();  // the timeline's keys from now on are the rewound game's
     int none = kNoRequest;
     request_.compare_exchange_strong(none, kRewindRequested);
     return WatchResult::Watching;

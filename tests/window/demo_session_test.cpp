@@ -438,6 +438,56 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
     }
 }
 
+// Taken over, played, rewound (F6) and taken over again: the first demo recorded on ends at the rewind,
+// complete, with the reads the rewind undid (it replays to the game as it was then); the second begins
+// with the rewound game's reads up to its take-over and holds the line played after it, as the session.
+TEST_F(DemoSessionTest, ADemoTakenOverEndsAtARewindAndTheRewoundGameTakenOverRecordsANewOne) {
+    const Demo guided = Fixture("guided-6");
+    const fs::path watched = folder_ / "watched.kdemo";
+    fs::copy_file(test::FixturePath("demos/guided-6.kdemo"), watched);
+    LaunchOptions options;
+    options.playPath = watched.string();
+    options.dumpStatePath = (folder_ / "quit.json").string();
+    ScriptedWindow window;
+    int stage = 0;  // 0 watching, 1 playing after the first take-over, 2 rewound, 3 playing again
+    uint64_t played = 0, secondAt = 0;
+    window.keyboard = [&](uint64_t) {
+        return static_cast<uint8_t>((stage == 1 || stage == 3) && played % 7 == 3 ? 8 : 0);  // steps down
+    };
+    window.onRead = [&](uint64_t) {
+        DemoTimeline& timeline = session_->Watching().Timeline();
+        if (stage == 0 && timeline.Position() == 3000) {
+            timeline.TakeOver();
+            stage = 1;
+        } else if (stage == 1 && !timeline.Active() && ++played == 200) {
+            EXPECT_EQ(session_->RequestRewind(), WatchResult::Watching);
+            stage = 2;
+        } else if (stage == 2 && timeline.Active()) {
+            secondAt = timeline.Position();
+            timeline.TakeOver();
+            stage = 3;
+            played = 0;
+        } else if (stage == 3 && !timeline.Active()) {
+            ++played;
+        }
+    };
+    window.quitWhen = [&] { return window.reading && stage == 3 && played >= 100; };
+    EXPECT_EQ(Play(options, window), 0);
+
+    std::string error;
+    const std::optional<Demo> first = LoadDemo((folder_ / "watched-from-3001.kdemo").string(), &error);
+    ASSERT_TRUE(first) << error;
+    ASSERT_GT(secondAt, 0u);
+    EXPECT_GT(DemoReads(*first), secondAt) << "the reads the rewind undid stay in the first";
+    EXPECT_EQ(FormatDemo(DemoPrefix(*first, 3001)), FormatDemo(Normalised(DemoPrefix(guided, 3001))));
+    const fs::path secondPath = folder_ / ("watched-from-" + std::to_string(secondAt) + ".kdemo");
+    const std::optional<Demo> second = LoadDemo(secondPath.string(), &error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(FormatDemo(DemoPrefix(*second, secondAt)), FormatDemo(DemoPrefix(*first, secondAt)));
+    EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)), test::DemoRun(*second).Dump());
+    EXPECT_EQ(SessionText(), test::ReadFile(secondPath.string())) << "the session is the same game";
+}
+
 // Rewind in one's own game: it is watched from a few seconds back, paused; taken over there, the session
 // holds the game up to that read and the new play after it, and nothing of the play that was undone.
 TEST_F(DemoSessionTest, RewindingAndTakingOverIsUndo) {
@@ -482,6 +532,41 @@ TEST_F(DemoSessionTest, RewindingAndTakingOverIsUndo) {
     EXPECT_EQ(FormatDemo(kept), FormatDemo(Normalised(DemoPrefix(guided, takenAt))));
     EXPECT_FALSE(AllReadsAre(newPlay, 0));
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)), test::DemoRun(*session).Dump());
+}
+
+// A timeline key given while the rewind waits to begin (the game finishing a sound it waits for) is kept:
+// T taken then takes over at the rewound game's first read.
+TEST_F(DemoSessionTest, TimelineKeysGivenBeforeTheRewoundGameBeginsAreKept) {
+    const Demo guided = Fixture("guided-6");
+    std::vector<uint8_t> masks;
+    for (const DemoRun& run : guided.runs) masks.insert(masks.end(), run.count, run.mask);
+    constexpr uint64_t kRewindAt = 3000;
+    ScriptedWindow window;
+    bool asked = false;
+    uint64_t liveAfter = 0;
+    window.keyboard = [&](uint64_t read) {
+        return read < kRewindAt ? masks[read] : static_cast<uint8_t>(liveAfter == 5 ? 1 : 0);
+    };
+    window.onRead = [&](uint64_t read) {
+        if (read == kRewindAt) {
+            EXPECT_EQ(session_->RequestRewind(), WatchResult::Watching);
+            EXPECT_TRUE(session_->Watching().Command(TimelineCommand::TakeOver)) << "kept for the rewind";
+            asked = true;
+        } else if (asked && !session_->Watching().Timeline().Active()) {
+            ++liveAfter;
+        }
+    };
+    // A T lost leaves the rewound game paused: the waits there end the test too.
+    window.quitWhen = [&] { return window.reading && (liveAfter >= 20 || window.liveReads > 100000); };
+    EXPECT_EQ(Play(LaunchOptions{}, window), 0);
+    EXPECT_GE(liveAfter, 20u) << "not taken over";
+    std::string error;
+    const std::optional<Demo> session = LoadDemo(SessionPath().string(), &error);
+    ASSERT_TRUE(session) << error;
+    const uint64_t takenAt = Theatre::RewindStart(kRewindAt + 1);
+    const auto [kept, newPlay] = SplitAt(*session, takenAt);
+    EXPECT_EQ(FormatDemo(kept), FormatDemo(Normalised(DemoPrefix(guided, takenAt))));
+    EXPECT_FALSE(AllReadsAre(newPlay, 0));
 }
 
 // Rewind before the game has read a key: nothing to rewind; the game plays on as if it was not asked.

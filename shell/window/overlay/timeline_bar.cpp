@@ -67,7 +67,7 @@ std::string TimelineText(uint64_t position, uint64_t length, bool paused, Replay
 }
 
 bool TimelineBar::Press(TimelineCommand command, Clock::time_point now) {
-    if (!Watching() || !theatre_->Command(command)) return false;
+    if (!theatre_ || !theatre_->Command(command)) return false;  // also kept for a watch about to begin
     shownUntil_ = now + kShownAfterUse;
     return true;
 }
