@@ -70,7 +70,8 @@ uint8_t ReplayHost::Hand(uint8_t mask, KeySource source) {
 void ReplayHost::LeaveReplay() {
     const bool demoLeft = demoUsed_ < demoReads_;
     if (!demoLeft && afterEnd_ == AfterDemo::EndGame) throw GameStopped{};
-    part_ = demoLeft ? Part::Watch : Part::Live;
+    // A demo watched at its own pace decides at its end (it may wait there); else the host's keys take over.
+    part_ = demoLeft || hooks_.paceWatchedRead ? Part::Watch : Part::Live;
     if (repeatingSlot_) UnlessStopping([&] { live_.PlaySound(*repeatingSlot_, SoundMode::Loop); });
     UnlessStopping([&] {
         if (hooks_.showReplayEnd) {

@@ -129,7 +129,7 @@ uint64_t Theatre::RewindStart(uint64_t reads) {
 
 DemoPlan Theatre::Watch(std::shared_ptr<const Demo> demo, uint64_t from, bool paused) {
     const uint64_t reads = DemoReads(*demo);
-    from = reads == 0 ? 0 : std::min(from, reads - 1);
+    from = std::min(from, reads);  // at its end: waits there
     demo_ = std::move(demo);
     seekBack_.reset();
     timeline_.End();

@@ -102,7 +102,14 @@
 
     // The demo watched is at its end: it waits there, paused, for a seek back, Space (watched again) or T.
     demoReachedEnd() {
+      if (this.stopAtDemoEnd) {
+        setTimeout(() => this.stopRun());  // once the run has begun: a short demo may end before it returns
+        return;
+      }
       this.sound.pause(true);
+      // The last picture as the game left it (a fast demo skips showing some).
+      this.pixelsAddress = this.module._krast_back_buffer();
+      this.present();
       this.showPhase();
       this.wakeTimeline();  // shown, as a paused demo's is
     }

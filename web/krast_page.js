@@ -163,8 +163,11 @@
     stateDump: () => page.stateDump(),
     recordedDemo: () => page.recordedDemo(),
     // Watches demo text at `speed` (1, 2, 4, 8 or 'end'; `fast` is 'end'), else at the page's speed.
-    playDemo: (text, {fast, speed} = {}) => page.playDemo(new TextEncoder().encode(text), 'demo',
-      speed !== undefined ? {speed} : fast !== undefined ? {speed: fast ? 'end' : 1} : {}),
+    // Fast (or at speed 'end'), the game stops at the demo's end, as a headless run does, and the promise
+    // resolves then (a player's demo waits at its end).
+    playDemo: (text, {fast, speed} = {}) => page.playDemo(new TextEncoder().encode(text), 'demo', {
+      ...(speed !== undefined ? {speed} : fast !== undefined ? {speed: fast ? 'end' : 1} : {}),
+      stopAtEnd: fast === true || speed === 'end'}),
     // Ends the game just before its next key read, as a headless run of its recording would.
     stopAtNextKeyRead: () => {
       page.stopAtKeyRead = true;

@@ -30,16 +30,18 @@
     // `kind`: 'live', 'watch' (the demo, then the game ends) or 'continue' (the demo replayed at once, then
     // the keys are the player's).
     // A demo watched may start at read `from` (replayed quickly up to there, as a seek is), `paused` there.
+    // `stopAtEnd`: the game stops at the demo's end (for the page's tests), where a player's demo waits.
     async startRun(demoBytes, {speed = 1, name = 'demo', kind = demoBytes ? 'watch' : 'live', from = 0,
-      paused = false} = {}) {
-      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind, {from, paused}));
+      paused = false, stopAtEnd = false} = {}) {
+      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind, {from, paused, stopAtEnd}));
       this.launching = launched.catch(() => {});
       const {run} = await launched;
       await run;
     }
 
-    async launch(demoBytes, speed, name, kind, {from = 0, paused = false} = {}) {
+    async launch(demoBytes, speed, name, kind, {from = 0, paused = false, stopAtEnd = false} = {}) {
       await this.stopRun();
+      this.stopAtDemoEnd = stopAtEnd;
       this.demo = null;
       this.hideReplayProgress();
       if (demoBytes) {
@@ -123,14 +125,14 @@
 
     // Checks a demo; when it is good, watches it and resolves when it has ended. When it is not, the
     // game running now goes on and the error is returned.
-    async playDemo(bytes, name, {speed = this.settings.get('demoSpeed')} = {}) {
+    async playDemo(bytes, name, {speed = this.settings.get('demoSpeed'), stopAtEnd = false} = {}) {
       if (!this.module) return {error: 'the game has not loaded yet'};
       const error = this.loadDemo(bytes);
       if (error) {
         $('status').textContent = `${name}: ${error}`;
         return {error: `${name}: ${error}`};
       }
-      await this.startRun(bytes, {speed, name});
+      await this.startRun(bytes, {speed, name, stopAtEnd});
       return {error: null};
     }
 

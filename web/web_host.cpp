@@ -111,46 +111,46 @@ uint8_t WebHost::PaceWatched(bool polling) {
 WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatre, uint64_t quickReads)
     : theatre_(kind == WebDemo::Watched && demo ? theatre : nullptr),
       pace_(page_, theatre_ ? &theatre_->Timeline() : nullptr),
-      replay_(
-          page_, PlanOf(std::move(demo), kind, quickReads),
-          ReplayHooks{
-              .beforeCall = [](bool atKeyRead) { StopIf(JsStopRequested(atKeyRead ? 1 : 0)); },
-              .whileReplaying =
-                  [this] {
-                      // A seek asked for during a seek's quick part: on to the new one at once.
-                      if (theatre_ && theatre_->Timeline().SeekTarget()) throw GameStopped{};
-                      LetThePageRun();
-                  },
-              // The replay has run out: its last picture is shown and the page's keys are read from now
-              // on; or a seek has come to its read, and the demo is watched on from there.
-              .showReplayEnd =
-                  [kind](const BackBuffer* lastFrame) {
-                      const void* pixels = lastFrame ? lastFrame->pixels.data() : nullptr;
-                      if (kind == WebDemo::Continued) {
-                          JsHandOver(pixels);
-                      } else {
-                          JsSeekReached(pixels);
-                      }
-                  },
-              .frameStride = nullptr,
-              .frameRepeat = nullptr,
-              .paceWatchedRead =
-                  [this](bool polling) { return theatre_ ? PaceWatched(polling) : pace_.ReadKeys(polling); },
-              .keyRead =
-                  [this](uint8_t mask, KeySource source) {
-                      recorder_.Add(mask);
-                      if (theatre_ && source != KeySource::Live) theatre_->Read(replay_);
-                      // The page's own keys read inside a game: from now on this run is the one to
-                      // continue.
-                      if (source == KeySource::Live && replay_.PlayerInGame()) sessionStarted_ = true;
-                  },
-              .handedOver =
-                  [this, kind] {
-                      if (kind != WebDemo::Watched) return;
-                      if (theatre_) theatre_->Stop();
-                      JsTookOver();
-                  },
-          }) {}
+      replay_(page_, PlanOf(std::move(demo), kind, quickReads),
+              ReplayHooks{
+                  .beforeCall = [](bool atKeyRead) { StopIf(JsStopRequested(atKeyRead ? 1 : 0)); },
+                  .whileReplaying =
+                      [this] {
+                          // A seek asked for during a seek's quick part: on to the new one at once.
+                          if (theatre_ && theatre_->Timeline().SeekTarget()) throw GameStopped{};
+                          LetThePageRun();
+                      },
+                  // The replay has run out: its last picture is shown and the page's keys are read from now
+                  // on; or a seek has come to its read, and the demo is watched on from there.
+                  .showReplayEnd =
+                      [kind](const BackBuffer* lastFrame) {
+                          const void* pixels = lastFrame ? lastFrame->pixels.data() : nullptr;
+                          if (kind == WebDemo::Continued) {
+                              JsHandOver(pixels);
+                          } else {
+                              JsSeekReached(pixels);
+                          }
+                      },
+                  .frameStride = nullptr,
+                  .frameRepeat = nullptr,
+                  .paceWatchedRead = theatre_ ? std::function<uint8_t(bool)>(
+                                                    [this](bool polling) { return PaceWatched(polling); })
+                                              : nullptr,
+                  .keyRead =
+                      [this](uint8_t mask, KeySource source) {
+                          recorder_.Add(mask);
+                          if (theatre_ && source != KeySource::Live) theatre_->Read(replay_);
+                          // The page's own keys read inside a game: from now on this run is the one to
+                          // continue.
+                          if (source == KeySource::Live && replay_.PlayerInGame()) sessionStarted_ = true;
+                      },
+                  .handedOver =
+                      [this, kind] {
+                          if (kind != WebDemo::Watched) return;
+                          if (theatre_) theatre_->Stop();
+                          JsTookOver();
+                      },
+              }) {}
 
 void WebPage::WaitFrame(const BackBuffer& frame) {
     if (JsFrameMayRunOn(frame.pixels.data())) return;

@@ -67,6 +67,11 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
     if (!options.playPath.empty()) {
         auto watched = LoadDemo(options.playPath, error);
         if (!watched) return nullptr;
+        if (const uint64_t reads = DemoReads(*watched); options.at && *options.at > reads) {
+            *error = "--at " + std::to_string(*options.at) + ": past the end of " + options.playPath +
+                     ", which holds " + std::to_string(reads) + " key reads";
+            return nullptr;
+        }
         session->watched_ = std::make_shared<const Demo>(std::move(*watched));
     }
     if (!options.recordPath.empty()) {
@@ -110,9 +115,9 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
         watched = WatchedDemo{std::move(watched_),
                               std::filesystem::path(options_.playPath).filename().string(),
                               false,
-                              0,
+                              options_.at.value_or(0),  // --at: paused there
                               options_.playPath,
-                              false,
+                              options_.at.has_value(),
                               options_.playPath};
     } else if (options_.continueSession && saved_) {
         watched = WatchedDemo{saved_, "", true, 0, {}, false, {}};
@@ -129,16 +134,7 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
             continue;
         }
         // A seek back: the demo is watched again, replayed without waits up to the read sought.
-        if ((plan = theatre_.AfterStop())) {
-            if (std::exchange(endSaid_, false) && controls.setTitleNote) {
-                const MessageLanguage now =
-                    controls.language ? controls.language() : MessageLanguage::Japanese;
-                controls.setTitleNote(watchingName_.empty()
-                                          ? TitleNoteText(TitleNote::Rewound, now)
-                                          : TitleNoteText(TitleNote::Watching, now, watchingName_));
-            }
-            continue;
-        }
+        if ((plan = theatre_.AfterStop())) continue;
         // Continue was chosen: the saved session replays over this run, which is dropped. Or its replay
         // was stopped: a new game, and the run so far (part of the replay, never written) is dropped.
         theatre_.Stop();
@@ -168,8 +164,27 @@ std::optional<DemoPlan> DemoSession::PlanOf(std::optional<WatchedDemo> watched,
     if (watched->quick) return DemoPlan{std::move(watched->demo), UINT64_MAX, AfterDemo::HandOver};
     recordBeside_ = watched->recordBeside;
     watchingName_ = watched->path.empty() ? "" : watched->name;
-    endSaid_ = false;
+    saidState_ = watched->paused ? WatchState::None : WatchState::Playing;  // as the note just set says
     return theatre_.Watch(std::move(watched->demo), watched->from, watched->paused);
+}
+
+// Game thread, at each watched read: the title says when the demo is paused or at its end, and what it
+// watches again once it plays.
+void DemoSession::SayWhereTheDemoIs(const WindowDemoControls& controls) {
+    const WatchState state = host_->DemoLeft() ? theatre_.State() : WatchState::AtEnd;
+    if (state == saidState_ || !controls.setTitleNote) return;
+    saidState_ = state;
+    const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
+    const bool english = language == MessageLanguage::English;
+    const std::string name = !watchingName_.empty() ? watchingName_ : english ? "your game" : "自分のゲーム";
+    if (state == WatchState::AtEnd) {
+        controls.setTitleNote(TitleNoteText(TitleNote::DemoAtEnd, language, name));
+    } else if (state == WatchState::Paused) {
+        controls.setTitleNote(TitleNoteText(TitleNote::DemoPaused, language, name));
+    } else {
+        controls.setTitleNote(watchingName_.empty() ? TitleNoteText(TitleNote::Rewound, language)
+                                                    : TitleNoteText(TitleNote::Watching, language, name));
+    }
 }
 
 // Returns only for a restart; quitting ends it with GameStopped.
@@ -228,13 +243,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     hooks.framesUnseen = [this] { return theatre_.FramesUnseen(); };
     if (timelined) {
         hooks.paceWatchedRead = [this, &window, &controls](bool polling) {
-            if (!host_->DemoLeft() && !endSaid_ && controls.setTitleNote) {
-                endSaid_ = true;
-                const MessageLanguage now =
-                    controls.language ? controls.language() : MessageLanguage::Japanese;
-                controls.setTitleNote(TitleNoteText(TitleNote::DemoAtEnd, now,
-                                                    watchingName_.empty() ? "your game" : watchingName_));
-            }
+            SayWhereTheDemoIs(controls);
             const std::optional<uint8_t> mask = theatre_.PaceRead(*host_, window, polling);
             if (mask) return *mask;
             if (theatre_.SeekNeedsNewGame(*host_)) {

@@ -110,6 +110,7 @@ class DemoSession {
     void HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls);
     void RecordTakenOver(const std::shared_ptr<const Demo>& prefix, const WindowDemoControls& controls);
     void FinishTakeOverRecording();
+    void SayWhereTheDemoIs(const WindowDemoControls& controls);
     std::optional<WatchedDemo> TakeRequestedWatch();
 
     LaunchOptions options_;
@@ -118,10 +119,10 @@ class DemoSession {
     std::shared_ptr<const Demo> watched_;
     // The demo watched in real time: the rules of watching it, across the games its seeks start.
     Theatre theatre_{now_};
-    std::filesystem::path recordBeside_;  // of the demo watched now (WatchedDemo::recordBeside)
-    std::string watchingName_;            // and its name in the title
-    bool endSaid_ = false;                // the title says the demo watched is at its end
-    bool takeOverRecording_ = false;      // recorder_ records a take-over, not --record
+    std::filesystem::path recordBeside_;       // of the demo watched now (WatchedDemo::recordBeside)
+    std::string watchingName_;                 // and its name in the title
+    WatchState saidState_ = WatchState::None;  // what the title says of the demo watched
+    bool takeOverRecording_ = false;           // recorder_ records a take-over, not --record
     // This run has read inside a game (a rewind before then has nothing to rewind).
     std::atomic<bool> reachedGame_{false};
     // The player's keys have played on since a demo watched handed over to them: the session holds this

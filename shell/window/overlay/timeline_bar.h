@@ -1,9 +1,10 @@
-// The timeline of a demo being watched, over the bottom of the picture: where the demo is and how long it
+// The timeline of a demo being watched, over the top of the picture: where the demo is and how long it
 // is, paused or at what speed, and a bar to click or drag to any read. Shown while the player moves the
 // pointer or uses its keys, and while paused; never once the keyboard has taken over.
 #pragma once
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,9 +15,10 @@
 
 namespace krast {
 
-// The words on the bar: "Paused  1,234 / 5,678 reads (21%)  Speed 1x   Space: pause  T: take over".
+// The words on the bar: "Paused  1,234 / 5,678 reads (21%)  Speed 1x   Space: pause  T: take over", or
+// shorter ones down to "1,234/5,678" when that does not fit in `fitWidth` pixels.
 std::string TimelineText(uint64_t position, uint64_t length, bool paused, ReplaySpeed speed,
-                         MessageLanguage language);
+                         MessageLanguage language, int fitWidth = INT_MAX);
 
 // Window thread only. Coordinates are the window's logical pixels in the room below the menu bar
 // (top, width, height), as the boxes over the picture are drawn.

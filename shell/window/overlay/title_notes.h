@@ -15,6 +15,7 @@ enum class TitleNote {
     ContinuingStopped,  // Esc stopped the replay: a new game at the title
     Watching,           // the demo `name` plays
     DemoAtEnd,          // the demo `name` waits at its end, paused
+    DemoPaused,         // the demo `name` is paused
     Recording,          // the game is recorded to `name`
     NotKept,            // another program keeps the session
     NothingToContinue,  // Continue, with no session
