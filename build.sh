@@ -8,9 +8,11 @@ cd "$(dirname "$0")"
 case "${1:-play}" in
   play)
     tools/dev/setup.sh play
-    tools/dev/configure-and-build.sh build -DCMAKE_BUILD_TYPE=Release -DKRAST_TESTS=OFF -DKRAST_BENCH=OFF
+    # A folder of its own: build/ is the developer's, which keeps its tests (an option once set stays
+    # in a folder's cache).
+    tools/dev/configure-and-build.sh build-play -DCMAKE_BUILD_TYPE=Release -DKRAST_TESTS=OFF -DKRAST_BENCH=OFF
     shift || true
-    exec build/shell/krast "$@"
+    exec build-play/shell/krast "$@"
     ;;
   test)
     tools/dev/setup.sh all

@@ -28,7 +28,7 @@ void BM_DrawPlayScreen(benchmark::State& state) {
     krast::DrawFloorFrame(game);
     for (auto _ : state) {
         krast::DrawPlayScreenPicture(game);
-        benchmark::DoNotOptimize(game.screen.buffer.pixels.data());
+        benchmark::DoNotOptimize(game.screen.Buffer().Pixels().data());
     }
 }
 BENCHMARK(BM_DrawPlayScreen)->Unit(benchmark::kMicrosecond);
@@ -51,7 +51,7 @@ void BM_DrawTilesAndText(benchmark::State& state) {
             krast::SetTextPos(screen, static_cast<int16_t>(16 + item * 3), 23);
             krast::PrintText(screen, "99");
         }
-        benchmark::DoNotOptimize(screen.buffer.pixels.data());
+        benchmark::DoNotOptimize(screen.Buffer().Pixels().data());
     }
 }
 BENCHMARK(BM_DrawTilesAndText)->Unit(benchmark::kMicrosecond);
@@ -61,7 +61,7 @@ void BM_DrawKanaMessage(benchmark::State& state) {
     screen.pictures = &krast::GamePictures();
     for (auto _ : state) {
         krast::DrawKanaMessage(screen, krast::kMessageTable[4]);
-        benchmark::DoNotOptimize(screen.buffer.pixels.data());
+        benchmark::DoNotOptimize(screen.Buffer().Pixels().data());
     }
 }
 BENCHMARK(BM_DrawKanaMessage)->Unit(benchmark::kMicrosecond);

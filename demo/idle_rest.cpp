@@ -22,10 +22,10 @@ uint8_t IdleRest::ReadKeys(Platform& live, bool polling) {
 }
 
 void IdleRest::WaitFrame(Platform& live, const BackBuffer& frame) {
-    const bool still = stillSoFar_ && readSinceTick_ && frame.version == frameVersion_;
+    const bool still = stillSoFar_ && readSinceTick_ && frame.Version() == frameVersion_;
     stillSoFar_ = true;
     readSinceTick_ = false;
-    frameVersion_ = frame.version;
+    frameVersion_ = frame.Version();
     if (!still) {
         // Something moved: what was owed is dropped (a game that moves on its own has no still ticks).
         stillTicks_ = 0;

@@ -26,7 +26,7 @@ uint8_t ReadKeyMask(Game& game, bool polling) {
 void WaitFrame(Game& game) {
     ++game.log.waitFrames;
     ShowDeferredTiles(game);
-    game.platform.WaitFrame(game.screen.buffer);
+    game.platform.WaitFrame(game.screen.Buffer());
 }
 
 void WaitFourFrames(Game& game) {

@@ -5,7 +5,7 @@
 
 namespace krast {
 
-struct BackBuffer;
+class BackBuffer;
 
 // The eight key flags (the game's keyDown[0..7]), in the order of a key mask's bits.
 enum KeyFlag : uint8_t {

@@ -104,7 +104,13 @@ grep -v "running with root privileges" "$work/lintian.log" || echo "(nothing to 
 
 echo "-- appstreamcli and desktop-file-validate"
 dpkg-deb -x "$deb" "$work/contents"
-appstreamcli validate --pedantic --no-net "$work"/contents/usr/share/metainfo/*.metainfo.xml
+# The AppStream id is permanent: the metadata is named after it and says it.
+app_id=io.github.krast_game.krast
+metainfo=$work/contents/usr/share/metainfo/$app_id.metainfo.xml
+[ "$(ls "$work/contents/usr/share/metainfo")" = "$app_id.metainfo.xml" ] ||
+  { echo "check_deb: the metadata is not usr/share/metainfo/$app_id.metainfo.xml alone" >&2; exit 1; }
+grep -q "<id>$app_id</id>" "$metainfo" || { echo "check_deb: the metadata's id is not $app_id" >&2; exit 1; }
+appstreamcli validate --pedantic --no-net "$metainfo"
 desktop-file-validate "$work/contents/usr/share/applications/krast.desktop"
 
 echo "-- apt-get install into a bare Debian root"

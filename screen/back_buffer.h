@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,25 +17,45 @@ constexpr int kScreenHeight = 200;
 // 0x00RRGGBB.
 using Pixel = uint32_t;
 
-struct BackBuffer {
-    std::array<Pixel, kScreenWidth * kScreenHeight> pixels{};
-    // Changes whenever something is drawn (MarkDrawn): two buffers with the same version hold the same
-    // picture, so a host tells a frame drawn since the last one it showed without comparing pixels.
-    // Version 0 is the black buffer never drawn into.
-    uint64_t version = 0;
+constexpr size_t kScreenPixels = size_t{kScreenWidth} * kScreenHeight;
+using ScreenPixels = std::array<Pixel, kScreenPixels>;
 
-    Pixel& At(int x, int y) { return pixels[y * kScreenWidth + x]; }
-    Pixel At(int x, int y) const { return pixels[y * kScreenWidth + x]; }
+// Where a drawing writes: a buffer's pixels, whose version has changed for it (BackBuffer::Draw).
+class PixelsDrawn {
+  public:
+    Pixel& At(int x, int y) const { return pixels_[static_cast<size_t>(y * kScreenWidth + x)]; }
+    ScreenPixels& All() const { return pixels_; }
+
+  private:
+    friend class BackBuffer;
+    explicit PixelsDrawn(ScreenPixels& pixels) : pixels_(pixels) {}
+    ScreenPixels& pixels_;
 };
 
-// Called before anything is drawn into `buffer` (BeforeDrawing does it for every drawing primitive).
-// Each thread hands out its own series of versions, so no two drawings share one.
-inline void MarkDrawn(BackBuffer& buffer) {
-    static std::atomic<uint64_t> threadsSoFar{0};
-    thread_local uint64_t next = 0;
-    if (next == 0) next = (threadsSoFar.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
-    buffer.version = next++;
-}
+class BackBuffer {
+  public:
+    Pixel At(int x, int y) const { return pixels_[static_cast<size_t>(y * kScreenWidth + x)]; }
+    const ScreenPixels& Pixels() const { return pixels_; }
+    // Changes whenever something is drawn: two buffers with the same version hold the same picture, so
+    // a host tells a frame drawn since the last one it showed without comparing pixels. Version 0 is the
+    // black buffer never drawn into.
+    uint64_t Version() const { return version_; }
+
+    // The pixels, to draw into them: the one way to change them, so the version always follows. The
+    // game's screen hands its buffer's out only through BeforeDrawing (primitives.h).
+    PixelsDrawn Draw() {
+        // Each thread hands out its own series of versions, so no two drawings share one.
+        static std::atomic<uint64_t> threadsSoFar{0};
+        thread_local uint64_t next = 0;
+        if (next == 0) next = (threadsSoFar.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
+        version_ = next++;
+        return PixelsDrawn(pixels_);
+    }
+
+  private:
+    ScreenPixels pixels_{};
+    uint64_t version_ = 0;
+};
 
 struct Picture {
     int width = 0;
@@ -83,9 +104,14 @@ struct KeptDrawing {
     int16_t textCol = 0, textRow = 0;
 };
 
-// The back buffer with the text console's cursor and colour.
+struct Screen;
+inline PixelsDrawn BeforeDrawing(Screen& screen, int left, int top, int right, int bottom);  // primitives.h
+
+// The back buffer with the text console's cursor and colour. Its pixels are drawn into only through
+// BeforeDrawing, which first draws the tiles put off beneath and forgets a kept drawing there.
 struct Screen {
-    BackBuffer buffer;
+    const BackBuffer& Buffer() const { return buffer_; }
+
     const Pictures* pictures = nullptr;
     int16_t textCol = 0;
     int16_t textRow = 0;
@@ -95,6 +121,10 @@ struct Screen {
     MessageLanguage messageLanguage = MessageLanguage::Japanese;
     DeferredTiles deferred;
     KeptDrawing kept;
+
+  private:
+    friend PixelsDrawn BeforeDrawing(Screen& screen, int left, int top, int right, int bottom);
+    BackBuffer buffer_;
 };
 
 }  // namespace krast

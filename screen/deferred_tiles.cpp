@@ -28,23 +28,4 @@ void DeferTileSlowly(Screen& screen, int32_t tile, int16_t x, int16_t y) {
     d.tiles[static_cast<size_t>(d.count++)] = {tile, x, y};
 }
 
-void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y) {
-    if (tile == DeferredTiles::kWhiteSquare) {
-        FillBox(screen, x, y, static_cast<int16_t>(x + 16), static_cast<int16_t>(y + 16), 15);
-    } else {
-        DrawTile(screen, static_cast<int16_t>(tile), x, y);
-    }
-}
-
-void DrawDeferredTiles(Screen& screen) {
-    DeferredTiles& d = screen.deferred;
-    if (!d.pending) return;
-    d.pending = false;  // before drawing: the draws below must not come back here
-    for (int i = 0; i < d.count; ++i) {
-        const DeferredTiles::Tile& t = d.tiles[static_cast<size_t>(i)];
-        DrawTileOrWhiteSquare(screen, t.tile, t.x, t.y);
-    }
-    d.count = 0;
-}
-
 }  // namespace krast

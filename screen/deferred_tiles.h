@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "screen/back_buffer.h"
+#include "screen/primitives.h"  // DrawDeferredTiles: the list drawn now
 
 namespace krast {
 
@@ -31,20 +32,4 @@ inline void DeferTile(Screen& screen, int32_t tile, int16_t x, int16_t y) {
         DeferTileSlowly(screen, tile, x, y);
     }
 }
-// Tile n at (x, y) now, or for kWhiteSquare a 16 by 16 white square there.
-void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y);
-// Draws the pending tiles now, if any.
-void DrawDeferredTiles(Screen& screen);
-// Called before drawing into left <= x < right, top <= y < bottom: the pending tiles beneath go first,
-// a kept drawing there is no longer known to be whole, and the buffer's version changes.
-inline void BeforeDrawing(Screen& screen, int left, int top, int right, int bottom) {
-    MarkDrawn(screen.buffer);
-    const DeferredTiles& d = screen.deferred;
-    if (d.pending && left < d.right && d.left < right && top < d.bottom && d.top < bottom) {
-        DrawDeferredTiles(screen);
-    }
-    KeptDrawing& k = screen.kept;
-    if (k.valid && left < k.right && k.left < right && top < k.bottom && k.top < bottom) k.valid = false;
-}
-
 }  // namespace krast

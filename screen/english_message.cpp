@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "screen/deferred_tiles.h"
 #include "screen/primitives.h"
 
 namespace krast {
@@ -21,14 +20,14 @@ constexpr Pixel kFontGround = 0;  // the font sheet's ground: not drawn, the box
 
 // One letter of the font sheet, its ink only.
 void DrawLetter(Screen& screen, char letter, int x, int y) {
-    BeforeDrawing(screen, x, y, x + 8, y + 8);
+    const PixelsDrawn pixels = BeforeDrawing(screen, x, y, x + 8, y + 8);
     const Picture& font = screen.pictures->font;
     const auto code = static_cast<uint8_t>(letter) & 0x7F;
     const int sx = code % 16 * 8, sy = code / 16 * 8 + kWhiteBand * 64;
     for (int row = 0; row < 8; ++row) {
         for (int col = 0; col < 8; ++col) {
             const Pixel ink = font.At(sx + col, sy + row);
-            if (ink != kFontGround) screen.buffer.At(x + col, y + row) = ink;
+            if (ink != kFontGround) pixels.At(x + col, y + row) = ink;
         }
     }
 }

@@ -46,7 +46,7 @@ bool WriteRgbPng(const Pixel* pixels, int width, int height, const std::string& 
 }  // namespace
 
 bool WritePng(const BackBuffer& buffer, const std::string& path, std::string* error) {
-    return WriteRgbPng(buffer.pixels.data(), kScreenWidth, kScreenHeight, path, error);
+    return WriteRgbPng(buffer.Pixels().data(), kScreenWidth, kScreenHeight, path, error);
 }
 
 bool WritePng(const Picture& picture, const std::string& path, std::string* error) {

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/deferred_tiles.h"
-
 namespace krast {
 
 const std::array<Pixel, 16> colorTable = {
@@ -34,7 +32,7 @@ void CopyRows(const Pixel* from, int pitch, Pixel* to, int rows) {
 }  // namespace
 
 void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int w, int h, int x, int y) {
-    BeforeDrawing(screen, x, y, x + w, y + h);
+    const PixelsDrawn pixels = BeforeDrawing(screen, x, y, x + w, y + h);
     // Clip the area to the picture, then to the buffer, moving source and target together.
     const int left = std::max({0, -sx, -x}), top = std::max({0, -sy, -y});
     const int right = std::min({w, picture.width - sx, kScreenWidth - x});
@@ -42,7 +40,7 @@ void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int
     if (right <= left || bottom <= top) return;
     const int width = right - left, rows = bottom - top;
     const Pixel* from = &picture.pixels[static_cast<size_t>(sy + top) * picture.width + sx + left];
-    Pixel* to = &screen.buffer.At(x + left, y + top);
+    Pixel* to = &pixels.At(x + left, y + top);
     if (width == 16) {
         CopyRows<16>(from, picture.width, to, rows);
     } else if (width == 8) {
@@ -55,39 +53,38 @@ void CopyPictureArea(Screen& screen, const Picture& picture, int sx, int sy, int
 }
 
 void FillBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
-    BeforeDrawing(screen, left, top, right, bottom);
+    const PixelsDrawn pixels = BeforeDrawing(screen, left, top, right, bottom);
     const int x0 = std::max<int>(left, 0), x1 = std::min<int>(right, kScreenWidth);
     const int y0 = std::max<int>(top, 0), y1 = std::min<int>(bottom, kScreenHeight);
     if (x1 <= x0 || y1 <= y0) return;
     const int width = x1 - x0;
     const Pixel pixel = PaletteColour(colour);
     if (width < kCopiedFillWidth) {  // a narrow box, as an outline's sides
-        for (int y = y0; y < y1; ++y) std::fill_n(&screen.buffer.At(x0, y), width, pixel);
+        for (int y = y0; y < y1; ++y) std::fill_n(&pixels.At(x0, y), width, pixel);
         return;
     }
     // A wide box's other rows are copies of its first: a whole screen (each floor's) fills at a copy's speed.
-    const Pixel* first = &screen.buffer.At(x0, y0);
-    std::fill_n(&screen.buffer.At(x0, y0), width, pixel);
+    const Pixel* first = &pixels.At(x0, y0);
+    std::fill_n(&pixels.At(x0, y0), width, pixel);
     for (int y = y0 + 1; y < y1; ++y) {
-        std::memcpy(&screen.buffer.At(x0, y), first, static_cast<size_t>(width) * sizeof(Pixel));
+        std::memcpy(&pixels.At(x0, y), first, static_cast<size_t>(width) * sizeof(Pixel));
     }
 }
 
 void FillPixel(Screen& screen, int x, int y, int16_t colour) {
-    BeforeDrawing(screen, x, y, x + 1, y + 1);
-    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
-        screen.buffer.At(x, y) = PaletteColour(colour);
+    const PixelsDrawn pixels = BeforeDrawing(screen, x, y, x + 1, y + 1);
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) pixels.At(x, y) = PaletteColour(colour);
 }
 
 void FillPixelBlock(Screen& screen, int left, int top, int columns, int rows, const int16_t* colours) {
-    BeforeDrawing(screen, left, top, left + columns, top + rows);
+    const PixelsDrawn pixels = BeforeDrawing(screen, left, top, left + columns, top + rows);
     // Clipped to the buffer once for the whole block.
     const int firstColumn = std::max(0, -left), endColumn = std::min(columns, kScreenWidth - left);
     const int firstRow = std::max(0, -top), endRow = std::min(rows, kScreenHeight - top);
     if (endColumn <= firstColumn) return;
     for (int row = firstRow; row < endRow; ++row) {
         const int16_t* from = colours + row * columns + firstColumn;
-        Pixel* to = &screen.buffer.At(left + firstColumn, top + row);
+        Pixel* to = &pixels.At(left + firstColumn, top + row);
         for (int column = 0; column < endColumn - firstColumn; ++column) {
             if (from[column] != kLeavePixel) to[column] = PaletteColour(from[column]);
         }
@@ -117,6 +114,26 @@ void DrawKanaGlyph(Screen& screen, int16_t x, int16_t y, int16_t column, int16_t
 void DrawLogo(Screen& screen, int16_t x, int16_t y) {
     const Picture& logo = screen.pictures->logo;
     CopyPictureArea(screen, logo, 0, 0, logo.width, logo.height, x, y);
+}
+
+// The tiles put off while nobody sees the picture (deferred_tiles.h), drawn.
+void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y) {
+    if (tile == DeferredTiles::kWhiteSquare) {
+        FillBox(screen, x, y, static_cast<int16_t>(x + 16), static_cast<int16_t>(y + 16), 15);
+    } else {
+        DrawTile(screen, static_cast<int16_t>(tile), x, y);
+    }
+}
+
+void DrawDeferredTiles(Screen& screen) {
+    DeferredTiles& d = screen.deferred;
+    if (!d.pending) return;
+    d.pending = false;  // before drawing: the draws below must not come back here
+    for (int i = 0; i < d.count; ++i) {
+        const DeferredTiles::Tile& t = d.tiles[static_cast<size_t>(i)];
+        DrawTileOrWhiteSquare(screen, t.tile, t.x, t.y);
+    }
+    d.count = 0;
 }
 
 void SelectTextColor(Screen& screen, int32_t colour) {

@@ -8,6 +8,22 @@
 
 namespace krast {
 
+// Draws the tiles put off (deferred_tiles.h) now, if any.
+void DrawDeferredTiles(Screen& screen);
+
+// The one way to the screen's pixels: called before drawing into left <= x < right, top <= y < bottom,
+// it draws the pending tiles beneath first, forgets a kept drawing there, changes the buffer's version
+// and hands out its pixels.
+inline PixelsDrawn BeforeDrawing(Screen& screen, int left, int top, int right, int bottom) {
+    const DeferredTiles& d = screen.deferred;
+    if (d.pending && left < d.right && d.left < right && top < d.bottom && d.top < bottom) {
+        DrawDeferredTiles(screen);
+    }
+    KeptDrawing& k = screen.kept;
+    if (k.valid && left < k.right && k.left < right && top < k.bottom && k.top < bottom) k.valid = false;
+    return screen.buffer_.Draw();
+}
+
 // The sixteen-colour palette used by box fills and the text colour choice.
 extern const std::array<Pixel, 16> colorTable;
 
@@ -26,6 +42,8 @@ void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t 
 void ClearScreen(Screen& screen);
 // Tile n of the tile sheet (0 to 31) with its top-left corner at (x, y).
 void DrawTile(Screen& screen, int16_t tile, int16_t x, int16_t y);
+// Tile n at (x, y) now, or for DeferredTiles::kWhiteSquare a 16 by 16 white square there.
+void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y);
 // The kana sheet's 8 by 8 cell at (column, row).
 void DrawKanaGlyph(Screen& screen, int16_t x, int16_t y, int16_t column, int16_t row);
 void DrawLogo(Screen& screen, int16_t x, int16_t y);

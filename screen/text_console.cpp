@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/deferred_tiles.h"
 #include "screen/primitives.h"
 
 namespace krast {
@@ -36,8 +35,7 @@ int BandOfColour(int16_t colour) {
 }
 
 void ScrollUpOneRow(Screen& screen) {
-    BeforeDrawing(screen, 0, 0, kScreenWidth, kScreenHeight);
-    auto& pixels = screen.buffer.pixels;
+    ScreenPixels& pixels = BeforeDrawing(screen, 0, 0, kScreenWidth, kScreenHeight).All();
     std::copy(pixels.begin() + 8 * kScreenWidth, pixels.end(), pixels.begin());
     FillBox(screen, 0, 192, kScreenWidth, kScreenHeight, 0);
 }

@@ -114,7 +114,7 @@ int RunHeadless(const LaunchOptions& options) {
         !WriteStateDump(game.state, game.log, options.dumpStatePath, &error)) {
         return Fail(1, error);
     }
-    if (!options.screenshotPath.empty() && !WritePng(game.screen.buffer, options.screenshotPath, &error)) {
+    if (!options.screenshotPath.empty() && !WritePng(game.screen.Buffer(), options.screenshotPath, &error)) {
         return Fail(1, error);
     }
     if (reportingHost) {

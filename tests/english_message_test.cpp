@@ -57,7 +57,7 @@ TEST(EnglishMessageTest, TheLettersAreTheFontsInkOnTheBoxesBlue) {
         int ink = 0;
         for (int y = 0; y < kScreenHeight; ++y) {
             for (int x = 0; x < kScreenWidth; ++x) {
-                const Pixel p = screen.buffer.At(x, y);
+                const Pixel p = screen.Buffer().At(x, y);
                 if (!InsideBox(x, y)) {
                     ASSERT_EQ(p, test::kUntouched) << x << ", " << y;
                 } else if (p != colorTable[1]) {
@@ -99,7 +99,7 @@ Played PlayIn(MessageLanguage language, const Demo& demo, size_t shown = SIZE_MA
         GameThread(game);
     } catch (const GameStopped&) {
     }
-    return {StateDump(game.state, game.log), game.screen.buffer};
+    return {StateDump(game.state, game.log), game.screen.Buffer()};
 }
 
 Demo Fixture(const std::string& name) {

@@ -17,7 +17,7 @@ class GameFlowTest : public test::RulesTest {
     bool TextCellHasColour(int column, int row, Pixel colour) {
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
-                if (G().screen.buffer.At((column - 1) * 8 + x, (row - 1) * 8 + y) == colour) return true;
+                if (G().screen.Buffer().At((column - 1) * 8 + x, (row - 1) * 8 + y) == colour) return true;
             }
         }
         return false;
@@ -54,7 +54,7 @@ TEST_F(GameFlowTest, TheTitleScreenShowsItsTexts) {
     EXPECT_TRUE(TextCellHasColour(14, 7, 0xFFFFFF));
     EXPECT_TRUE(TextCellHasColour(8, 22, 0xFFFFFF));
     EXPECT_TRUE(TextCellHasColour(7, 20, 0xFFFFFF));
-    EXPECT_EQ(G().screen.buffer.At(0, 199), colorTable[0]) << "rows 192 to 199 stay black";
+    EXPECT_EQ(G().screen.Buffer().At(0, 199), colorTable[0]) << "rows 192 to 199 stay black";
 }
 
 TEST_F(GameFlowTest, GameOverIsPrintedOverTheLastPlayScreen) {
@@ -67,7 +67,7 @@ TEST_F(GameFlowTest, GameOverIsPrintedOverTheLastPlayScreen) {
     EXPECT_EQ(G().log.keyReads, 3u);
     EXPECT_TRUE(TextCellHasColour(8, 9, 0xFF0000)) << "GAME OVER in red";
     EXPECT_TRUE(TextCellHasColour(3, 22, 0xFF0000)) << "the status line shows life 0 in red";
-    EXPECT_EQ(G().screen.buffer.At(0, 0), colorTable[1]) << "the play screen is not cleared";
+    EXPECT_EQ(G().screen.Buffer().At(0, 0), colorTable[1]) << "the play screen is not cleared";
 }
 
 TEST_F(GameFlowTest, ASecondGameStartsFromTheNewGameValues) {

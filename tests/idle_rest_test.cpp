@@ -40,8 +40,8 @@ struct ClockedHost : Platform {
     void WaitFrame(const BackBuffer& frame) override {
         ++waits;
         ++tick;
-        if (frame.version != lastShownVersion) shown.push_back(std::to_string(tick) + ":frame");
-        lastShownVersion = frame.version;
+        if (frame.Version() != lastShownVersion) shown.push_back(std::to_string(tick) + ":frame");
+        lastShownVersion = frame.Version();
     }
     uint8_t ReadKeys(bool polling) override {
         ++reads;

@@ -13,13 +13,13 @@ class PlayScreenTest : public test::RulesTest {
         DrawFloorFrame(G());
         DrawPlayScreenPicture(G());
     }
-    Pixel MinimapPixel(int x, int y) { return G().screen.buffer.At(176 + x, 16 + y); }
+    Pixel MinimapPixel(int x, int y) { return G().screen.Buffer().At(176 + x, 16 + y); }
     // Whether the 16 by 16 view cell at view column k, row r shows tile `tile`.
     bool ViewCellShowsTile(int k, int r, int tile) {
         const Picture& tiles = G().screen.pictures->tiles;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
-                if (G().screen.buffer.At(16 + 16 * k + x, 8 + 16 * r + y) !=
+                if (G().screen.Buffer().At(16 + 16 * k + x, 8 + 16 * r + y) !=
                     tiles.At((tile % 8) * 16 + x, (tile / 8) * 16 + y)) {
                     return false;
                 }
@@ -31,7 +31,7 @@ class PlayScreenTest : public test::RulesTest {
     bool TextCellIsBackground(int column, int row) {
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
-                if (G().screen.buffer.At((column - 1) * 8 + x, (row - 1) * 8 + y) != colorTable[1])
+                if (G().screen.Buffer().At((column - 1) * 8 + x, (row - 1) * 8 + y) != colorTable[1])
                     return false;
             }
         }
@@ -75,7 +75,8 @@ TEST_F(PlayScreenTest, AFlashIsAPlainWhiteSquareAndAWallHidesItsTerrain) {
     S().terrainMap[32][30] = Herb;
     Draw();
     for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(G().screen.buffer.At(16 + 80 + x, 8 + 64 + y), colorTable[15]);
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(G().screen.Buffer().At(16 + 80 + x, 8 + 64 + y), colorTable[15]);
     }
     EXPECT_TRUE(ViewCellShowsTile(6, 4, Wall));
     EXPECT_TRUE(ViewCellShowsTile(4, 4, HeroObject(Down)));
@@ -85,10 +86,11 @@ TEST_F(PlayScreenTest, ViewCellsBeyondTheMapShowRockAndLeaveNoMinimapPixel) {
     Start({});
     for (int x = 0; x < 8; ++x) S().objectMap[x][30] = Empty;
     PlaceHero(3, 30, Left);
-    G().screen.buffer.At(175, 46) = 0x123456;  // left of the minimap: must stay as it is
+    BeforeDrawing(G().screen, 175, 46, 176, 47).At(175, 46) =
+        0x123456;  // left of the minimap: must stay as it is
     DrawPlayScreenPicture(G());
     EXPECT_TRUE(ViewCellShowsTile(0, 4, Wall));
-    EXPECT_EQ(G().screen.buffer.At(175, 46), 0x123456u);
+    EXPECT_EQ(G().screen.Buffer().At(175, 46), 0x123456u);
 }
 
 TEST_F(PlayScreenTest, StatusColourPrecedence) {
@@ -122,12 +124,12 @@ TEST_F(PlayScreenTest, TheSelectionFrameFollowsTheChosenItem) {
     Start({});
     S().selectedItem = 0;
     Draw();
-    EXPECT_EQ(G().screen.buffer.At(190, 158), colorTable[2]);
+    EXPECT_EQ(G().screen.Buffer().At(190, 158), colorTable[2]);
     S().selectedItem = 1;
     DrawPlayScreenPicture(G());
-    EXPECT_EQ(G().screen.buffer.At(190, 158), colorTable[1]);
-    EXPECT_EQ(G().screen.buffer.At(214, 158), colorTable[2]);
-    EXPECT_EQ(G().screen.buffer.At(214 + 18, 184), colorTable[2]);
+    EXPECT_EQ(G().screen.Buffer().At(190, 158), colorTable[1]);
+    EXPECT_EQ(G().screen.Buffer().At(214, 158), colorTable[2]);
+    EXPECT_EQ(G().screen.Buffer().At(214 + 18, 184), colorTable[2]);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST(ReplayHost, AQuickPartShowsAndSoundsOnlyWhereItEndsAsAStraightReplayThere) 
         hooks.keyRead = [&](uint8_t, KeySource source) {
             if (source == KeySource::Replayed || atSeek) return;
             atSeek = host;
-            if (host.shown) pictureAtSeek.assign(host.shown->pixels.begin(), host.shown->pixels.end());
+            if (host.shown) pictureAtSeek.assign(host.shown->Pixels().begin(), host.shown->Pixels().end());
         };
         ReplayHost replay(host, Plan(guided, at, AfterDemo::HandOver), hooks);
         Game game(replay, GamePictures());
@@ -172,7 +172,8 @@ TEST(ReplayHost, AQuickPartShowsAndSoundsOnlyWhereItEndsAsAStraightReplayThere) 
         ASSERT_TRUE(atSeek);
         EXPECT_EQ(atSeek->frames, 1u) << "one picture, where the quick part ends";
         EXPECT_TRUE(std::equal(pictureAtSeek.begin(), pictureAtSeek.end(),
-                               full.game.screen.buffer.pixels.begin(), full.game.screen.buffer.pixels.end()));
+                               full.game.screen.Buffer().Pixels().begin(),
+                               full.game.screen.Buffer().Pixels().end()));
         EXPECT_EQ(atSeek->sounds, expectedSounds);
     }
 }
@@ -218,7 +219,7 @@ TEST(ReplayHost, ASkipForwardShowsAndSoundsWhatAStraightReplayToThatReadDoes) {
                 return;
             }
             atEnd = host;
-            if (host.shown) pictureAtEnd.assign(host.shown->pixels.begin(), host.shown->pixels.end());
+            if (host.shown) pictureAtEnd.assign(host.shown->Pixels().begin(), host.shown->Pixels().end());
         };
         ReplayHost replayHost(host, Plan(guided, skip.from - 1, AfterDemo::HandOver), hooks);
         replay = &replayHost;
@@ -229,7 +230,8 @@ TEST(ReplayHost, ASkipForwardShowsAndSoundsWhatAStraightReplayToThatReadDoes) {
         EXPECT_EQ(replayHost.Reads(), skip.to + 1);
         EXPECT_EQ(atEnd->frames - framesBefore, 1u) << "one picture, where the skip ends";
         EXPECT_TRUE(std::equal(pictureAtEnd.begin(), pictureAtEnd.end(),
-                               full.game.screen.buffer.pixels.begin(), full.game.screen.buffer.pixels.end()));
+                               full.game.screen.Buffer().Pixels().begin(),
+                               full.game.screen.Buffer().Pixels().end()));
         EXPECT_EQ(std::vector<std::string>(atEnd->sounds.begin() + static_cast<std::ptrdiff_t>(soundsBefore),
                                            atEnd->sounds.end()),
                   expectedSounds);

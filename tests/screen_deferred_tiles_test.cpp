@@ -25,7 +25,7 @@ struct Placed {
 int CountIn(const Screen& screen, int x, int y, Pixel pixel) {
     int count = 0;
     for (int row = 0; row < 16; ++row) {
-        for (int col = 0; col < 16; ++col) count += screen.buffer.At(x + col, y + row) == pixel;
+        for (int col = 0; col < 16; ++col) count += screen.Buffer().At(x + col, y + row) == pixel;
     }
     return count;
 }
@@ -57,15 +57,15 @@ TEST_F(DeferredTilesTest, TilesDrawnLaterMakeThePictureDrawnAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        now.buffer.pixels.fill(kUntouched);
-        later.buffer.pixels.fill(kUntouched);
+        BeforeDrawing(now, 0, 0, kScreenWidth, kScreenHeight).All().fill(kUntouched);
+        BeforeDrawing(later, 0, 0, kScreenWidth, kScreenHeight).All().fill(kUntouched);
         for (const Placed& p : c.tiles) DrawTileOrWhiteSquare(now, p.tile, p.x, p.y);
         BeginDeferredTiles(later, 16, 16, 80, 80);
         for (const Placed& p : c.tiles) DeferTile(later, p.tile, p.x, p.y);
-        EXPECT_EQ(later.buffer.pixels == test::ScreenOver(pictures).buffer.pixels, c.putOff);
+        EXPECT_EQ(later.Buffer().Pixels() == test::ScreenOver(pictures).Buffer().Pixels(), c.putOff);
         DrawDeferredTiles(later);
         EXPECT_FALSE(later.deferred.pending);
-        EXPECT_TRUE(now.buffer.pixels == later.buffer.pixels);
+        EXPECT_TRUE(now.Buffer().Pixels() == later.Buffer().Pixels());
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(DeferredTilesTest, AFullListIsDrawnAndTheTilesAfterItFollowAtOnce) {
         DrawTileOrWhiteSquare(now, p.tile, p.x, p.y);
     }
     EXPECT_FALSE(later.deferred.pending);
-    EXPECT_TRUE(now.buffer.pixels == later.buffer.pixels);
+    EXPECT_TRUE(now.Buffer().Pixels() == later.Buffer().Pixels());
 }
 
 }  // namespace

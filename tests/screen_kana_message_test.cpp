@@ -37,7 +37,7 @@ class KanaMessageTest : public ::testing::Test {
                 for (const Cell& c : cells)
                     inCell = inCell || (x >= c.x && x < c.x + 8 && y >= c.y && y < c.y + 8);
                 const bool inBox = x >= 24 && x < 152 && y >= 32 && y < 56;
-                if (!inCell && screen.buffer.At(x, y) != (inBox ? colorTable[1] : kUntouched)) {
+                if (!inCell && screen.Buffer().At(x, y) != (inBox ? colorTable[1] : kUntouched)) {
                     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is wrong";
                 }
             }
@@ -71,7 +71,7 @@ TEST_F(KanaMessageTest, ThePenDrawsCellsOnTheLineAndRaisedAboveThePreviousCell) 
     };
     for (const PenCase& c : cases) {
         SCOPED_TRACE(c.name);
-        screen.buffer.pixels.fill(kUntouched);
+        BeforeDrawing(screen, 0, 0, kScreenWidth, kScreenHeight).All().fill(kUntouched);
         DrawKanaMessage(screen, c.message.c_str());
         EXPECT_TRUE(BoxHolds(c.cells));
     }

@@ -122,9 +122,8 @@ Picture ReadPng(const std::string& path) {
 
 TEST_F(WritePngTest, WritesTheBackBufferPixelForPixel) {
     BackBuffer buffer;
-    for (size_t i = 0; i < buffer.pixels.size(); ++i) {
-        buffer.pixels[i] = static_cast<Pixel>(i * 2654435761u) & 0xFFFFFF;
-    }
+    ScreenPixels& pixels = buffer.Draw().All();
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<Pixel>(i * 2654435761u) & 0xFFFFFF;
     const std::string path = (directory / "shot.png").string();
     std::string error;
     ASSERT_TRUE(WritePng(buffer, path, &error)) << error;
@@ -132,7 +131,7 @@ TEST_F(WritePngTest, WritesTheBackBufferPixelForPixel) {
     EXPECT_EQ(read.width, 320);
     EXPECT_EQ(read.height, 200);
     EXPECT_TRUE(
-        std::equal(read.pixels.begin(), read.pixels.end(), buffer.pixels.begin(), buffer.pixels.end()));
+        std::equal(read.pixels.begin(), read.pixels.end(), buffer.Pixels().begin(), buffer.Pixels().end()));
     EXPECT_FALSE(fs::exists(path + ".part"));
 }
 

@@ -23,9 +23,9 @@ struct Rect {
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
             const Pixel want = filled.Contains(x, y) ? inside : kUntouched;
-            if (screen.buffer.At(x, y) != want) {
+            if (screen.Buffer().At(x, y) != want) {
                 return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex
-                                                     << screen.buffer.At(x, y) << ", expected " << want;
+                                                     << screen.Buffer().At(x, y) << ", expected " << want;
             }
         }
     }
@@ -60,7 +60,7 @@ TEST_F(PrimitivesTest, BoxesTakeTheirColoursFromTheSixteenColourPalette) {
     }
     for (int index = 0; index < 16; ++index) {
         const Colour& want = palette[index];
-        const Pixel drawn = screen.buffer.At(index * 20 + 10, 5);
+        const Pixel drawn = screen.Buffer().At(index * 20 + 10, 5);
         EXPECT_EQ((drawn >> 16 & 0xFF), want.red) << "colour " << index << ", " << want.name;
         EXPECT_EQ((drawn >> 8 & 0xFF), want.green) << "colour " << index << ", " << want.name;
         EXPECT_EQ((drawn & 0xFF), want.blue) << "colour " << index << ", " << want.name;
@@ -90,7 +90,7 @@ TEST_F(PrimitivesTest, FillBoxFillsTheRectangleClippedToTheBuffer) {
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
-        screen.buffer.pixels.fill(kUntouched);
+        BeforeDrawing(screen, 0, 0, kScreenWidth, kScreenHeight).All().fill(kUntouched);
         FillBox(screen, c.box.left, c.box.top, c.box.right, c.box.bottom, 14);
         EXPECT_TRUE(OnlyAreaHas(screen, c.filled, colorTable[14]));
     }
@@ -101,7 +101,7 @@ TEST_F(PrimitivesTest, FillPixelDrawsWhatAOnePixelBoxDraws) {
                                           {320, 5},  {5, -1}, {5, 200}};
     for (const auto& [x, y] : places) {
         SCOPED_TRACE(testing::Message() << x << ", " << y);
-        screen.buffer.pixels.fill(kUntouched);
+        BeforeDrawing(screen, 0, 0, kScreenWidth, kScreenHeight).All().fill(kUntouched);
         FillPixel(screen, x, y, 14);
         EXPECT_TRUE(OnlyAreaHas(screen, {x, y, x + 1, y + 1}, colorTable[14]));
     }
@@ -124,9 +124,9 @@ TEST_F(PrimitivesTest, FillPixelBlockDrawsWhatFillPixelDrawsForEachOfItsPixels) 
                 if (colour != kLeavePixel) FillPixel(byPixel, left + column, top + row, colour);
             }
         }
-        screen.buffer.pixels.fill(kUntouched);
+        BeforeDrawing(screen, 0, 0, kScreenWidth, kScreenHeight).All().fill(kUntouched);
         FillPixelBlock(screen, left, top, kColumns, kRows, colours);
-        EXPECT_TRUE(screen.buffer.pixels == byPixel.buffer.pixels);
+        EXPECT_TRUE(screen.Buffer().Pixels() == byPixel.Buffer().Pixels());
     }
 }
 
@@ -141,7 +141,8 @@ TEST_F(PrimitivesTest, FrameBoxDrawsTheInsideEdgeOnly) {
         for (int x = 0; x < kScreenWidth; ++x) {
             const bool inRect = x >= 176 && x <= 303 && y >= 16 && y <= 143;
             const bool onEdge = inRect && (x == 176 || x == 303 || y == 16 || y == 143);
-            ASSERT_EQ(screen.buffer.At(x, y), onEdge ? colorTable[2] : kUntouched) << "at " << x << ", " << y;
+            ASSERT_EQ(screen.Buffer().At(x, y), onEdge ? colorTable[2] : kUntouched)
+                << "at " << x << ", " << y;
         }
     }
 }
@@ -199,9 +200,9 @@ TEST_F(PrimitivesTest, DrawKanaGlyphCopiesTheCellAtColumnAndRow) {
 TEST_F(PrimitivesTest, DrawLogoCopiesTheWholeLogo) {
     DrawLogo(screen, 62, 62);
     EXPECT_TRUE(HoldsCopy(screen, 62, 62, pictures.logo, 0, 0, 190, 30));
-    EXPECT_EQ(screen.buffer.At(61, 62), kUntouched);
-    EXPECT_EQ(screen.buffer.At(62 + 190, 62), kUntouched);
-    EXPECT_EQ(screen.buffer.At(62, 62 + 30), kUntouched);
+    EXPECT_EQ(screen.Buffer().At(61, 62), kUntouched);
+    EXPECT_EQ(screen.Buffer().At(62 + 190, 62), kUntouched);
+    EXPECT_EQ(screen.Buffer().At(62, 62 + 30), kUntouched);
 }
 
 TEST_F(PrimitivesTest, SelectTextColorStoresTheIndex) {

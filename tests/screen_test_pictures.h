@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "screen/back_buffer.h"
+#include "screen/primitives.h"
 
 namespace krast::test {
 
@@ -28,7 +29,7 @@ constexpr Pixel kUntouched = 0x123456;
 inline Screen ScreenOver(const Pictures& pictures) {
     Screen screen;
     screen.pictures = &pictures;
-    screen.buffer.pixels.fill(kUntouched);
+    BeforeDrawing(screen, 0, 0, kScreenWidth, kScreenHeight).All().fill(kUntouched);
     return screen;
 }
 
@@ -37,7 +38,7 @@ inline bool HoldsCopy(const Screen& screen, int x, int y, const Picture& picture
                       int h) {
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
-            if (screen.buffer.At(x + col, y + row) != picture.At(sx + col, sy + row)) return false;
+            if (screen.Buffer().At(x + col, y + row) != picture.At(sx + col, sy + row)) return false;
         }
     }
     return true;

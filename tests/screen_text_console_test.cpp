@@ -25,7 +25,7 @@ class TextConsoleTest : public ::testing::Test {
                 bool inCell = false;
                 for (auto [cx, cy] : cells)
                     inCell = inCell || (x >= cx && x < cx + 8 && y >= cy && y < cy + 8);
-                if (!inCell && screen.buffer.At(x, y) != kUntouched) {
+                if (!inCell && screen.Buffer().At(x, y) != kUntouched) {
                     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") changed";
                 }
             }
@@ -34,15 +34,16 @@ class TextConsoleTest : public ::testing::Test {
     }
     // Gives every row of pixels its own colour, to follow the scroll.
     void PaintRows() {
+        const PixelsDrawn pixels = BeforeDrawing(screen, 0, 0, kScreenWidth, kScreenHeight);
         for (int y = 0; y < kScreenHeight; ++y) {
-            for (int x = 0; x < kScreenWidth; ++x) screen.buffer.At(x, y) = 0xA00000 + static_cast<Pixel>(y);
+            for (int x = 0; x < kScreenWidth; ++x) pixels.At(x, y) = 0xA00000 + static_cast<Pixel>(y);
         }
     }
     bool ScrolledOnce() const {
         for (int y = 0; y < kScreenHeight; ++y) {
             const Pixel want = y < 192 ? 0xA00000 + static_cast<Pixel>(y + 8) : 0;
             for (int x = 0; x < kScreenWidth; ++x) {
-                if (screen.buffer.At(x, y) != want) return false;
+                if (screen.Buffer().At(x, y) != want) return false;
             }
         }
         return true;
@@ -87,7 +88,7 @@ TEST_F(TextConsoleTest, FortyOneCharactersWrapToTheInvisibleColumnOfTheNextRow) 
         EXPECT_TRUE(HoldsGlyph(column * 8 - 8, 16, 'x', 0)) << column;
     for (int y = 24; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x)
-            ASSERT_EQ(screen.buffer.At(x, y), kUntouched) << x << ", " << y;
+            ASSERT_EQ(screen.Buffer().At(x, y), kUntouched) << x << ", " << y;
     }
     EXPECT_EQ(screen.textCol, 0);
     EXPECT_EQ(screen.textRow, 5);

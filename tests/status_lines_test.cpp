@@ -69,7 +69,7 @@ TEST_F(StatusLinesTest, DrawnInPartsTheyMakeWhatAWholeDrawingMakes) {
         }
         DrawStatusLines(seen, s, false);
         DrawStatusLines(unseen, s, true);
-        EXPECT_TRUE(unseen.buffer.pixels == seen.buffer.pixels);
+        EXPECT_TRUE(unseen.Buffer().Pixels() == seen.Buffer().Pixels());
         EXPECT_EQ(unseen.textCol, seen.textCol);
         EXPECT_EQ(unseen.textRow, seen.textRow);
     }

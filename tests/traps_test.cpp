@@ -67,14 +67,15 @@ TEST_F(TrapsTest, TeleportMovesTheHeroThreeTimesInFive) {
         S().terrainMap[20][20] = Herb;
         AddTrap(30, 30, TeleportTrap);
         S().random.state = test::StateWithNextRemainder(5, remainder);
-        G().screen.buffer.At(176 + 30, 16 + 30) = colorTable[15];
+        BeforeDrawing(G().screen, 176 + 30, 16 + 30, 176 + 31, 16 + 31).At(176 + 30, 16 + 30) =
+            colorTable[15];
         Run([](Game& game) { SpringTrap(game); });
         if (remainder <= 2) {
             EXPECT_EQ(S().playerX, 21);
             EXPECT_EQ(S().playerY, 20);
             EXPECT_EQ(S().objectMap[30][30], Empty);
             EXPECT_EQ(S().objectMap[21][20], Empty) << "the player turn writes the hero at its new cell";
-            EXPECT_EQ(G().screen.buffer.At(176 + 30, 16 + 30), colorTable[0]);
+            EXPECT_EQ(G().screen.Buffer().At(176 + 30, 16 + 30), colorTable[0]);
             EXPECT_EQ(Sounds(), std::vector<std::string>{"play 11"});
             EXPECT_EQ(Messages(), std::vector<std::string>{"trap4"});
         } else {

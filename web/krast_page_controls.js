@@ -130,14 +130,23 @@
 
     touchControlsShown() { return KW.touchControlsWanted(this.settings, this.touchSeen, this.padUsed); }
 
+    // Once the program has loaded: the volume control offers the window's steps (web_volume_steps.cpp).
+    takeVolumeSteps() {
+      const steps = this.module.UTF8ToString(this.module._krast_volume_steps()).split(' ').map(Number);
+      this.settings.takeChoices('volume', steps);
+      $('volume').replaceChildren(...steps.map((step) => new Option(`${step} %`, String(step))));
+    }
+
     // Shows every setting on its control and puts it to work.
     applySettings() {
       const s = this.settings;
       this.sound.on = s.get('sound');
-      this.sound.setVolume(s.get('volume'));
       $('sound-item').setAttribute('aria-checked', String(s.get('sound')));
       $('sound-on').checked = s.get('sound');
-      $('volume').value = String(s.get('volume'));
+      if (s.get('volume') !== null) {  // known once the program has loaded
+        this.sound.setVolume(s.get('volume'));
+        $('volume').value = String(s.get('volume'));
+      }
       $('language').value = s.get('language');
       this.module?._krast_set_language(s.get('language') === 'en' ? 1 : 0);
       if (this.language !== s.get('language')) {

@@ -5,12 +5,13 @@
 (() => {
   const STORAGE_KEY = 'krast.settings';
 
-  // Each setting with its allowed values; the first is the default.
+  // Each setting with its allowed values; the first is the default. null: the program's own, known once it
+  // has loaded (see Settings.takeChoices); until then the setting is null and a stored value waits.
   const CHOICES = {
     size: ['fit', 'small', 'large'],           // fit the space, or Shrink's and Enlarge's fixed sizes
     scaling: ['sharp', 'stretched'],           // whole-number factors, or all the room there is
     sound: [true, false],
-    volume: [100, 75, 50, 25],                 // per cent, applied to the sound output only
+    volume: null,                              // per cent, of the sound output only: the window's steps
     language: ['ja', 'en'],                    // the game's messages and the game window's words
     demoSpeed: [1, 0.5, 2, 4, 8, 'end'],     // ticks of the game for each of the page's, or fastest
     touchControls: ['auto', 'on', 'off'],      // auto: shown on a touch screen
@@ -39,8 +40,8 @@
 
   // A setting's value when none is stored: the first allowed, but for the language, the browser's first
   // (Japanese for Japanese, English for any other).
-  function defaultOf(name) {
-    if (name !== 'language') return CHOICES[name][0];
+  function defaultOf(name, allowed) {
+    if (name !== 'language') return allowed[0];
     const preferred = (navigator.languages?.[0] || navigator.language || '').toLowerCase();
     return preferred === 'ja' || preferred.startsWith('ja-') ? 'ja' : 'en';
   }
@@ -51,6 +52,8 @@
       this.storage = storage;
       this.warn = warn;
       this.values = {[KEYS]: null};
+      this.choices = {...CHOICES};
+      this.waiting = {};  // stored values of the program's own settings, until it has loaded
       let saved = {};
       try {
         saved = JSON.parse(storage?.getItem(STORAGE_KEY) || '{}');
@@ -63,31 +66,44 @@
         saved = {};
       }
       for (const [name, allowed] of Object.entries(CHOICES)) {
-        if (name in saved && !allowed.includes(saved[name])) {
-          warn(`krast: stored setting ${name}: ${shown(saved[name])} is not one of ` +
-            `${allowed.map(shown).join(', ')}; ${shown(defaultOf(name))} is used`);
-        }
-        this.values[name] = allowed.includes(saved[name]) ? saved[name] : defaultOf(name);
+        if (allowed) this.take(name, allowed, saved);
+        else if (name in saved) this.waiting[name] = saved[name];
       }
       if (KEYS in saved && saved[KEYS] !== null) {
         if (isKeyTable(saved[KEYS])) this.values[KEYS] = saved[KEYS];
         else warn(`krast: stored setting keys: ${shown(saved[KEYS])} is not a key table; the default keys are used`);
       }
       for (const name of Object.keys(saved)) {
-        if (!(name in this.values)) warn(`krast: unknown stored setting ${name} is ignored`);
+        if (!(name in CHOICES) && name !== KEYS) warn(`krast: unknown stored setting ${name} is ignored`);
       }
     }
 
-    get(name) { return this.values[name]; }
+    // A setting's stored value when it is allowed, else its default, said once.
+    take(name, allowed, saved) {
+      if (name in saved && !allowed.includes(saved[name])) {
+        this.warn(`krast: stored setting ${name}: ${shown(saved[name])} is not one of ` +
+          `${allowed.map(shown).join(', ')}; ${shown(defaultOf(name, allowed))} is used`);
+      }
+      this.values[name] = allowed.includes(saved[name]) ? saved[name] : defaultOf(name, allowed);
+    }
+
+    // Once the program has loaded: the allowed values of one of its own settings, the default first.
+    takeChoices(name, allowed) {
+      this.choices[name] = allowed;
+      this.take(name, allowed, this.waiting);
+      delete this.waiting[name];
+    }
+
+    get(name) { return this.values[name] ?? null; }
 
     // Keeps a setting; returns false when it could not be stored (it is used all the same).
     set(name, value) {
-      if (name === KEYS ? !(value === null || isKeyTable(value)) : !CHOICES[name]?.includes(value)) {
+      if (name === KEYS ? !(value === null || isKeyTable(value)) : !this.choices[name]?.includes(value)) {
         throw new Error(`bad value for setting ${name}: ${shown(value)}`);
       }
       this.values[name] = value;
       try {
-        this.storage?.setItem(STORAGE_KEY, JSON.stringify(this.values));
+        this.storage?.setItem(STORAGE_KEY, JSON.stringify({...this.waiting, ...this.values}));
         return Boolean(this.storage);
       } catch {
         return false;  // a full or refused storage only costs remembering

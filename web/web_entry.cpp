@@ -297,6 +297,6 @@ EMSCRIPTEN_KEEPALIVE const char* krast_message_words(double index) {
 
 // The back buffer of the current or last game (0x00RRGGBB pixels, row by row), or 0 before the first.
 EMSCRIPTEN_KEEPALIVE const void* krast_back_buffer() {
-    return currentRun.game ? currentRun.game->screen.buffer.pixels.data() : nullptr;
+    return currentRun.game ? currentRun.game->screen.Buffer().Pixels().data() : nullptr;
 }
 }

@@ -124,7 +124,7 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatr
                   // on; or a seek has come to its read, and the demo is watched on from there.
                   .showReplayEnd =
                       [kind](const BackBuffer* lastFrame) {
-                          const void* pixels = lastFrame ? lastFrame->pixels.data() : nullptr;
+                          const void* pixels = lastFrame ? lastFrame->Pixels().data() : nullptr;
                           if (kind == WebDemo::Continued) {
                               JsHandOver(pixels);
                           } else {
@@ -153,7 +153,7 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatr
               }) {}
 
 void WebPage::WaitFrame(const BackBuffer& frame) {
-    if (JsFrameMayRunOn(frame.pixels.data())) return;
+    if (JsFrameMayRunOn(frame.Pixels().data())) return;
     StopIf(JsWaitFrame());
 }
 

@@ -220,7 +220,7 @@ bool WebmWriter::AddTick(const BackBuffer& picture, std::span<const int16_t> sou
         return false;
     };
     if (av_frame_make_writable(s.picture) < 0) return fail("out of memory");
-    const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(picture.pixels.data())};
+    const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(picture.Pixels().data())};
     const int sourceStride[1] = {kScreenWidth * static_cast<int>(sizeof(Pixel))};
     sws_scale(s.scaler, source, sourceStride, 0, kScreenHeight, s.picture->data, s.picture->linesize);
     s.picture->pts = static_cast<int64_t>(ticks_++);

@@ -67,7 +67,7 @@ void WindowView::PlaceToCreateAt(int* x, int* y) const {
 bool WindowView::TakeFrame(FrameExchange& frames) {
     BackBuffer& incoming = incoming_;
     if (!frames.TakeIfPending(incoming)) return false;
-    if (anyFrameShown_ && incoming.pixels == shown_.pixels) return false;
+    if (anyFrameShown_ && incoming.Pixels() == shown_.Pixels()) return false;
     shown_ = incoming;
     needsPresent_ = true;
     if (anyFrameShown_) return false;

@@ -60,7 +60,7 @@ void ComposeWindow(Canvas& canvas, const WindowLayout& layout, const BackBuffer&
         const int sourceRow = y * kScreenHeight / layout.pictureHeight;
         Pixel* out =
             &canvas.pixels[static_cast<size_t>(layout.pictureTop + y) * canvas.width + layout.pictureLeft];
-        const Pixel* in = &picture.pixels[static_cast<size_t>(sourceRow) * kScreenWidth];
+        const Pixel* in = &picture.Pixels()[static_cast<size_t>(sourceRow) * kScreenWidth];
         for (int x = 0; x < layout.pictureWidth; ++x) out[x] = in[sourceColumn[x]];
     }
     const ScaledPainter painter{canvas, layout.scale};

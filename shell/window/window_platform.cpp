@@ -12,10 +12,10 @@ void WindowPlatform::ThrowIfQuitting() const {
 void WindowPlatform::WaitFrame(const BackBuffer& frame) {
     if (!signals_.WaitTickAfter(signals_.TickCount())) throw GameStopped{};
     if (onTick_) onTick_();
-    if (anyFrameSubmitted_ && frame.version == submittedVersion_) return;
+    if (anyFrameSubmitted_ && frame.Version() == submittedVersion_) return;
     frames_.Submit(frame);
     anyFrameSubmitted_ = true;
-    submittedVersion_ = frame.version;
+    submittedVersion_ = frame.Version();
 }
 
 // The one place the game thread reads the keyboard.

@@ -60,13 +60,13 @@ TEST_F(EndingDemo, TheCreditsMusicIsTheLastLoopAndStillPlays) {
 }
 
 TEST_F(EndingDemo, TheScreenShowsTheLastCreditsInYellow) {
-    const BackBuffer& buffer = run_->game.screen.buffer;
+    const BackBuffer& buffer = run_->game.screen.Buffer();
     std::string error;
     const std::string png = ::testing::TempDir() + "ending.png";
     EXPECT_TRUE(WritePng(buffer, png, &error)) << error;  // kept for a look at the final screen
 
     // The font draws yellow text in its own yellow: whatever it is, it is the one colour on black.
-    std::set<Pixel> colours(buffer.pixels.begin(), buffer.pixels.end());
+    std::set<Pixel> colours(buffer.Pixels().begin(), buffer.Pixels().end());
     colours.erase(colorTable[0]);
     ASSERT_EQ(colours.size(), 1u) << "only the yellow lines remain once the credits have rolled";
     const Pixel text = *colours.begin();

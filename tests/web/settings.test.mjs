@@ -118,6 +118,19 @@ test('a stored setting that cannot be used is said once, its default used, and t
   }
 });
 
+// The volume's steps are the program's, known once it has loaded: a volume stored before then is used,
+// and kept when the page stores another setting first (the first visit's note that F1 shows the keys).
+test('a stored volume waits for the program\'s steps and stays stored meanwhile', async () => {
+  await withPage(async (page, warnings) => {
+    assert.deepEqual(await page.locator('#volume option').allTextContents(), ['100 %', '75 %', '50 %', '25 %']);
+    assert.equal(await page.locator('#volume').inputValue(), '25');
+    assert.equal(await page.evaluate(() => window.krast.soundVolume()), 0.25);
+    const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('krast.settings')));
+    assert.deepEqual([kept.volume, kept.toldAboutHelp], [25, true]);
+    assert.deepEqual(warnings.filter((line) => line.startsWith('krast:')), []);
+  }, '{"volume": 25}');
+});
+
 test('the first visit says once, in the window\'s caption, that F1 shows the keys', async () => {
   await withPage(async (page) => {
     const caption = page.locator('#game-window .caption-text');

@@ -167,7 +167,7 @@ TEST_F(DemoSessionTest, TheHandedOverPictureIsTheLastPictureOfAFullReplayWhereve
         window.quitWhen = [&] { return window.reading; };
         EXPECT_EQ(Play(options, window), 0);
         const test::DemoRun full(demo);
-        EXPECT_TRUE(window.lastFrame.pixels == full.game.screen.buffer.pixels);
+        EXPECT_TRUE(window.lastFrame.Pixels() == full.game.screen.Buffer().Pixels());
     }
 }
 
@@ -406,7 +406,7 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
                 stage = 2;
             } else if (stage == 2 && timeline.Position() == seeks.second && !timeline.SeekTarget()) {
                 const test::DemoRun straight(DemoPrefix(guided, seeks.second));
-                pictureAsStraight = window.lastFrame.pixels == straight.game.screen.buffer.pixels;
+                pictureAsStraight = window.lastFrame.Pixels() == straight.game.screen.Buffer().Pixels();
                 timeline.TakeOver();
                 stage = 3;
             } else if (stage == 3 && !timeline.Active()) {

@@ -230,8 +230,9 @@ TEST(WindowLayoutTest, BothSizesShowTheBarAndTheWholePicture) {
         EXPECT_EQ(layout.pictureTop, MenuBar::kHeight * layout.scale);
 
         BackBuffer picture;
-        picture.At(0, 0) = 0x0000FF;
-        picture.At(319, 199) = 0xFF0000;
+        const PixelsDrawn pixels = picture.Draw();
+        pixels.At(0, 0) = 0x0000FF;
+        pixels.At(319, 199) = 0xFF0000;
         Canvas canvas;
         MenuBar menu;
         ComposeWindow(canvas, layout, picture, menu, MenuChecks{});

@@ -347,6 +347,38 @@ TEST(SettingsTest, EntriesTheGameDoesNotKnowAreWrittenBackBesideItsOwn) {
     EXPECT_EQ(again.unknownEntries, read.unknownEntries);
 }
 
+// toml++'s writer goes wrong sizing some numbers in an array (UndefinedBehaviorSanitizer stops there):
+// unknown entries holding one are not carried, so the player's file is kept aside when it is replaced,
+// and the game's own settings are read all the same. Whole numbers written as floats, and zero, are
+// carried.
+TEST(SettingsTest, UnknownArraysOfNumbersTomlCannotSizeAreNotCarried) {
+    struct Case {
+        const char* what;
+        const char* entries;
+        bool carried;
+    } cases[] = {
+        {"a fraction in a table in an array", "[m]\nn = [{l=0.1}]\n", false},
+        {"a fraction", "n = [0.5]\n", false},
+        {"a negative fraction deep down", "n = [[1.0, [-0.25]]]\n", false},
+        {"an infinity", "n = [-inf]\n", false},
+        {"not a number", "n = [nan]\n", false},
+        {"the most negative integer", "n = [-9223372036854775808]\n", false},
+        {"a fraction outside arrays", "n = 0.5\nt = {f = 0.1}\n", true},
+        {"numbers it sizes", "n = [0.0, -0.0, 1.0, -2.5, 1e300, -9223372036854775807]\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SettingsRead read = ParseSettings(std::string("language = \"en\"\n") + c.entries);
+        EXPECT_FALSE(read.unreadable);
+        EXPECT_EQ(read.settings.language, MessageLanguage::English);
+        EXPECT_EQ(read.valuesLost, !c.carried);
+        EXPECT_EQ(read.unknownEntries.empty(), !c.carried) << read.unknownEntries;
+        const SettingsRead again = ParseSettings(FormatSettings(read.settings, read.unknownEntries));
+        EXPECT_EQ(again.settings, read.settings);
+        EXPECT_FALSE(again.valuesLost);
+    }
+}
+
 TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFileIsReportedAndNeverAFailure) {
     fs::create_directories(folder_ / "krast" / "settings.toml");
     SettingsFile file = File();

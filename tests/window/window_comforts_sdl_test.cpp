@@ -80,8 +80,9 @@ Pixel SourceColour(int x, int y) {
 }
 BackBuffer NumberedPicture() {
     BackBuffer picture;
+    const PixelsDrawn pixels = picture.Draw();
     for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) picture.pixels[y * kScreenWidth + x] = SourceColour(x, y);
+        for (int x = 0; x < kScreenWidth; ++x) pixels.At(x, y) = SourceColour(x, y);
     return picture;
 }
 

@@ -58,7 +58,7 @@ TEST(ScaledLayoutTest, PictureSizesAndPlaces) {
 
 TEST(ComposeWindowTest, CentredPictureWithBlackMarginsAfterADropDownClosed) {
     BackBuffer picture;
-    picture.pixels.fill(0x123456);
+    picture.Draw().All().fill(0x123456);
     MenuBar menu;
     menu.Key({MenuKey::Letter, 'V', true});  // a drop-down over the margin, then closed
     Canvas canvas;

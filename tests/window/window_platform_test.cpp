@@ -45,7 +45,7 @@ class WindowPlatformTest : public ::testing::Test {
 };
 
 TEST_F(WindowPlatformTest, WaitFrameBlocksUntilTheNextTickThenHandsTheFrameOver) {
-    frame_.At(319, 199) = 0x123456;
+    frame_.Draw().At(319, 199) = 0x123456;
     auto call = std::async(std::launch::async, [&] { platform_.WaitFrame(frame_); });
     EXPECT_TRUE(StillBlocked(call));
     BackBuffer shown;
@@ -70,18 +70,13 @@ TEST_F(WindowPlatformTest, AFrameIsHandedOverOnlyWhenSomethingWasDrawnSinceTheLa
     const Step steps[] = {
         {"the first frame, nothing drawn yet", [] {}, drawn, true},
         {"the same again", [] {}, drawn, false},
-        {"a pixel drawn",
-         [&] {
-             drawn.At(5, 5) = 0xFF0000;
-             MarkDrawn(drawn);
-         },
-         drawn, true},
+        {"a pixel drawn", [&] { drawn.Draw().At(5, 5) = 0xFF0000; }, drawn, true},
         {"its copy, which holds the same picture", [&] { copyOfDrawn = drawn; }, copyOfDrawn, false},
         {"a new game's black buffer", [] {}, fresh, true},
         {"drawn twice between two waits",
          [&] {
-             MarkDrawn(drawn);
-             MarkDrawn(drawn);
+             drawn.Draw();
+             drawn.Draw();
          },
          drawn, true},
     };
@@ -94,7 +89,7 @@ TEST_F(WindowPlatformTest, AFrameIsHandedOverOnlyWhenSomethingWasDrawnSinceTheLa
         BackBuffer shown;
         ASSERT_EQ(frames_.TakeIfPending(shown), step.handedOver);
         if (step.handedOver) {
-            EXPECT_EQ(shown.pixels, step.frame.pixels);
+            EXPECT_EQ(shown.Pixels(), step.frame.Pixels());
         }
     }
 }
@@ -226,7 +221,7 @@ TEST_F(WindowPlatformTest, FramesHandedOverWhileTakenAreNeverTorn) {
     std::thread game([&] {
         BackBuffer frame;
         for (uint32_t n = 1; n <= 300; ++n) {
-            frame.pixels.fill(n);
+            frame.Draw().All().fill(n);
             frames_.Submit(frame);
         }
         done = true;
@@ -235,8 +230,9 @@ TEST_F(WindowPlatformTest, FramesHandedOverWhileTakenAreNeverTorn) {
     int torn = 0;
     while (!done) {
         if (!frames_.TakeIfPending(shown)) continue;
-        const Pixel first = shown.pixels[0];
-        torn += !std::all_of(shown.pixels.begin(), shown.pixels.end(), [&](Pixel p) { return p == first; });
+        const Pixel first = shown.Pixels()[0];
+        torn +=
+            !std::all_of(shown.Pixels().begin(), shown.Pixels().end(), [&](Pixel p) { return p == first; });
     }
     game.join();
     EXPECT_EQ(torn, 0);

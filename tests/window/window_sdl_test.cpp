@@ -85,7 +85,7 @@ TEST_F(WindowSdlTest, KeysFramesMenuSizesAndCtrlQ) {
             ~Unwound() { flag = true; }
         } guard{seen.unwound};
         BackBuffer frame;
-        frame.pixels.fill(0x00FF00);
+        frame.Draw().All().fill(0x00FF00);
         platform.WaitFrame(frame);
         seen.framePresented = WaitFramesUntil(platform, [&] { return host.FramesPresented() > 0; });
 

@@ -33,7 +33,7 @@ void Paste(Picture& sheet, const Screen& screen, Area area, int scale, int x, in
     for (int sy = 0; sy < area.height * scale; ++sy) {
         for (int sx = 0; sx < area.width * scale; ++sx) {
             sheet.pixels[(y + sy) * sheet.width + x + sx] =
-                screen.buffer.At(area.left + sx / scale, area.top + sy / scale);
+                screen.Buffer().At(area.left + sx / scale, area.top + sy / scale);
         }
     }
 }

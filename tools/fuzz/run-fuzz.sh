@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The long fuzz and soak run, under AddressSanitizer and UndefinedBehaviorSanitizer: libFuzzer on the
-# demo parser and on the settings reader (tools/fuzz/settings_reader_fuzz.cpp) for a while each, then
+# demo parser and on the settings reader (tests/fuzz/*_fuzz.cpp) for a while each, then
 # the game under millions of random game-like key reads.
 #
 #   tools/fuzz/run-fuzz.sh [--minutes M] [--reads N] [--seed S] [--build-dir DIR]

@@ -35,7 +35,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86
   -DCMAKE_BUILD_TYPE=Release -DKRAST_BENCH=OFF -DSDL2_DIR="$sdl2_prefix/lib/cmake/SDL2" \
   -DKRAST_HOST_SOUND_SYNTH="$PWD/$synth" -DKRAST_LINUX_PROGRAM="$linux_krast" -DKRAST_WERROR="${KRAST_WERROR:-OFF}" \
   > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${KRAST_JOBS:-$(nproc)}"
 
 (cd "$build" && cpack -G ZIP > cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
 zip=$(cd "$build" && ls krast-*-windows-x64.zip)

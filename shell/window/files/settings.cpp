@@ -20,6 +20,8 @@ inline void Fail() {
 #pragma pop_macro("NDEBUG")
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace krast {
@@ -240,6 +242,27 @@ std::string CheckShape(std::string_view text) {
     return "";
 }
 
+// toml++ sizes an array's elements before it writes the array, with arithmetic that goes wrong for a
+// fraction, an infinity or NaN (a negative logarithm cast to a size) and the most negative integer
+// (negated): whether `node` holds none of them in an array (`inArray`: it is in one).
+bool SizedSafelyByToml(const toml::node& node, bool inArray) {
+    if (const toml::table* table = node.as_table()) {
+        return std::all_of(table->begin(), table->end(),
+                           [&](auto&& entry) { return SizedSafelyByToml(entry.second, inArray); });
+    }
+    if (const toml::array* array = node.as_array()) {
+        return std::all_of(array->begin(), array->end(),
+                           [](const toml::node& element) { return SizedSafelyByToml(element, true); });
+    }
+    if (!inArray) return true;
+    if (const auto* number = node.as_floating_point()) {
+        const double v = number->get();
+        return v == 0.0 || (std::isfinite(v) && std::fabs(v) >= 1.0);
+    }
+    if (const auto* number = node.as_integer()) return number->get() != std::numeric_limits<int64_t>::min();
+    return true;
+}
+
 }  // namespace
 
 SettingsRead ParseSettings(std::string_view text) {
@@ -294,7 +317,9 @@ SettingsRead ParseSettings(std::string_view text) {
             reader.Unknown(key, value);
         }
     }
-    if (!unknown.empty()) {
+    if (!unknown.empty() && !SizedSafelyByToml(unknown, false)) {
+        read.valuesLost = true;  // not written at all: the player's file is kept aside instead
+    } else if (!unknown.empty()) {
         std::ostringstream out;
         out << unknown;
         // toml++ writes some texts as TOML it cannot read back (one holding three quotes and a line

@@ -8,11 +8,10 @@
 
 #include "screen/message_language.h"
 #include "shell/window/key_bindings.h"
+#include "shell/window/volume_steps.h"
 #include "shell/window/window_layout.h"
 
 namespace krast {
-
-constexpr int kVolumeSteps[] = {25, 50, 75, 100};
 
 // A settings file is about a kilobyte; a larger text, or one nested deeper than any setting goes, is
 // not read (toml++ reads nesting by recursion: a deep enough text would overflow the stack).
@@ -25,7 +24,7 @@ struct Settings {
     ScaleMode scaling = ScaleMode::Stretch;
     bool fullscreen = false;
     bool soundOn = true;
-    int volumePercent = 100;  // one of kVolumeSteps
+    int volumePercent = kDefaultVolume;  // one of kVolumeSteps
     KeyBindings keys = DefaultKeyBindings();
     std::optional<MessageLanguage> language;  // nothing: the system's (see system_language.h)
     bool toldAboutHelp = false;               // the title has said once that F1 shows the keys
