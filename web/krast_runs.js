@@ -125,14 +125,16 @@
 
     // Checks a demo; when it is good, watches it and resolves when it has ended. When it is not, the
     // game running now goes on and the error is returned.
-    async playDemo(bytes, name, {speed = this.settings.get('demoSpeed'), stopAtEnd = false} = {}) {
+    // `from`, `paused`: watched from that key read on, paused there (a shared moment).
+    async playDemo(bytes, name, {speed = this.settings.get('demoSpeed'), stopAtEnd = false, from = 0,
+      paused = false} = {}) {
       if (!this.module) return {error: 'the game has not loaded yet'};
       const error = this.loadDemo(bytes);
       if (error) {
         $('status').textContent = `${name}: ${error}`;
         return {error: `${name}: ${error}`};
       }
-      await this.startRun(bytes, {speed, name, stopAtEnd});
+      await this.startRun(bytes, {speed, name, stopAtEnd, from, paused});
       return {error: null};
     }
 

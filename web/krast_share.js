@@ -27,18 +27,27 @@
     return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
   }
 
-  // The link that watches demo text: this page's address with the demo in its fragment.
-  async function demoLink(text) {
+  // A moment of the demo in the link: "&at=N", watched from key read N, paused.
+  const AT = '&at=';
+
+  // The link that watches demo text (from key read `at`, paused, when given): this page's address with the
+  // demo in its fragment.
+  async function demoLink(text, at = null) {
     const packed = await through(new TextEncoder().encode(text), new CompressionStream('deflate-raw'));
-    return `${location.origin}${location.pathname}${location.search}${FRAGMENT}${toBase64Url(packed)}`;
+    const moment = at === null ? '' : `${AT}${at}`;
+    return `${location.origin}${location.pathname}${location.search}${FRAGMENT}${toBase64Url(packed)}${moment}`;
   }
 
-  // The demo's bytes in a link's fragment: {bytes} or {error}.
+  // The demo's bytes in a link's fragment, and the read it opens at (null: its start, playing):
+  // {bytes, at} or {error}.
   async function linkDemo(fragment) {
-    const packed = fromBase64Url(fragment.slice(FRAGMENT.length));
+    const [demoPart, atPart] = fragment.slice(FRAGMENT.length).split(AT);
+    const at = atPart === undefined ? null : /^\d{1,15}$/.test(atPart) ? Number(atPart) : NaN;
+    if (Number.isNaN(at)) return {error: `its moment (at=${atPart}) is not a count of key reads`};
+    const packed = fromBase64Url(demoPart);
     if (!packed || packed.length === 0) return {error: 'its demo is not written as a link writes it'};
     try {
-      return {bytes: await through(packed, new DecompressionStream('deflate-raw'))};
+      return {bytes: await through(packed, new DecompressionStream('deflate-raw')), at};
     } catch {
       return {error: 'its demo is cut short or damaged'};
     }
@@ -53,7 +62,9 @@
       if (!watched) await this.catchUp();  // the game so far, up to now
       const text = watched ? new TextDecoder().decode(this.demo.bytes) : this.recordedDemo();
       if (!text) return {error: 'there is nothing to share yet'};
-      const link = await demoLink(text);
+      // A demo paused is shared from here: the link opens it paused at this very read.
+      const at = watched && this.demoPaused() ? Math.max(0, this.module._krast_timeline_position()) : null;
+      const link = await demoLink(text, at);
       const what = watched ? 'this demo' : 'your game so far';
       if (link.length > LINK_LIMIT) {
         const error = `The link to ${what} would be ${link.length.toLocaleString('en')} characters, more than ` +
@@ -139,14 +150,15 @@
     // Returns whether the page's address held one.
     openSharedLink() {
       if (!location.hash.startsWith(FRAGMENT)) return false;
-      linkDemo(location.hash).then(({bytes, error}) => {
+      linkDemo(location.hash).then(({bytes, at, error}) => {
         if (error) {
           this.setNotice('link', `This link's demo cannot be watched: ${error}. Ask for the link again, or ` +
             'for the demo file. A new game goes on.');
           this.startRun(null);
         } else {
           this.setNotice('link', null);
-          this.playDemo(bytes, 'the shared demo').then(({error: problem}) => {
+          const moment = at === null ? {} : {from: at, paused: true};
+          this.playDemo(bytes, 'the shared demo', moment).then(({error: problem}) => {
             if (problem) this.startRun(null);
           });
         }
