@@ -88,7 +88,7 @@ class WindowHost {
         overlays_->SetKeptGameSource(std::move(source));
     }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
-    void SetDemoTimeline(DemoTimeline* timeline) { overlays_->AttachTimeline(timeline); }
+    void SetTheatre(Theatre* theatre) { overlays_->AttachTheatre(theatre); }
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return settings_->Language(); }
 

@@ -124,7 +124,7 @@ int RunWindow(const LaunchOptions& options) {
                                       [&window] { window.SayHelpKeyOnce(); },
                                       [&window] { window.ReplayProgressed(); }};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
-    window.SetDemoTimeline(&session->Timeline());
+    window.SetTheatre(&session->Watching());
     // Continue cannot act in a run that watches or records a demo, Rewind in one that records (each
     // would replace the game recorded).
     const bool recording = !options.recordPath.empty(), withDemos = recording || !options.playPath.empty();

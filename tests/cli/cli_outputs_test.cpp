@@ -235,5 +235,20 @@ TEST(CliStopAt, GivesWhatTheDemoCutThereGives) {
     EXPECT_EQ(dir.Entries(), before) << "nothing written";
 }
 
+// --at N past the demo's end is refused as --stop-at is, before a window opens or anything is written.
+TEST(CliAt, PastTheEndIsRefusedBeforeAWindowOpens) {
+    ScratchDir dir;
+    const std::string guided = FixturePath("demos/guided-6.kdemo");
+    const auto before = dir.Entries();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--play", guided, "--at", "60001"},
+                                                 std::vector<std::string>{guided, "--at", "60001"}}) {
+        const auto past = RunKrast(args, dir);
+        EXPECT_EQ(past.status, 2);
+        EXPECT_EQ(past.err,
+                  "krast: --at 60001: past the end of " + guided + ", which holds 60000 key reads\n");
+    }
+    EXPECT_EQ(dir.Entries(), before) << "nothing written";
+}
+
 }  // namespace
 }  // namespace krast::test

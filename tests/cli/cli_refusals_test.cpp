@@ -232,6 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"StopAtWithoutADemo",
                    {"--headless", "--fuzz-reads", "10", "--stop-at", "3"},
                    "--stop-at requires --play"},
+        BadOptions{
+            "AtNotDecimal", {"--play", "good.kdemo", "--at", "1e3"}, "--at: \"1e3\" is not a decimal number"},
+        BadOptions{
+            "AtHeadless", {"--headless", "--play", "good.kdemo", "--at", "3"}, "--headless excludes --at"},
+        BadOptions{
+            "AtWithoutADemo", {"--at", "3"}, "--at needs a demo to watch: --play FILE.kdemo or FILE.kdemo"},
         BadOptions{"FuzzSeedAlone",
                    {"--headless", "--play", "good.kdemo", "--fuzz-seed", "3"},
                    "--fuzz-seed requires --fuzz-reads"},

@@ -16,6 +16,12 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
         case TitleNote::Watching:
             return english ? " - watching " + name + " (hold F5 to speed up)"
                            : " - デモ再生中: " + name + "（F5 を押し続けると早送り）";
+        case TitleNote::DemoAtEnd:
+            return english ? " - " + name + " has ended (T: play on, Space: watch again, Left: back)"
+                           : " - " + name + " の最後です（T: ここから操作、Space: 最初から、←: 戻る）";
+        case TitleNote::DemoPaused:
+            return english ? " - " + name + " paused (Space: go on, T: play on from here)"
+                           : " - " + name + " 一時停止中（Space: 再生、T: ここから操作）";
         case TitleNote::Recording:
             return english ? " - recording " + name : " - 記録中: " + name;
         case TitleNote::NotKept:

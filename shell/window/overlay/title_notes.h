@@ -14,6 +14,8 @@ enum class TitleNote {
     Continuing,            // the session replays
     ContinuingStopped,     // Esc stopped the replay: a new game at the title
     Watching,              // the demo `name` plays
+    DemoAtEnd,             // the demo `name` waits at its end, paused
+    DemoPaused,            // the demo `name` is paused
     Recording,             // the game is recorded to `name`
     NotKept,               // another program keeps the session
     NotKeptNoLock,         // the session's lock cannot be taken (why: on stderr)
