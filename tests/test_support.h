@@ -26,6 +26,16 @@ inline std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
+// Demo text without its notes (the comment lines the program writes after the header): its key reads.
+inline std::string WithoutNotes(const std::string& demoText) {
+    std::istringstream lines(demoText);
+    std::string kept, line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] != '#') kept += line + "\n";
+    }
+    return kept;
+}
+
 inline std::string FixturePath(const std::string& name) {
     return std::string(KRAST_FIXTURES_DIR) + "/" + name;
 }

@@ -11,6 +11,7 @@
 #include "base/system.h"
 #include "game/game_thread.h"
 #include "game/state_dump.h"
+#include "shell/demo_notes.h"
 #include "shell/stderr_line.h"
 #include "shell/window/files/session_recording.h"
 #include "shell/window/files/taken_over_names.h"
@@ -61,6 +62,7 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
     }
     if (!options.recordPath.empty()) {
         session->recorder_ = DemoRecorder::Create(options.recordPath, options.force, error);
+        if (session->recorder_) session->recorder_->AddNotes({WrittenByNote("window")});
         if (!session->recorder_) return nullptr;
     }
     session->session_.Claim();
@@ -302,6 +304,8 @@ void DemoSession::RecordTakenOver(const std::shared_ptr<const Demo>& prefix,
             failure = error;
         if (!recorder_) continue;  // a file there already, or an unwritable folder: the next one
         takeOverRecording_ = true;
+        recorder_->AddNotes(
+            {WrittenByNote("window"), GoesOnFromNote(recordBeside_.filename().string(), DemoReads(*prefix))});
         recorder_->StartWith(prefix);
         if (controls.setTitleNote)
             controls.setTitleNote(TitleNoteText(TitleNote::Recording, language, name.string()));

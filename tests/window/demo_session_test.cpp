@@ -66,7 +66,8 @@ class DemoSessionTest : public ::testing::Test {
         fs::create_directories(SessionPath().parent_path());
         std::ofstream(SessionPath()) << FormatDemo(demo);
     }
-    std::string SessionText() const { return test::ReadFile(SessionPath().string()); }
+    // The session's key reads (its notes are looked at by a test of their own).
+    std::string SessionText() const { return test::WithoutNotes(test::ReadFile(SessionPath().string())); }
 
     // Plays a whole session over `window` until it quits; returns the exit status.
     int Play(
@@ -422,12 +423,18 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
         std::string error;
         const std::optional<Demo> recorded = LoadDemo(taken.string(), &error);
         ASSERT_TRUE(recorded) << error;
+        // Its notes say which program wrote it and where it goes on from.
+        ASSERT_EQ(recorded->notes.size(), 2u);
+        EXPECT_TRUE(recorded->notes[0].starts_with("# krast ") && recorded->notes[0].ends_with(", window"))
+            << recorded->notes[0];
+        EXPECT_EQ(recorded->notes[1], "# goes on from watched.kdemo at key read " + std::to_string(takenAt));
         const auto [watchedPart, ownPart] = SplitAt(*recorded, takenAt);
         EXPECT_EQ(FormatDemo(watchedPart), FormatDemo(Normalised(DemoPrefix(guided, takenAt))));
         EXPECT_FALSE(AllReadsAre(ownPart, 0)) << "the press played on";
         EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)),
                   test::DemoRun(*recorded).Dump());
-        EXPECT_EQ(SessionText(), test::ReadFile(taken.string())) << "the session is the game taken over";
+        EXPECT_EQ(SessionText(), test::WithoutNotes(test::ReadFile(taken.string())))
+            << "the session is the game taken over";
         EXPECT_EQ(test::ReadFile(watched.string()),
                   test::ReadFile(test::FixturePath("demos/guided-6.kdemo")));
     }
@@ -480,7 +487,8 @@ TEST_F(DemoSessionTest, ADemoTakenOverEndsAtARewindAndTheRewoundGameTakenOverRec
     ASSERT_TRUE(second) << error;
     EXPECT_EQ(FormatDemo(DemoPrefix(*second, secondAt)), FormatDemo(DemoPrefix(*first, secondAt)));
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)), test::DemoRun(*second).Dump());
-    EXPECT_EQ(SessionText(), test::ReadFile(secondPath.string())) << "the session is the same game";
+    EXPECT_EQ(SessionText(), test::WithoutNotes(test::ReadFile(secondPath.string())))
+        << "the session is the same game";
 }
 
 // Rewind in one's own game: it is watched from a few seconds back, paused; taken over there, the session

@@ -48,7 +48,8 @@ TEST_F(SessionRecordingTest, ASecondProgramKeepsNothingAndTouchesNothing) {
     EXPECT_EQ(test::ReadFile(path_.string()), "KRAST-DEMO 1\n0 7\n");
     PlayIn(first, 2);
     EXPECT_TRUE(first.Finish(&error)) << error;
-    EXPECT_EQ(test::ReadFile(path_.string()), "KRAST-DEMO 1\n0 1\n1 1\n");
+    EXPECT_EQ(test::WithoutNotes(test::ReadFile(path_.string())), "KRAST-DEMO 1\n0 1\n1 1\n");
+    EXPECT_EQ(test::ReadFile(path_.string()).rfind("KRAST-DEMO 1\n# krast ", 0), 0u) << "the program's note";
 }
 
 // A lock that cannot be taken (a folder or a FIFO in its place) is no lock of this program's: two

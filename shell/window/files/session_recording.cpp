@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/safe_file_write.h"
+#include "shell/demo_notes.h"
 #include "shell/window/files/kept_games.h"
 #include "shell/window/files/session_length.h"
 #include "shell/window/files/user_folders.h"
@@ -75,6 +76,10 @@ bool SessionRecording::StartFile() {
         report_(error + "; this game cannot be continued later");
         return false;
     }
+    std::vector<std::string> notes = {WrittenByNote("window")};
+    if (replayed_)
+        notes.push_back(GoesOnFromNote(continuesFile_ ? "the session" : "a demo", DemoReads(*replayed_)));
+    recorder_->AddNotes(notes);
     if (replayed_) recorder_->StartWith(std::move(replayed_));
     recorder_->RecordRuns(held_.Runs());
     replayed_.reset();
