@@ -100,7 +100,7 @@ int RunHeadless(const LaunchOptions& options) {
     if (!options.speechLogPath.empty()) {
         speechLog = SpeechLog::Open(options.speechLogPath, &error);
         if (!speechLog) return Fail(2, error);
-        speakingHost.emplace(source, [&speechLog](const std::string& text) { speechLog->Write(text); });
+        speakingHost.emplace(source, [&speechLog](const std::string& text, bool) { speechLog->Write(text); });
     }
     Platform& spoken = speakingHost ? static_cast<Platform&>(*speakingHost) : source;
 

@@ -14,15 +14,24 @@ namespace krast {
 // The questions a player may ask at any time ("where am I").
 enum class Question : uint8_t { None, Around, InView, Landmarks, Status };
 
+// The question asked last and not yet answered: asked from any thread, answered at the game's next look,
+// on the game thread (a host wakes a rest to have it come soon).
+class SpokenQuestions {
+  public:
+    void Ask(Question question) { next_.store(question, std::memory_order_relaxed); }
+    Question Take() { return next_.exchange(Question::None, std::memory_order_relaxed); }
+
+  private:
+    std::atomic<Question> next_{Question::None};
+};
+
 class SpeakingHost : public Platform {
   public:
-    using Say = std::function<void(const std::string& text)>;
-    SpeakingHost(Platform& inner, Say say) : inner_(inner), say_(std::move(say)) {}
+    // `unseen`: the frames of the moment are not shown (a quick replay), so a voice may keep still.
+    using Say = std::function<void(const std::string& text, bool unseen)>;
+    SpeakingHost(Platform& inner, Say say, SpokenQuestions* questions = nullptr)
+        : inner_(inner), say_(std::move(say)), questions_(questions) {}
     void Follow(const Game& game) { game_ = &game; }
-
-    // Any thread: answered at the game's next look, on the game thread (a host wakes a rest to have it
-    // come soon).
-    void Ask(Question question) { question_.store(question, std::memory_order_relaxed); }
 
     void WaitFrame(const BackBuffer& frame) override {
         Look();
@@ -46,21 +55,22 @@ class SpeakingHost : public Platform {
   private:
     void Look() {
         if (!game_) return;
-        for (const std::string& text : narrator_.Look(*game_)) say_(text);
-        switch (question_.exchange(Question::None, std::memory_order_relaxed)) {
+        const bool unseen = inner_.FramesUnseen();
+        for (const std::string& text : narrator_.Look(*game_)) say_(text, unseen);
+        switch (questions_ ? questions_->Take() : Question::None) {
             case Question::None:
                 break;
             case Question::Around:
-                say_(narrator_.Around(*game_));
+                say_(narrator_.Around(*game_), unseen);
                 break;
             case Question::InView:
-                say_(narrator_.InView(*game_));
+                say_(narrator_.InView(*game_), unseen);
                 break;
             case Question::Landmarks:
-                say_(narrator_.Landmarks(*game_));
+                say_(narrator_.Landmarks(*game_), unseen);
                 break;
             case Question::Status:
-                say_(narrator_.Status(*game_));
+                say_(narrator_.Status(*game_), unseen);
                 break;
         }
     }
@@ -68,8 +78,8 @@ class SpeakingHost : public Platform {
     Platform& inner_;
     Say say_;
     const Game* game_ = nullptr;
+    SpokenQuestions* questions_;
     Narrator narrator_;
-    std::atomic<Question> question_{Question::None};
 };
 
 }  // namespace krast

@@ -23,7 +23,8 @@ class NarratorTest : public test::RulesTest {
 
   protected:
     Platform& Between(Platform& host) override {
-        speaking_.emplace(host, [this](const std::string& text) { said_.push_back(text); });
+        speaking_.emplace(
+            host, [this](const std::string& text, bool) { said_.push_back(text); }, &questions_);
         return *speaking_;
     }
     // The hero's room set up (English unless told), the narrator following from the first look on.
@@ -46,11 +47,12 @@ class NarratorTest : public test::RulesTest {
     }
     std::string Ask(Question question) {
         said_.clear();
-        speaking_->Ask(question);
+        questions_.Ask(question);
         Run([](Game& game) { WaitFrame(game); });
         return said_.empty() ? "" : said_.back();
     }
 
+    SpokenQuestions questions_;
     std::optional<SpeakingHost> speaking_;
     std::vector<std::string> said_;
 };

@@ -27,6 +27,7 @@
 #include "shell/window/sound/sdl_sound_output.h"
 #include "shell/window/sound/sound_bank.h"
 #include "shell/window/window_platform.h"
+#include "speech/speaking_host.h"
 
 namespace krast {
 
@@ -63,6 +64,9 @@ class WindowHost {
         dropHandler_ = std::move(handler);
     }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
+    // Called on the loop's thread for Ctrl+A, Ctrl+V, Ctrl+M and Ctrl+I, the questions to the narrator.
+    void SetQuestionHandler(std::function<void(Question)> handler) { questionHandler_ = std::move(handler); }
+
     void SetDemoTimeline(DemoTimeline* timeline) { overlays_->AttachTimeline(timeline); }
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return settings_->Language(); }
@@ -150,6 +154,7 @@ class WindowHost {
     std::function<std::string()> escapeHandler_;
     std::function<std::string()> rewindHandler_;
     std::function<std::string(const std::string&)> dropHandler_;
+    std::function<void(Question)> questionHandler_;
 
     // Any thread.
     std::atomic<bool> quitRequested_{false};

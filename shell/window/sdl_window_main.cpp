@@ -10,6 +10,8 @@
 #include "shell/window/overlay/title_notes.h"
 #include "shell/window/sdl_window_host.h"
 #include "shell/window/window_main.h"
+#include "speech/speaking_host.h"
+#include "speech/speech_log.h"
 
 namespace krast {
 
@@ -52,6 +54,15 @@ int RunWindow(const LaunchOptions& options) {
         SayOnStderr(error);
         return 2;
     }
+    std::unique_ptr<SpeechLog> speechLog;
+    if (!options.speechLogPath.empty()) {
+        speechLog = SpeechLog::Open(options.speechLogPath, &error);
+        if (!speechLog) {
+            session->Abandon();
+            SayOnStderr(error);
+            return 2;
+        }
+    }
     SettingsFile settingsFile(SettingsFilePath(), SayOnStderr);
     WindowStart start;
     start.settings = settingsFile.Load();
@@ -73,12 +84,18 @@ int RunWindow(const LaunchOptions& options) {
         return session->StopContinuing() ? TitleNoteText(TitleNote::ContinuingStopped, window.Language())
                                          : "";
     });
+    SpokenQuestions questions;
+    window.SetQuestionHandler([&questions](Question question) { questions.Ask(question); });
+    SpeakingHost::Say speak;
+    if (speechLog) speak = [&speechLog](const std::string& text, bool) { speechLog->Write(text); };
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },
                                       [&window] { return window.Quitting(); },
                                       [&window] { window.SayHelpKeyOnce(); },
-                                      [&window] { window.ReplayProgressed(); }};
+                                      [&window] { window.ReplayProgressed(); },
+                                      speak,
+                                      &questions};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
     window.SetDemoTimeline(&session->Timeline());
     window.SetRewindHandler(
@@ -90,7 +107,11 @@ int RunWindow(const LaunchOptions& options) {
         return WatchNote(result, window.Language());
     });
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
-    const int finished = session->Finish(status);
+    int finished = session->Finish(status);
+    if (speechLog && !speechLog->Finish(&error)) {
+        SayOnStderr(error);
+        if (finished == 0) finished = 1;
+    }
     return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
 }
 

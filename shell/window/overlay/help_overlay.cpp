@@ -26,6 +26,8 @@ struct Words {
     std::string_view windowWhat[7];
     std::string_view demo;
     std::string_view demoWhat[6];
+    std::string_view speech;
+    std::string_view speechWhat[2];
 };
 
 const Words& WordsIn(MessageLanguage language) {
@@ -37,7 +39,9 @@ const Words& WordsIn(MessageLanguage language) {
         "どのキーを押しても閉じます",
         {"この一覧", "シャープ表示", "全画面", "画面写真", "デモの早送り", "メニュー", "終了"},
         "デモ",
-        {"巻き戻す", "一時停止", "前後へ移動", "1コマ進む・戻る", "速さ", "ここから操作"}};
+        {"巻き戻す", "一時停止", "前後へ移動", "1コマ進む・戻る", "速さ", "ここから操作"},
+        "読み上げ",
+        {"周り・見えるもの", "地図・状態"}};
     static const Words english = {
         "Keys",
         "Game",
@@ -46,7 +50,9 @@ const Words& WordsIn(MessageLanguage language) {
         "Press any key to close this",
         {"This help", "Sharp pixels", "Fullscreen", "Screenshot", "Fast demo", "Menu", "Quit"},
         "Demo",
-        {"Rewind", "Pause", "Seek", "Step", "Speed", "Take over"}};
+        {"Rewind", "Pause", "Seek", "Step", "Speed", "Take over"},
+        "Spoken",
+        {"Around, in view", "Map, status"}};
     return language == MessageLanguage::English ? english : japanese;
 }
 
@@ -100,6 +106,12 @@ void DrawHelp(const ScaledPainter& p, int top, int width, int height, const KeyB
     left.push_back({"B", std::string(GameKeyLabel(kFlagEnter, language))});
     left.push_back({"X, Back", std::string(GameKeyLabel(kFlagTab, language))});
     left.push_back({"Y, LB, RB", std::string(GameKeyLabel(kFlagShift, language))});
+    // Said aloud (or into the speech log): the eight cells around, what is in view, the stairway and
+    // the key seen, the status.
+    left.push_back({"", ""});
+    left.push_back({"", std::string(words.speech)});
+    left.push_back({"Ctrl+A, Ctrl+V", std::string(words.speechWhat[0])});
+    left.push_back({"Ctrl+M, Ctrl+I", std::string(words.speechWhat[1])});
     const char* windowKeys[7] = {"F1", "F10", "F11, Alt+Enter", "F12", "F5, `", "Alt", "Ctrl+Q"};
     std::vector<Line> right = {{"", std::string(words.window)}};
     for (int i = 0; i < 7; ++i) right.push_back({windowKeys[i], std::string(words.windowWhat[i])});
