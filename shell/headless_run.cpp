@@ -100,7 +100,9 @@ int RunHeadless(const LaunchOptions& options) {
     if (!options.speechLogPath.empty()) {
         speechLog = SpeechLog::Open(options.speechLogPath, &error);
         if (!speechLog) return Fail(2, error);
-        speakingHost.emplace(source, [&speechLog](const std::string& text, bool) { speechLog->Write(text); });
+        speakingHost.emplace(source, [&speechLog](const std::vector<std::string>& texts, bool) {
+            for (const std::string& text : texts) speechLog->Write(text);
+        });
     }
     Platform& spoken = speakingHost ? static_cast<Platform&>(*speakingHost) : source;
 

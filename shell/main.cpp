@@ -132,6 +132,9 @@ int main(int argc, char** argv) {
                                ->check(CLI::IsMember({"en", "ja"}));
     auto* speechLogOption = app.add_option("--speech-log", options.speechLogPath,
                                            "Write every text that would be spoken here, one a line (UTF-8)");
+    auto* speechOption = app.add_flag("--speech", options.speech,
+                                      "Say aloud what happens, through the desktop's speech service")
+                             ->disable_flag_override();
     const auto [playing, checking, aboutProgram] = krast::kHelpGroups;
     for (auto [option, value] : {std::pair{floorOption, "N"},
                                  {rngOption, "S"},
@@ -151,8 +154,8 @@ int main(int argc, char** argv) {
                                  {speechLogOption, "OUT.txt"}}) {
         option->option_text(value);
     }
-    for (auto* option :
-         {recordOption, forceOption, playOption, demoOption, continueOption, languageOption, speechLogOption})
+    for (auto* option : {recordOption, forceOption, playOption, demoOption, continueOption, languageOption,
+                         speechLogOption, speechOption})
         option->group(playing);
     for (auto* option : {verifyOption, headlessOption, dumpOption, screenshotOption, reportOption,
                          fuzzReadsOption, fuzzSeedOption, stopAtOption, floorOption, rngOption})
@@ -178,6 +181,7 @@ int main(int argc, char** argv) {
     for (auto* option : {recordOption, dumpOption, screenshotOption, reportOption, speechLogOption})
         videoOption->excludes(option);
     speechLogOption->excludes(floorOption);
+    speechOption->excludes(floorOption)->excludes(headlessOption)->excludes(verifyOption);
     // A verdict is the same wherever it is given: nothing else of the command line changes it.
     for (auto* option :
          {floorOption, rngOption, dumpOption, headlessOption, playOption, screenshotOption, recordOption,

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/platform.h"
 #include "speech/narrator.h"
@@ -27,8 +28,9 @@ class SpokenQuestions {
 
 class SpeakingHost : public Platform {
   public:
-    // `unseen`: the frames of the moment are not shown (a quick replay), so a voice may keep still.
-    using Say = std::function<void(const std::string& text, bool unseen)>;
+    // What one look says, in order (never empty); `unseen`: the frames of the moment are not shown (a quick
+    // replay), so a voice may keep still.
+    using Say = std::function<void(const std::vector<std::string>& texts, bool unseen)>;
     SpeakingHost(Platform& inner, Say say, SpokenQuestions* questions = nullptr)
         : inner_(inner), say_(std::move(say)), questions_(questions) {}
     void Follow(const Game& game) { game_ = &game; }
@@ -55,24 +57,24 @@ class SpeakingHost : public Platform {
   private:
     void Look() {
         if (!game_) return;
-        const bool unseen = inner_.FramesUnseen();
-        for (const std::string& text : narrator_.Look(*game_)) say_(text, unseen);
+        std::vector<std::string> texts = narrator_.Look(*game_);
         switch (questions_ ? questions_->Take() : Question::None) {
             case Question::None:
                 break;
             case Question::Around:
-                say_(narrator_.Around(*game_), unseen);
+                texts.push_back(narrator_.Around(*game_));
                 break;
             case Question::InView:
-                say_(narrator_.InView(*game_), unseen);
+                texts.push_back(narrator_.InView(*game_));
                 break;
             case Question::Landmarks:
-                say_(narrator_.Landmarks(*game_), unseen);
+                texts.push_back(narrator_.Landmarks(*game_));
                 break;
             case Question::Status:
-                say_(narrator_.Status(*game_), unseen);
+                texts.push_back(narrator_.Status(*game_));
                 break;
         }
+        if (!texts.empty()) say_(texts, inner_.FramesUnseen());
     }
 
     Platform& inner_;

@@ -24,7 +24,11 @@ class NarratorTest : public test::RulesTest {
   protected:
     Platform& Between(Platform& host) override {
         speaking_.emplace(
-            host, [this](const std::string& text, bool) { said_.push_back(text); }, &questions_);
+            host,
+            [this](const std::vector<std::string>& texts, bool) {
+                said_.insert(said_.end(), texts.begin(), texts.end());
+            },
+            &questions_);
         return *speaking_;
     }
     // The hero's room set up (English unless told), the narrator following from the first look on.

@@ -9,6 +9,7 @@
 #include "shell/window/files/system_language.h"
 #include "shell/window/overlay/title_notes.h"
 #include "shell/window/sdl_window_host.h"
+#include "shell/window/voice/desktop_voice.h"
 #include "shell/window/window_main.h"
 #include "speech/speaking_host.h"
 #include "speech/speech_log.h"
@@ -86,8 +87,25 @@ int RunWindow(const LaunchOptions& options) {
     });
     SpokenQuestions questions;
     window.SetQuestionHandler([&questions](Question question) { questions.Ask(question); });
+    // Aloud when asked, or when the desktop's screen reader is on; a missing service is said once.
+    std::unique_ptr<DesktopVoice> voice;
+    if (options.speech || DesktopScreenReaderOn()) {
+        std::string why;
+        voice = DesktopVoice::Open(&why);
+        if (!voice) {
+            SayOnStderr("nothing is said aloud: " + why);
+            window.SetTitleNote(" - silent: " + why);
+        }
+    }
     SpeakingHost::Say speak;
-    if (speechLog) speak = [&speechLog](const std::string& text, bool) { speechLog->Write(text); };
+    if (speechLog || voice) {
+        speak = [&speechLog, &voice, &window](const std::vector<std::string>& texts, bool unseen) {
+            if (speechLog) {
+                for (const std::string& text : texts) speechLog->Write(text);
+            }
+            if (voice && !unseen) voice->Say(texts, window.Language());
+        };
+    }
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },
