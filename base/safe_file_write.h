@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,6 +37,12 @@ using WritePiece = std::function<bool(std::string_view piece)>;
 using ContentInPieces = std::function<bool(const WritePiece& write)>;
 bool WriteFileSafely(const std::string& path, const ContentInPieces& content, std::string* error,
                      WriteTarget target = WriteTarget::Named);
+
+// For a file that only grows at its end (a recording): the regular file at `path` keeps its first `keep`
+// bytes, `content` follows them, and the file is flushed to disk. What followed those bytes goes first, so
+// a kill midway leaves them and a first part of `content`, never a mix of old and new. False, with `error`
+// set, when it cannot (also when the file is not a regular file or is shorter than `keep`: it changed).
+bool ReplaceFileTail(const std::string& path, uint64_t keep, std::string_view content, std::string* error);
 
 enum class NewFileResult { Written, Exists, Failed };
 

@@ -162,6 +162,29 @@ bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
                                   prefix.size()) == std::string::npos;
 }
 
+bool ReplaceFileTail(const std::string& path, uint64_t keep, std::string_view content, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Fail(path, errno, error);
+    struct stat status {};
+    bool ok = ::fstat(fd, &status) == 0;
+    int reason = errno;
+    if (ok && (!S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) < keep)) {
+        ::close(fd);
+        *error = path + ": cannot write: " +
+                 (S_ISREG(status.st_mode) ? "changed by another program" : "not a regular file");
+        return false;
+    }
+    const off_t at = static_cast<off_t>(keep);
+    ok = ok && (static_cast<uint64_t>(status.st_size) == keep || ::ftruncate(fd, at) == 0) &&
+         ::lseek(fd, at, SEEK_SET) == at && WriteAll(fd, Whole(content)) && ::fdatasync(fd) == 0;
+    reason = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    return ok || Fail(path, reason, error);
+}
+
 NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {
     const std::string temporary = WriteTemporaryBeside(path, Whole(content), NewFileMode());
     if (temporary.empty()) {

@@ -237,6 +237,24 @@ bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
     return number.find_first_not_of("0123456789") == std::string::npos;
 }
 
+bool ReplaceFileTail(const std::string& path, uint64_t keep, std::string_view content, std::string* error) {
+    const HANDLE file = CreateFileW(WideFromSystem(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail(path, GetLastError(), error);
+    LARGE_INTEGER size{}, at{};
+    at.QuadPart = static_cast<LONGLONG>(keep);
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) ||
+        static_cast<uint64_t>(size.QuadPart) < keep) {
+        CloseHandle(file);
+        return Fail(path, "not a regular file, or changed by another program", error);
+    }
+    const bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file) &&
+                    WriteAll(file, Whole(content)) && FlushFileBuffers(file);
+    const DWORD reason = GetLastError();
+    CloseHandle(file);
+    return ok || Fail(path, reason, error);
+}
+
 NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {
     const std::wstring target = WideFromSystem(path);
     DWORD reason = 0;

@@ -18,6 +18,10 @@ std::tm LocalTime(std::time_t when);
 // there is nothing to do.
 void UseTheStartingConsole();
 
+// Whether what the program writes on standard error reaches a terminal (a console), where someone
+// started it and reads it; false when started from the desktop, a file manager or Explorer.
+bool ErrorsReachATerminal();
+
 // Standard output takes text as it is written, line ends included (Windows would write CR LF for LF), so
 // what the program prints is the same bytes on every system.
 void StandardOutputAsBytes();

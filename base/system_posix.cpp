@@ -1,5 +1,6 @@
 // What the program asks of the operating system, on Linux and other POSIX systems.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -20,6 +21,10 @@ std::tm LocalTime(std::time_t when) {
 }
 
 void UseTheStartingConsole() {}  // a program started from a terminal writes to it already
+
+bool ErrorsReachATerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
 
 void StandardOutputAsBytes() {}  // a line end is written as it is
 

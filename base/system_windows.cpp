@@ -47,6 +47,10 @@ void UseTheStartingConsole() {
     if (!errorsOpen) std::freopen("CONOUT$", "w", stderr);
 }
 
+bool ErrorsReachATerminal() {
+    return _isatty(_fileno(stderr)) != 0;
+}
+
 void StandardOutputAsBytes() {
     std::fflush(stdout);
     _setmode(_fileno(stdout), _O_BINARY);

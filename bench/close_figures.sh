@@ -13,6 +13,6 @@ output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 status=0
 # SDL's dummy audio, as under ctest: a sound is played to its end in real time, with or without a sound card.
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-noreset -screen 0 800x600x24" "$build/tests/cli/window_close_test" > "$output" 2>&1 || status=$?
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-noreset -screen 0 800x600x24" "$build/tests/window/window_close_test" > "$output" 2>&1 || status=$?
 grep '^close while' "$output" || true
 [ $status -eq 0 ] || { echo "close_figures: window_close_test failed:" >&2; tail -n 30 "$output" >&2; exit 1; }

@@ -2,7 +2,8 @@
 # How quickly quitting looks done, under a virtual display (with Openbox when it is installed, so the
 # window has a frame as on a desktop): for each state (the title, in play, fullscreen, after Continue)
 # and each way of quitting (Ctrl+Q, SIGTERM), five runs; the time from the quit to the window leaving
-# the screen, and to the program's end (the settings and the session written, each flushed to disk).
+# the screen, and to the program's end (the settings and the session written, each flushed to disk);
+# then, for the slowest quit of each, when each step of it ended (KRAST_QUIT_LOG).
 # Usage: bench/quit_figures.sh [BUILD_DIR]   (default build, the release build `./build.sh play` makes;
 # needs Xvfb, xvfb-run and xdotool)
 set -euo pipefail
@@ -34,7 +35,7 @@ for state in title play fullscreen continued; do
       [[ $state = fullscreen ]] && printf '[window]\nfullscreen = true\n' >> "$work/config/krast/settings.toml"
       args=()
       [[ $state = continued ]] && { cp "$work/saved.kdemo" "$work/state/krast/session.kdemo"; args=(--continue); }
-      "$krast" "${args[@]}" 2> /dev/null &
+      KRAST_QUIT_LOG=$work/steps-$state-$how-$n.txt "$krast" "${args[@]}" 2> /dev/null &
       pid=$!
       win=""
       until [[ -n $win ]]; do sleep 0.1; win=$(xdotool search --onlyvisible --pid $pid --name Krast 2> /dev/null | head -n 1 || true); done
@@ -49,7 +50,7 @@ for state in title play fullscreen continued; do
       while xdotool search --onlyvisible --pid $pid --name Krast > /dev/null 2>&1; do sleep 0.005; done
       gone=$(now_ms)
       wait $pid || true
-      echo "$state $how $((gone - start)) $(($(now_ms) - start))" >> "$work/quits.txt"
+      echo "$state $how $((gone - start)) $(($(now_ms) - start)) $n" >> "$work/quits.txt"
     done
   done
 done
@@ -63,4 +64,9 @@ awk '{key = $1 " " $2; gone[key] = gone[key] " " $3; end[key] = end[key] " " $4}
     g=$(tr ' ' '\n' <<< "$gone" | sed '/^$/d' | sort -n | awk '{v[NR] = $1} END {printf "%d / max %d", v[int((NR + 1) / 2)], v[NR]}')
     e=$(tr ' ' '\n' <<< "$end" | sed '/^$/d' | sort -n | awk '{v[NR] = $1} END {printf "%d / max %d", v[int((NR + 1) / 2)], v[NR]}')
     printf '  %-20s window gone %-16s ended %s\n' "$key" "$g" "$e"
+  done
+echo "the slowest quit of each: ms from the loop seeing the quit to the end of each step"
+sort -k1,2 -k4,4n "$work/quits.txt" | awk '{slowest[$1 " " $2] = $5} END {for (k in slowest) print k, slowest[k]}' | sort |
+  while read -r state how n; do
+    printf '  %-20s %s\n' "$state $how" "$(tr '\n' ' ' < "$work/steps-$state-$how-$n.txt" 2> /dev/null)"
   done

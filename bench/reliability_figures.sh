@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Figures for hostile inputs: the peak memory of a headless run given a 64 MB one-line demo, of the
 # window given a 12,000,000-byte 8-channel 1 kHz sound and a 200 MB one, and how long closing the
-# window takes in each state of the game (the target is 200 ms; tests/cli/window_close_test).
+# window takes in each state of the game (the target is 200 ms; tests/window/window_close_test).
 # Usage: bench/reliability_figures.sh [BUILD_DIR]   (default build-test; needs Xvfb and xvfb-run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +40,7 @@ for sound in "12000000 8 8 1000" "200000000 16 1 22050"; do
        echo "$(($(tail -n 1 "$work/rss") / 1024)) MB")"
 done
 
-if [[ -x $build/tests/cli/window_close_test ]]; then
+if [[ -x $build/tests/window/window_close_test ]]; then
   echo "closing the window (target 200 ms), three tries a state:"
-  xvfb-run -a -s "-noreset -screen 0 800x600x24" "$build/tests/cli/window_close_test" | grep '^close while'
+  xvfb-run -a -s "-noreset -screen 0 800x600x24" "$build/tests/window/window_close_test" | grep '^close while'
 fi

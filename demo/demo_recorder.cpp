@@ -63,6 +63,8 @@ std::unique_ptr<DemoRecorder> DemoRecorder::Create(const std::string& path, bool
     switch (WriteNewFileSafely(path, recorder->fileText_, error)) {
         case NewFileResult::Written:
             recorder->createdFile_ = true;
+            recorder->wholeOnDisk_ = true;  // the header: every later write only adds to it
+            recorder->textOnDisk_ = recorder->fileBytes_ = recorder->fileText_.size();
             break;
         case NewFileResult::Exists:
             if (!overwrite) {
@@ -144,6 +146,7 @@ bool DemoRecorder::TakePlayed(std::shared_ptr<const Demo>& played) {
     if (!lastLine) return true;                                    // nothing to record
     if (kDemoHeader.size() + 1 + bytes > maxBytes_) return false;  // cut where the file is full
     played_ = std::move(played);
+    wholeOnDisk_ = false;  // the file is to hold these lines first
     playedLines_ = lines - 1;
     completedBytes_ = bytes - LineBytes(lastLine->mask, lastLine->count);
     last_ = lastLine;
@@ -228,29 +231,60 @@ std::string DemoRecorder::LastLineLocked() const {
     return last_ ? FormatDemoRun(*last_) : std::string();
 }
 
-// Writes the text with the current run's line, under the file's lock only: key reads go on meanwhile.
-bool DemoRecorder::WriteFileLocked(std::string* error) {
+// Writes what is new since the last write, under the file's lock only: key reads go on meanwhile. The file
+// is written whole once (when the recording replaces a file, or after a failed write), and from then on only
+// grows: the lines completed since, then the current run's line, which replaces the one written before. The
+// line of a run of no key held (standing still) is written as it begins and then left as it is until the
+// run ends or the recording does (`finishing`): standing still writes nothing, and a kill costs the reads of
+// that one line. Nothing new: nothing is written.
+bool DemoRecorder::WriteFileLocked(std::string* error, bool finishing) {
     std::string lastLine;
     {
         std::lock_guard lock(mutex_);
         TakePendingLocked();
-        lastLine = LastLineLocked();
+        // The line on disk after the text is the current run's when no run has ended since it was written.
+        const bool sameRun = wholeOnDisk_ && textOnDisk_ == fileText_.size() && !tailOnDisk_.empty();
+        if (last_ && (finishing || last_->mask != 0 || !sameRun)) lastLine = LastLineLocked();
+        if (!finishing && last_ && last_->mask == 0 && sameRun) lastLine = tailOnDisk_;  // standing still
         dirty_ = false;
     }
     const size_t completed = fileText_.size();
+    if (wholeOnDisk_) {
+        if (textOnDisk_ == completed && lastLine == tailOnDisk_) return true;
+        const std::string fresh = fileText_.substr(textOnDisk_) + lastLine;
+        if (ReplaceFileTail(path_, fileBytes_, fresh, error)) {
+            fileBytes_ += completed - textOnDisk_;
+            textOnDisk_ = completed;
+            tailOnDisk_ = std::move(lastLine);
+            return true;
+        }
+        wholeOnDisk_ = false;  // what the file's end holds is not known: it is written whole
+    }
     // A long text grows by an eighth, not twice over: a session may be tens of megabytes.
     if (fileText_.capacity() < completed + lastLine.size())
         fileText_.reserve(completed + lastLine.size() + completed / 8 + 4096);
     fileText_ += lastLine;
     const size_t header = kDemoHeader.size() + 1;
+    uint64_t bytes = 0;
     const bool written = WriteFileSafely(
         path_,
         [&](const WritePiece& write) {
+            const WritePiece counted = [&](std::string_view piece) {
+                bytes += piece.size();
+                return write(piece);
+            };
             const std::string_view text = fileText_;
-            return write(text.substr(0, header)) && WritePlayedLines(write) && write(text.substr(header));
+            return counted(text.substr(0, header)) && WritePlayedLines(counted) &&
+                   counted(text.substr(header));
         },
         error, target_);
     fileText_.resize(completed);
+    if (written) {
+        wholeOnDisk_ = flushesWhileRecording_;  // a device or a FIFO gets the whole text once, at the end
+        textOnDisk_ = completed;
+        fileBytes_ = bytes - lastLine.size();
+        tailOnDisk_ = std::move(lastLine);
+    }
     return written;
 }
 
@@ -280,7 +314,7 @@ bool DemoRecorder::Finish(std::string* error) {
     }
     StopFlusher();
     std::lock_guard fileLock(fileMutex_);
-    return WriteFileLocked(error);
+    return WriteFileLocked(error, true);
 }
 
 void DemoRecorder::Discard() {

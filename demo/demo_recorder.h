@@ -15,9 +15,12 @@
 
 namespace krast {
 
-// Collects key reads into runs of equal masks. The file is rewritten whole (safely, see
-// base/safe_file_write.h) at every flush interval while reads come in, and once more by Finish, so what
-// is on disk is always a complete demo: one header and one line per run, never two adjacent equal masks.
+// Collects key reads into runs of equal masks. At every flush interval while reads come in, and once more
+// by Finish, the file gets what is new: it is written whole (safely, see base/safe_file_write.h) once, and
+// then only grows at its end, so what is on disk is always a demo: one header and one line per run, never
+// two adjacent equal masks; the line of a run of no key held is left with the count it began with until
+// the run or the recording ends (standing still writes nothing). A kill while a line is being added leaves
+// that line cut short, and only it (the session mends it: MendCutLine).
 // Destroying the recorder without Finish leaves the file as the last flush wrote it, exactly as a
 // killed program would. The text never grows past `maxBytes`, the end of its last line not counted (by
 // default the most a demo may hold, so every recording can be read back, and every demo read can be
@@ -67,7 +70,7 @@ class DemoRecorder {
     bool WritePlayedLines(const WritePiece& write) const;
     void TakePendingLocked();
     std::string LastLineLocked() const;
-    bool WriteFileLocked(std::string* error);
+    bool WriteFileLocked(std::string* error, bool finishing = false);
     void AddWithinLimitLocked(uint8_t mask, uint64_t count);
     uint64_t RoomLocked(uint8_t mask) const;
     void FlushLoop();
@@ -87,6 +90,13 @@ class DemoRecorder {
     std::shared_ptr<const Demo> played_;
     uint64_t playedLines_ = 0;  // the lines of `played_` before the current run
     std::string fileText_;
+    // What the file holds (the file's lock held): when `wholeOnDisk_`, the text's first `textOnDisk_` bytes
+    // (`fileBytes_` in the file, with the lines of `played_`), then `tailOnDisk_`, the current run's line or
+    // "".
+    bool wholeOnDisk_ = false;
+    size_t textOnDisk_ = 0;
+    uint64_t fileBytes_ = 0;
+    std::string tailOnDisk_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::string pending_;

@@ -29,8 +29,10 @@ inline constexpr const char* kHelpSynopsis =
 inline constexpr const char* kHelpKeys =
     "Keys: the arrows walk; Shift, then an arrow, turns; Space attacks (and starts a game); Tab\n"
     "chooses the next item and Enter uses it. View > Keys... gives each of these keys of your own.\n"
-    "F1 shows the keys; F10 sharp or stretched pixels; F11 or Alt+Enter fullscreen; F12 a\n"
-    "screenshot; F5 or ` (held) fast-forwards a demo; Ctrl+Q quits. The manual page krast(6) says more.";
+    "F1 shows the keys; F10 the next scaling (fit, sharp, stretched); F11 or Alt+Enter fullscreen;\n"
+    "F12 a screenshot; F5 or ` (held) fast-forwards a demo; F6 rewinds (not while --record records);\n"
+    "Ctrl+Q quits. While a demo is watched: Space pauses, Left/Right and Home/End seek, , and . step,\n"
+    "- and + change the speed, T takes over. The manual page krast(6) says more.";
 
 // The option groups, in the order the help lists them (any other group follows).
 inline constexpr const char* kHelpGroups[] = {"Playing", "Replaying and checking", "About the program"};

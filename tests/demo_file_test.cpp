@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "test_support.h"
+#include "tests/scratch_dir.h"
 
 namespace krast {
 namespace {
@@ -121,19 +122,12 @@ TEST(DemoPlayer, HandsOutEveryReadInOrderThenNothing) {
 
 class DemoFileOnDisk : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("krast-demo-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
         return (dir_ / name).string();
     }
-    std::filesystem::path dir_;
+    test::ScratchDir scratch_;
+    std::filesystem::path dir_ = scratch_.Path();
 };
 
 TEST_F(DemoFileOnDisk, ErrorsNameTheFile) {

@@ -3,6 +3,7 @@
 #include "demo/demo_recorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tests/scratch_dir.h"
 
 namespace krast {
 namespace {
@@ -19,16 +21,6 @@ using namespace std::chrono_literals;
 
 class DemoRecorderTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("krast-recorder-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        path_ = (dir_ / "r.kdemo").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::string OnDisk() const { return test::ReadFile(path_); }
 
     // Waits until the file holds `text` (a flush has happened), up to a generous limit.
@@ -37,8 +29,9 @@ class DemoRecorderTest : public testing::Test {
         return OnDisk() == text;
     }
 
-    std::filesystem::path dir_;
-    std::string path_;
+    test::ScratchDir scratch_;
+    std::filesystem::path dir_ = scratch_.Path();
+    std::string path_ = (dir_ / "r.kdemo").string();
 };
 
 TEST_F(DemoRecorderTest, WritesTheHeaderAtOnce) {
@@ -104,7 +97,7 @@ TEST_F(DemoRecorderTest, ReportsAPlaceItCannotWriteAndLeavesNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 0);
 }
 
-TEST_F(DemoRecorderTest, FlushesTheCurrentRunAndLaterContinuesIt) {
+TEST_F(DemoRecorderTest, FlushesTheRunOfAHeldKeyAndLaterContinuesIt) {
     std::string error;
     auto recorder = DemoRecorder::Create(path_, false, &error, 5ms);
     ASSERT_TRUE(recorder) << error;
@@ -114,7 +107,37 @@ TEST_F(DemoRecorderTest, FlushesTheCurrentRunAndLaterContinuesIt) {
     recorder->Record(4);  // the same run goes on: the line grows, no second "4" line
     ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n"));
     recorder->Record(0);
-    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n0 1\n"));
+    recorder->Record(1);
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n0 1\n1 1\n"));
+}
+
+// Standing still (no key held) adds reads of 0 and nothing else: its line is written as it begins, and then
+// nothing until another key, or the end; what is written is only what is new, to the same file (no copy
+// replaces it).
+TEST_F(DemoRecorderTest, StandingStillWritesNothingAndTheFileOnlyGrows) {
+    std::string error;
+    auto recorder = DemoRecorder::Create(path_, false, &error, 2ms);
+    ASSERT_TRUE(recorder) << error;
+    recorder->Record(16);
+    recorder->Record(0);
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n16 1\n0 1\n"));  // the run of no key held, as it began
+    const auto written = std::filesystem::last_write_time(path_);
+    struct stat before {};
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    for (int i = 0; i < 20000; ++i) {  // many flush intervals of standing still
+        recorder->Record(0);
+        if (i % 1000 == 0) std::this_thread::sleep_for(2ms);
+    }
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n16 1\n0 1\n");
+    EXPECT_EQ(std::filesystem::last_write_time(path_), written) << "standing still wrote the file";
+    recorder->Record(2);
+    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n16 1\n0 20001\n2 1\n"));
+    ASSERT_TRUE(recorder->Finish(&error)) << error;
+    EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n16 1\n0 20001\n2 1\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not added to";
 }
 
 TEST_F(DemoRecorderTest, DestroyedWithoutFinishingKeepsTheLastFlush) {
@@ -220,9 +243,17 @@ TEST_F(DemoRecorderTest, AGameItStartsWithIsWrittenAsItsReadsWouldBe) {
         copied->RecordRuns(c.played);
         ASSERT_TRUE(WaitForFile(FormatDemo(copied->Recorded()))) << "the first flush";
         for (uint8_t mask : c.after) {
+            const Demo before = copied->Recorded();
             shared->Record(mask);
             copied->Record(mask);
-            ASSERT_TRUE(WaitForFile(FormatDemo(copied->Recorded()))) << "a flush after a read";
+            const Demo after = copied->Recorded();
+            // A run of no key held that goes on (or a read past the limit after it) leaves the run's line
+            // on disk as it began: nothing new to wait for.
+            const auto endsStill = [](const Demo& demo) {
+                return !demo.runs.empty() && demo.runs.back().mask == 0;
+            };
+            if (endsStill(before) && endsStill(after) && before.runs.size() == after.runs.size()) continue;
+            ASSERT_TRUE(WaitForFile(FormatDemo(after))) << "a flush after a read";
         }
         EXPECT_EQ(FormatDemo(shared->Recorded()), FormatDemo(copied->Recorded()));
         EXPECT_EQ(shared->Reads(), copied->Reads());

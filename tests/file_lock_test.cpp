@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include "tests/scratch_dir.h"
+
 namespace krast {
 namespace {
 
@@ -16,13 +18,8 @@ namespace fs = std::filesystem;
 
 class FileLockTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("krast-lock-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    test::ScratchDir scratch_;
+    fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(FileLockTest, OneHolderAtATimeAndTheLockGoesWithIt) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/scratch_dir.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -22,16 +23,11 @@ namespace fs = std::filesystem;
 
 class SafeFileWriteTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("krast-safe-write-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string In(const std::string& name) const { return (dir_ / name).string(); }
     size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
 
-    fs::path dir_;
+    test::ScratchDir scratch_;
+    fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(SafeFileWriteTest, ReplacesARegularFileWholeAndKeepsItsPermissions) {

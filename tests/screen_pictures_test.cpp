@@ -8,6 +8,7 @@
 #include <string>
 
 #include "screen/png_file.h"
+#include "tests/scratch_dir.h"
 #include "tests/test_support.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -95,16 +96,8 @@ TEST(GamePicturesTest, LogoIsNotBlank) {
 
 class WritePngTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory =
-            fs::temp_directory_path() /
-            ("krast_png_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
-    fs::path directory;
+    test::ScratchDir scratch_;
+    fs::path directory = scratch_.Path();
 };
 
 // The PNG file read back as a picture; width 0 when it cannot be read.

@@ -13,9 +13,12 @@
 
   class Gamepads {
     // `maskOf(buttons, stickX, stickY)`: the program's rule for one pad's keys.
-    constructor(maskOf) {
+    // `onAnnounced()` is told when the browser first tells of a pad.
+    constructor(maskOf, onAnnounced = () => {}) {
       this.maskOf = maskOf;
       this.held = 0;         // the keys the pads hold, at the last look
+      this.pressed = 0;      // the keys that went down at the last look
+      this.swallowed = 0;    // keys held that are not the game's until let go (they closed the help...)
       this.connected = false;
       this.used = false;     // a pad has pressed a key since the page opened
       this.latch = new window.KrastWeb.PressLatch();
@@ -23,7 +26,11 @@
       // plugged in tells of it too): until then there is nothing to look at. One told of while the page
       // was loading, before this listened, is among the pads already.
       this.announced = (navigator.getGamepads?.() || []).some((pad) => pad);
-      window.addEventListener('gamepadconnected', () => { this.announced = true; });
+      window.addEventListener('gamepadconnected', () => {
+        if (this.announced) return;
+        this.announced = true;
+        onAnnounced();
+      });
     }
 
     // Looks at the pads; returns whether the keys they hold have changed.
@@ -41,15 +48,24 @@
         held |= this.maskOf(buttons, axis(pad.axes[0]), axis(pad.axes[1]));
       }
       const before = this.held;
-      this.latch.press(held & ~before);
+      this.swallowed &= held;
+      this.pressed = held & ~before;
+      this.latch.press(this.pressed);
       this.latch.letGo(before & ~held);
       this.held = held;
       if (held) this.used = true;
       return held !== before;
     }
 
+    // The keys held now do not reach the game until they are let go: they worked the page (closed the help,
+    // started a new game), or were held when the help opened.
+    swallow() {
+      this.swallowed = this.held;
+      this.latch.clear();
+    }
+
     // The keys the game reads now (a press let go before a read saw it still counts).
-    mask() { return this.held | this.latch.lingering; }
+    mask() { return (this.held & ~this.swallowed) | this.latch.lingering; }
 
     afterRead(read) { this.latch.read(read); }
 

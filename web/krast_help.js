@@ -48,8 +48,9 @@
     const padLines = pad ? [['', ''], ['', words.pad], ['D-pad, stick', words.walk], ['A', labels[FLAG.space]],
       ['B', labels[FLAG.enter]], ['X, Back', labels[FLAG.tab]], ['Y, LB, RB', labels[FLAG.shift]]] : [];
     if (touchOnly) {
-      const left = [['', words.touch], ['←↑→↓', words.walk], ['Turn + ←↑→↓', labels[FLAG.shift]],
-        ['Attack', labels[FLAG.space]], ['Item', labels[FLAG.tab]], ['Use', labels[FLAG.enter]],
+      const button = window.KrastWeb.pageWords(language);  // the buttons as the page names them
+      const left = [['', words.touch], ['←↑→↓', words.walk], [`${button.turn} + ←↑→↓`, labels[FLAG.shift]],
+        [button.attack, labels[FLAG.space]], [button.item, labels[FLAG.tab]], [button.use, labels[FLAG.enter]],
         [words.tapPicture, labels[FLAG.space]], ...padLines];
       return {title: words.touchTitle, left, right: [], closes: words.tapCloses};
     }

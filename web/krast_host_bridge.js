@@ -123,19 +123,38 @@
       this.heldKeys.latch.read(keys);
       this.touch.afterRead(touchMask);
       this.pads.afterRead(padMask);
-      return keys | touchMask | padMask;
+      const mask = keys | touchMask | padMask;
+      if (this.phase === 'playing') this.lastKeysRead = mask;
+      return mask;
     }
 
-    // The game pads, looked at on every tick and key read (the browser tells of no button); the first use
-    // of one puts the touch controls away.
+    // The game pads, looked at on every tick, key read and frame the browser draws (it tells of no button,
+    // and a press shorter than a tick would be missed); the first use of one puts the touch controls away.
+    // A press while the help is up closes it, and once the game has ended starts a new one, as a key does;
+    // neither press reaches the game.
     pollPads() {
       if (!this.pads.poll()) return;
       this.wake(this.keyWaiters);
+      if (this.pads.pressed && (this.helpShown() || this.keyDialog.open ||
+                                (this.phase === 'stopped' && this.module))) {
+        this.pads.swallow();
+        if (this.helpShown()) this.closeHelp();
+        else if (!this.keyDialog.open) this.startRun(null);
+      }
       if (this.pads.used && !this.padUsed) {
         this.padUsed = true;
         this.sound.unlock();
         this.applySettings();
       }
+    }
+
+    // Once a pad is told of, it is looked at on every frame the browser draws while the page is seen.
+    watchPads() {
+      const look = () => {
+        this.pollPads();
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
     }
 
     // The game stands still on `mask`: the page stops ticking until a key, a stop, or `mostTicks` ticks, and
@@ -259,6 +278,7 @@
 
     present() {
       if (this.pixelsAddress) this.screen.show(this.module.HEAPU32, this.pixelsAddress);
+      this.showKeptGame();
     }
   }
 

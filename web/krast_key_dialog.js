@@ -5,11 +5,13 @@
 (() => {
   const WORDS = {
     ja: {title: 'キー設定', reset: '初期設定に戻す', close: '閉じる', clear: '消す',
+      clearSecond: (label) => `${label}の2つ目のキーを消す`,
       hint: 'Enter:変える Delete:消す Esc:閉じる', pressKey: '新しいキーを押してください (Esc:やめる)',
       pageKey: (key) => `${key}はページのキーです`, notAGameKey: 'そのキーは使えません',
       usedBy: (key, label) => `${key}はもう使われています: ${label}`, firstStays: '一つ目のキーは消せません',
       wasReset: '初期設定に戻しました'},
     en: {title: 'Keys', reset: 'Reset to defaults', close: 'Close', clear: 'Clear',
+      clearSecond: (label) => `Clear the second key of ${label}`,
       hint: 'Enter: change  Delete: clear  Esc: close', pressKey: 'Press the new key (Esc: cancel)',
       pageKey: (key) => `${key} is the page's own key`, notAGameKey: 'That key cannot be used',
       usedBy: (key, label) => `${key} is taken by: ${label}`, firstStays: 'The first key stays',
@@ -18,7 +20,8 @@
 
   class KeyDialog {
     // `rules`: {bind(bindings, flag, slot, keyName) -> {bindings} | {refused, by}, defaults()}.
-    // `onChange(bindings)` keeps new bindings; `onClose()` is told when the dialog has closed.
+    // `onChange(bindings)` keeps new bindings; `onClose(withPointer)` is told when the dialog has closed, and
+    // whether a mouse or a finger closed it.
     constructor(dialog, rules, {onChange, onClose}) {
       this.dialog = dialog;
       this.rules = rules;
@@ -33,15 +36,20 @@
       dialog.addEventListener('cancel', (event) => {
         if (this.waiting) event.preventDefault();  // Esc cancels the wait, not the dialog
       });
+      let closedWithPointer = false;
       dialog.addEventListener('close', () => {
         this.waiting = null;
-        onClose();
+        onClose(closedWithPointer);
+        closedWithPointer = false;
       });
       dialog.querySelector('.key-reset').addEventListener('click', () => {
         this.waiting = null;
         this.change(this.rules.defaults(), 'wasReset');
       });
-      dialog.querySelector('.key-close').addEventListener('click', () => this.dialog.close());
+      dialog.querySelector('.key-close').addEventListener('click', (event) => {
+        closedWithPointer = event.detail > 0;  // a click from Enter or Space has no count of clicks
+        this.dialog.close();
+      });
       this.rows.addEventListener('click', (event) => {
         const button = event.target.closest('button');
         if (!button) return;
@@ -185,6 +193,7 @@
         clear.className = 'push key-clear';
         clear.dataset.flag = flag;
         clear.disabled = this.bindings[game].length < 2;
+        clear.setAttribute('aria-label', words.clearSecond(this.label(flag)));  // not eight buttons all "Clear"
         const cell = document.createElement('td');
         cell.append(labelled(clear, words.clear));
         row.append(cell);

@@ -43,7 +43,16 @@
       canvas: $('screen'),
       dpad: $('touch-dpad'),
       buttons: $('touch-buttons'),
+      // Below the window on a small screen (not yet there when the window is laid out early).
+      below: [$('demo-bar'), $('status')].filter(Boolean),
     };
+  }
+
+  // The height an element takes in the page's column, margins included (nothing when it is not shown).
+  function outerHeight(element) {
+    if (element.hidden || !element.offsetParent) return 0;
+    const style = getComputedStyle(element);
+    return element.offsetHeight + px(style.marginTop) + px(style.marginBottom);
   }
 
   // Whether the touch controls are shown: as set, or on "auto" on a touch screen or once a touch was seen,
@@ -69,6 +78,18 @@
       if (!follow) return;
       window.addEventListener('resize', () => this.update());
       document.addEventListener('fullscreenchange', () => this.update());
+      // What comes below the window changes its height (the timeline shown, the status line wrapping): laid
+      // out again at the next frame, not within the observer's own round.
+      let pending = false;
+      const observer = new ResizeObserver(() => {
+        if (pending) return;
+        pending = true;
+        requestAnimationFrame(() => {
+          pending = false;
+          this.update();
+        });
+      });
+      for (const element of parts.below || []) observer.observe(element);
     }
 
     isFullscreen() { return document.fullscreenElement === this.parts.gameWindow; }
@@ -79,7 +100,7 @@
     }
 
     update() {
-      const {main, gameWindow, caption, menubar, stage, client, canvas, dpad, buttons} = this.parts;
+      const {main, gameWindow, caption, menubar, stage, client, canvas, dpad, buttons, below = []} = this.parts;
       const fullscreen = this.isFullscreen();
       const viewWidth = fullscreen ? gameWindow.clientWidth : document.documentElement.clientWidth;
       const viewHeight = fullscreen ? gameWindow.clientHeight : window.innerHeight;
@@ -99,6 +120,11 @@
       if (!fullscreen) {
         aroundWidth += edges(main, true);
         aroundHeight += edges(main, false);
+        // On a small screen the style sheet puts the demo's timeline and the status line right below the
+        // window: the picture leaves them their room, so that they are on the screen with it.
+        if (getComputedStyle(main).getPropertyValue('--room-below').trim() === 'kept') {
+          aroundHeight += below.reduce((sum, element) => sum + outerHeight(element), 0);
+        }
       }
       if (beside) aroundWidth += dpad.offsetWidth + buttons.offsetWidth + 2 * px(stageStyle.columnGap);
       if (this.touchShown && !beside) {

@@ -24,6 +24,12 @@
       const storage = KW.browserStorage();
       this.settings = new KW.Settings(storage);
       this.session = new KW.SessionStore(storage);
+      // Continue, and the title's note, once the browser has said what is kept.
+      this.session.ready.then(() => {
+        this.showPhase(null, {statusToo: false});
+        this.showKeptGame();
+        this.showKeptGames();
+      });
       this.sessionProblem = null;  // why the session cannot be kept, shown once on the notice line
       this.screen = new KW.Screen(this.canvas);
       this.sound = new KW.SoundBank();
@@ -34,7 +40,8 @@
       this.touch = new KW.TouchControls({dpad: $('touch-dpad'), buttons: $('touch-buttons'), picture: this.canvas},
         () => this.wake(this.keyWaiters));
       this.touchSeen = false;
-      this.pads = new KW.Gamepads((buttons, x, y) => (this.module ? this.module._krast_pad_mask(buttons, x, y) : 0));
+      this.pads = new KW.Gamepads((buttons, x, y) => (this.module ? this.module._krast_pad_mask(buttons, x, y) : 0),
+        () => this.watchPads());
       this.padUsed = false;        // once a pad is used, the touch controls (on "auto") give way
       this.module = null;
       this.heldKeys = new KW.HeldKeys();
@@ -46,7 +53,9 @@
         defaults: () => this.defaultKeys,
       }, {
         onChange: (bindings) => this.setKeyBindings(bindings),
-        onClose: () => $('keys').focus(),  // back where it was opened, as any dialog does
+        // Closed from the keyboard, back where it was opened, as any dialog does; with the mouse or a finger,
+        // the keys go back to the game, as every other control gives them.
+        onClose: (withPointer) => (withPointer ? this.focusGame() : $('keys').focus()),
       });
       this.defaultKeys = null;     // the original's keys, from the program
       this.runKind = 'live';
@@ -60,6 +69,8 @@
       this.soundStopWaiter = null;
       this.quitRequested = false;
       this.stopAtKeyRead = false;
+      this.lastKeysRead = null;    // the mask the game last read of the page's keys in this run's play
+      this.loadedBytes = null;     // the demo bytes the program holds parsed for the next game, if any
       this.demo = null;            // the demo watched now or last: {name, reads}
       this.replay = null;          // the continue replayed now: {reads, start}
       this.speed = 1;              // game ticks per page tick (0.5: two page ticks a game tick), or 'end'
@@ -78,10 +89,15 @@
       this.sessionTimer = null;    // keeps the session every few seconds while the game is awake
       this.sessionKeptAt = performance.now();  // when the session was last kept (or found with nothing new)
       this.offline = null;         // the offline copy's promise, once the title is up
+      this.sessionLock = null;     // this tab's hold on the session: asked, held or elsewhere (claimSession)
+      this.sessionDeepest = 0;     // the deepest floor of the session kept, for its note
+      this.keptGameLanguage = null;  // the language the title's note of the kept game was written in
       this.language = null;        // the language the menu is drawn in
       this.startTicking(TICK_MS);
+      this.claimSession();
       this.keepSessionAwake();
       this.listen();
+      if (this.pads.announced) this.watchPads();
       this.applySettings();
       this.focusGame();  // the game has the keys from the start
       this.screen.onFirstFrame(() => this.afterTitle());
@@ -100,7 +116,7 @@
       this.settings.set('toldAboutHelp', true);
       const caption = document.querySelector('#game-window .caption-text');
       const title = caption.textContent;
-      caption.textContent = `${title} - F1: keys`;
+      caption.textContent = `${title} - ${this.words().helpKeyHint}`;
       setTimeout(() => { caption.textContent = title; }, HELP_HINT_MS);
     }
 
@@ -162,6 +178,7 @@
   window.krast = {
     ready,
     stateDump: () => page.stateDump(),
+    savedSession: () => page.session.load(),  // a promise of the session kept, as its storage holds it
     recordedDemo: () => page.recordedDemo(),
     // Watches demo text at `speed` (1, 2, 4, 8 or 'end'; `fast` is 'end'), else at the page's speed.
     playDemo: (text, {fast, speed} = {}) => page.playDemo(new TextEncoder().encode(text), 'demo',
@@ -173,16 +190,27 @@
       return page.run || Promise.resolve();
     },
     isRunning: () => page.run !== null,
+    // The page's keys as the game last read them in this run while playing, or null before its first such
+    // read: 0 with nothing held now means a key pressed from now on is a new press (the title, game over and
+    // the ending first wait for every key held from before to be let go).
+    lastKeysRead: () => page.lastKeysRead,
     // The keys held now (a keyboard press let go before the game read it is not among them).
     keysHeld: () => page.heldKeys.heldMask() | page.touch.mask() | page.pads.mask(),
     framesShown: () => page.screen.framesShown,
+    // The program's memory (its WebAssembly heap) in bytes: it grows, and never gives back.
+    programMemory: () => page.module?.HEAPU8.length ?? 0,
     firstFrameAt: () => page.screen.firstFrameAt,
     soundsHeard: () => page.sound.heard.slice(),
     // The audio device: 'running', 'asleep' (let go after a silence), 'suspended' or 'none'.
     audioDevice: () => page.sound.deviceState(),
     soundsFetched: () => page.sound.fetched.slice(),
+    // Resolves to true once the sounds fetched after the title are in (decoded or failed); false before the title.
+    soundsLoaded: () => (page.sound.started ? page.sound.start().then(() => true) : Promise.resolve(false)),
+    soundPlaying: () => page.sound.playing !== null,
     pictureScale: () => page.layout.scale,
     tickCount: () => page.tickCount,
+    // When the page last kept the session, or found nothing new to keep (performance.now()).
+    sessionKeptAt: () => page.sessionKeptAt,
     // The rest under way: the ticks begun in it so far (counted by tickCount when it ends), or null.
     restTicks: () => (page.restStart === null ? null : Math.floor((performance.now() - page.restStart) / page.tickMs)),
     setDemoPaused: (paused) => page.setPaused(paused),

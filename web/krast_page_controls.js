@@ -32,6 +32,10 @@
         this.setSetting('touchControls', this.touchControlsShown() ? 'off' : 'on'));
       $('demo-speed').addEventListener('change', (event) => this.setWatchSpeed(speedValue(event.target.value)));
       $('continue').addEventListener('click', () => this.continueSession());
+      $('kept-continue').addEventListener('click', () => this.continueSession());
+      $('continue-kept').addEventListener('change', (event) => {
+        if (event.target.value) this.continueKept(Number(event.target.value));
+      });
       $('rewind').addEventListener('click', () => this.rewind());
       $('keys').addEventListener('click', () => this.openKeyDialog());
       $('help-button').addEventListener('click', () => this.openHelp());
@@ -56,7 +60,7 @@
 
       // A control used with the mouse or a finger hands the keys back to the game; from the keyboard
       // the focus stays on it.
-      for (const control of document.querySelectorAll('.toolbar button, .demo-bar button, #restart')) {
+      for (const control of document.querySelectorAll('.toolbar button, .demo-bar button, #restart, #kept-continue')) {
         control.addEventListener('click', (event) => { if (event.detail > 0) this.focusGame(); });
       }
       for (const control of document.querySelectorAll('.toolbar select, .toolbar input, .demo-bar input')) {
@@ -73,7 +77,9 @@
         event.preventDefault();
         main.classList.remove('dragging');
         const file = event.dataTransfer?.files[0];
-        if (file) this.watchDemoFile(file);
+        // A folder comes as a file that cannot be read: its entry tells it apart.
+        const folder = Boolean(event.dataTransfer?.items?.[0]?.webkitGetAsEntry?.()?.isDirectory);
+        if (file) this.watchDemoFile(file, {folder});
       });
     }
 
@@ -151,6 +157,8 @@
       this.module?._krast_set_language(s.get('language') === 'en' ? 1 : 0);
       if (this.language !== s.get('language')) {
         this.language = s.get('language');
+        KW.showPageWords(this.language, {touchOnly: KW.touchOnlyDevice()});
+        if (this.phase !== 'stopped' && this.phase !== 'failed') this.showPhase();
         KW.drawMenuGlyphs(document.querySelector('.menubar'), this.language).then(() => this.layout.update());
       }
       $('picture-size').value = s.get('size');

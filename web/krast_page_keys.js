@@ -74,6 +74,7 @@
     openHelp() {
       if (!this.module || this.keyDialog.open) return;
       this.releaseKeys();  // what is held now would stay held for the game while the help is up
+      this.pads.swallow();
       this.tuckPageControls();
       $('help').hidden = false;
       this.help.show(this.keyBindings(), this.settings.get('language'),

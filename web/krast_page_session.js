@@ -6,6 +6,8 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const SESSION_SAVE_MS = 5000;  // a crash loses at most this much of the session
+  // One tab keeps the session: the others play without keeping their game (as a second window does).
+  const SESSION_LOCK = 'krast.session';
 
   class PageSession {
     // Keeps the game played now as the session, once it has been played inside a game (starting the page
@@ -13,17 +15,25 @@
     saveSession() {
       this.sessionKeptAt = performance.now();
       if (!this.module || this.runKind === 'watch' || !this.module._krast_session_started()) return;
+      if (this.sessionLock !== 'held') return;  // another tab keeps its game (said when the lock was refused)
       const reads = this.module._krast_key_reads();
       if (reads === this.sessionReads) return;  // nothing new since the last time
+      // A new game's first keeping replaces the game kept before, which is kept among the games replaced.
+      const replaces = this.sessionReads === null && this.runKind === 'live' && this.session.has();
       this.sessionReads = reads;
       const hadSession = this.session.has();
-      const problem = this.session.save(this.recordingText());
-      if (problem !== this.sessionProblem) {
-        this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
-      }
-      this.sessionProblem = problem;
-      // Continue has something to continue once the first session is kept; the rest of the page stays.
-      if (!hadSession) this.showPhase(null, {statusToo: false});
+      const floor = this.module._krast_floor();
+      this.sessionDeepest = Math.max(this.sessionDeepest ?? 0, floor);
+      const note = floor > 0 ? {floor, deepest: this.sessionDeepest, savedAt: Date.now()} : null;
+      return this.session.save(this.recordingText(), note, {replaces}).then((problem) => {
+        if (replaces) this.showKeptGames();
+        if (problem !== this.sessionProblem) {
+          this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
+        }
+        this.sessionProblem = problem;
+        // Continue has something to continue once the first session is kept; the rest of the page stays.
+        if (!hadSession) this.showPhase(null, {statusToo: false});
+      });
     }
 
     // The game's recording as demo text, its runs up to the last but one taken from the page's copy of
@@ -39,6 +49,88 @@
       return text;
     }
 
+    // Takes the session for this tab, unless another tab of the page has it: that tab's game is the one kept,
+    // and this one's is not (said in the page's language). A browser without Web Locks keeps it as before.
+    claimSession() {
+      if (!navigator.locks) {
+        this.sessionLock = 'held';
+        return Promise.resolve();
+      }
+      this.sessionLock = 'asked';
+      return new Promise((answered) => {
+        navigator.locks.request(SESSION_LOCK, {ifAvailable: true}, (lock) => {
+          this.sessionLock = lock ? 'held' : 'elsewhere';
+          answered();
+          if (!lock) {
+            const english = this.settings.get('language') === 'en';
+            this.setNotice('session', english
+              ? 'This tab\'s game is not kept to continue: another tab of this page keeps its game.'
+              : 'このタブのゲームは続きに残りません（別のタブが記録中）。');
+            return null;
+          }
+          return new Promise(() => {});  // held while the tab lives
+        }).catch(() => {
+          this.sessionLock = 'held';
+          answered();
+        });
+      });
+    }
+
+    // At the title, the game kept to continue is said over the picture's wall, with a Continue button: not
+    // when this tab's own game is the session, nor while a demo is watched or the session replays.
+    showKeptGame() {
+      const box = $('kept-game');
+      const shown = Boolean(this.module && this.phase === 'playing' && this.runKind === 'live' &&
+        this.session.has() && !this.module._krast_session_started());
+      if (shown === !box.hidden && this.keptGameLanguage === this.settings.get('language')) return;
+      box.hidden = !shown;
+      this.keptGameLanguage = this.settings.get('language');
+      if (!shown) return;
+      const english = this.keptGameLanguage === 'en';
+      const note = this.session.loadNote();
+      const when = note ? new Date(note.savedAt).toLocaleString(english ? 'en' : 'ja',
+        {dateStyle: 'medium', timeStyle: 'short'}) : '';
+      let words;
+      if (english) {
+        words = 'Your game is kept' + (note ? `: floor ${note.floor}` : '') +
+          (note && note.deepest > note.floor ? `, deepest ${note.deepest}` : '') + (note ? `, ${when}` : '') + '.';
+      } else {
+        words = '続きのゲームがあります' + (note ? `: 地下${note.floor}階` : '') +
+          (note && note.deepest > note.floor ? `（最深 地下${note.deepest}階）` : '') + (note ? `・${when}` : '') + '。';
+      }
+      $('kept-game-text').textContent = words;
+      $('kept-continue').textContent = english ? 'Continue' : '続きから';
+    }
+
+    // Beside Continue, the games a new one replaced, to continue one of them in the session's place.
+    async showKeptGames() {
+      const games = await this.session.listKept();
+      const choice = $('continue-kept');
+      const english = this.settings.get('language') === 'en';
+      const options = [new Option(english ? 'Earlier games…' : '前のゲーム…', '')];
+      for (const game of games) {
+        const when = new Date(game.keptAt).toLocaleString(english ? 'en' : 'ja', {dateStyle: 'medium', timeStyle: 'short'});
+        const floor = game.deepest ? (english ? `, floor ${game.deepest}` : `・地下${game.deepest}階`) : '';
+        options.push(new Option(when + floor, String(game.id)));
+      }
+      choice.replaceChildren(...options);
+      choice.hidden = games.length === 0;
+    }
+
+    // A kept game chosen beside Continue becomes the session (the session is kept in its place) and continues.
+    async continueKept(id) {
+      $('continue-kept').value = '';
+      if (!this.module || (this.run && this.runKind !== 'watch' && this.module._krast_session_started())) {
+        $('status').textContent = this.settings.get('language') === 'en'
+          ? 'This game is kept as it is played: start again at the title to continue an earlier one.'
+          : 'このゲームは記録中です。前のゲームはタイトルで選んでください。';
+        return;
+      }
+      const text = await this.session.takeKept(id);
+      await this.showKeptGames();
+      if (text !== null) await this.continueSession();
+    }
+
     // Replays the saved session without waits or sound and hands the keys over where it ends.
     async continueSession() {
       if (!this.module) return;
@@ -46,7 +138,7 @@
         $('status').textContent = 'This game is the one to continue: you are already where you left off.';
         return;
       }
-      const text = this.session.load();
+      const text = await this.session.load();
       if (text === null) {
         $('status').textContent = 'There is no game to continue yet.';
         return;
@@ -57,6 +149,7 @@
         $('status').textContent = `The saved game cannot be continued (${error}); a new game goes on.`;
         return;
       }
+      this.sessionDeepest = this.session.loadNote()?.deepest ?? 0;
       await this.startRun(bytes, {kind: 'continue', name: 'the saved game'});
     }
 

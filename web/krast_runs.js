@@ -3,14 +3,15 @@
 'use strict';
 
 (() => {
+  const KW = window.KrastWeb;
   const $ = (id) => document.getElementById(id);
   const RUN_KINDS = {live: 0, watch: 1, continue: 2};  // krast_run's kinds (web_entry.cpp)
 
   class PageRuns {
     quit() {
       if (!this.module) return;
-      this.stopRun().then(() => this.showStopped('The game has ended.',
-        'The game has ended. Press a key or Start again for a new game.'));
+      this.stopRun().then(() => this.showStopped(this.words().gameEnded,
+        `${this.words().gameEnded} ${this.newGamePrompt()}`));
     }
 
     // Ends the game running now, if any, and resolves once it has unwound.
@@ -30,29 +31,35 @@
     // `kind`: 'live', 'watch' (the demo, then the game ends) or 'continue' (the demo replayed at once, then
     // the keys are the player's).
     // A demo watched may start at read `from` (replayed quickly up to there, as a seek is), `paused` there.
+    // Resolves to {error} when the demo bytes turn out not to be a demo: the game running now then goes on.
     async startRun(demoBytes, {speed = 1, name = 'demo', kind = demoBytes ? 'watch' : 'live', from = 0,
       paused = false} = {}) {
       const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind, {from, paused}));
       this.launching = launched.catch(() => {});
-      const {run} = await launched;
+      const {run, error = null} = await launched;
       await run;
+      return {error};
     }
 
     async launch(demoBytes, speed, name, kind, {from = 0, paused = false} = {}) {
+      const error = demoBytes ? this.loadDemoOnce(demoBytes) : '';
+      if (error) return {run: null, error};
       await this.stopRun();
       this.demo = null;
       this.hideReplayProgress();
       if (demoBytes) {
-        this.loadDemo(demoBytes);
+        this.loadedBytes = null;  // krast_run takes the demo loaded
         if (kind === 'watch') this.demo = {name, reads: this.module._krast_loaded_demo_reads(), bytes: demoBytes};
         if (kind === 'continue') this.replay = {reads: this.module._krast_loaded_demo_reads(), start: performance.now()};
       }
       this.quitRequested = false;
       this.stopAtKeyRead = false;
+      this.lastKeysRead = null;
       this.runKind = kind;
       this.handOverState = null;
       this.sessionReads = null;
       this.recordingCopy = null;   // the new game's recording is made afresh
+      if (kind !== 'continue') this.sessionDeepest = 0;  // a continue carries the note's (continueSession)
       this.announcer.newGame();
       // Short presses no game has read (while a demo played) are not the new game's.
       for (const latch of [this.heldKeys.latch, this.touch.latch, this.pads.latch]) latch.clear();
@@ -88,16 +95,17 @@
       // The last picture as the game left it.
       this.pixelsAddress = this.module._krast_back_buffer();
       this.present();
-      const prompt = 'Press a key or Start again for a new game.';
+      const words = this.words();
+      const prompt = this.newGamePrompt();
       if (error) {
-        this.showStopped('The game has stopped.', `The game stopped on an error: ${error}`);
+        this.showStopped(words.gameStopped, words.stoppedOnError(error));
       } else if (this.quitRequested) {
         // Replaced by another game, or quit: whoever stopped it tells what comes next.
       } else if (this.demo) {
-        this.showStopped('The demo has ended.',
-          `${this.demo.name} has ended after ${this.stateDump().keyReads.toLocaleString('en')} key reads. ${prompt}`);
+        this.showStopped(words.demoEnded,
+          `${words.demoEndedAfter(this.demo.name, this.stateDump().keyReads.toLocaleString('en'))} ${prompt}`);
       } else {
-        this.showStopped('The game has stopped.', `The game has stopped. ${prompt}`);
+        this.showStopped(words.gameStopped, `${words.gameStopped} ${prompt}`);
       }
     }
 
@@ -123,27 +131,47 @@
 
     // Checks a demo; when it is good, watches it and resolves when it has ended. When it is not, the
     // game running now goes on and the error is returned.
+    // A demo that cannot be watched says why on the status line and, until a demo is watched, on the
+    // notice line (the status line is the game's again at the next start).
     async playDemo(bytes, name, {speed = this.settings.get('demoSpeed')} = {}) {
       if (!this.module) return {error: 'the game has not loaded yet'};
-      const error = this.loadDemo(bytes);
-      if (error) {
-        $('status').textContent = `${name}: ${error}`;
-        return {error: `${name}: ${error}`};
-      }
-      await this.startRun(bytes, {speed, name});
-      return {error: null};
+      const error = this.loadDemoOnce(bytes);
+      if (error) return this.refuseDemo(name, error);
+      this.setNotice('demo', null);
+      return this.startRun(bytes, {speed, name});
     }
 
+    refuseDemo(name, refusal) {
+      const error = this.reason(refusal);
+      $('status').textContent = `${name}: ${error}`;
+      this.setNotice('demo', this.words().demoRefused(name, error));
+      return {error: `${name}: ${error}`};
+    }
+
+    // Parses demo bytes for the next game started; returns "" when they are a demo, else why not. More than
+    // a demo may hold is refused before it reaches the program, and the program keeps nothing of a refusal.
     loadDemo(bytes) {
+      this.loadedBytes = null;
+      const limit = this.module._krast_demo_byte_limit();
+      if (bytes.length > limit) return this.reason(KW.tooLargeForDemo(limit));
       const address = this.module._malloc(Math.max(bytes.length, 1));
       this.module.HEAPU8.set(bytes, address);
       const error = this.module.UTF8ToString(this.module._krast_load_demo(address, bytes.length));
       this.module._free(address);
+      if (!error) this.loadedBytes = bytes;
       return error;
     }
 
-    watchDemoFile(file) {
-      file.arrayBuffer().then((buffer) => this.playDemo(new Uint8Array(buffer), file.name));
+    // Demo bytes checked just before (a link, Continue, Rewind) are parsed once: what the program holds is
+    // still theirs unless another demo was loaded since.
+    loadDemoOnce(bytes) { return this.loadedBytes === bytes ? '' : this.loadDemo(bytes); }
+
+    // A file dropped or opened (`folder`: a folder was dropped): watched, or why it cannot be, said.
+    async watchDemoFile(file, {folder = false} = {}) {
+      if (folder) return this.refuseDemo(file.name, {why: 'folder'});
+      if (!this.module) return this.refuseDemo(file.name, {why: 'notLoaded'});
+      const {bytes, error} = await KW.readDemoFile(file, this.module._krast_demo_byte_limit());
+      return error ? this.refuseDemo(file.name, error) : this.playDemo(bytes, file.name);
     }
 
     stateDump() {

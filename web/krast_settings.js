@@ -9,7 +9,7 @@
   // has loaded (see Settings.takeChoices); until then the setting is null and a stored value waits.
   const CHOICES = {
     size: ['fit', 'small', 'large'],           // fit the space, or Shrink's and Enlarge's fixed sizes
-    scaling: ['sharp', 'stretched'],           // whole-number factors, or all the room there is
+    scaling: ['sharp', 'stretched'],           // whole-number factors, or all the room there is (a phone's)
     sound: [true, false],
     volume: null,                              // per cent, of the sound output only: the window's steps
     language: ['ja', 'en'],                    // the game's messages and the game window's words
@@ -39,8 +39,10 @@
   const shown = (value) => JSON.stringify(value);
 
   // A setting's value when none is stored: the first allowed, but for the language, the browser's first
-  // (Japanese for Japanese, English for any other).
+  // (Japanese for Japanese, English for any other), and for the scaling on a touch screen alone (a phone,
+  // whose pixels are too fine for a scale that is not whole to show) all the room there is.
   function defaultOf(name, allowed) {
+    if (name === 'scaling' && window.KrastWeb.touchOnlyDevice?.()) return 'stretched';
     if (name !== 'language') return allowed[0];
     const preferred = (navigator.languages?.[0] || navigator.language || '').toLowerCase();
     return preferred === 'ja' || preferred.startsWith('ja-') ? 'ja' : 'en';

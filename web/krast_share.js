@@ -3,6 +3,7 @@
 'use strict';
 
 (() => {
+  const KW = window.KrastWeb;
   const $ = (id) => document.getElementById(id);
   const FRAGMENT = '#demo=';
   // The longest link made. RFC 9110 asks every HTTP sender and receiver to take request lines of at least
@@ -33,14 +34,15 @@
     return `${location.origin}${location.pathname}${location.search}${FRAGMENT}${toBase64Url(packed)}`;
   }
 
-  // The demo's bytes in a link's fragment: {bytes} or {error}.
-  async function linkDemo(fragment) {
+  // The demo's bytes in a link's fragment: {bytes} or {error}. It inflates a piece at a time and stops at
+  // `limit` bytes: a small link may hold gigabytes.
+  async function linkDemo(fragment, limit) {
     const packed = fromBase64Url(fragment.slice(FRAGMENT.length));
-    if (!packed || packed.length === 0) return {error: 'its demo is not written as a link writes it'};
+    if (!packed || packed.length === 0) return {error: {why: 'notALink'}};
     try {
-      return {bytes: await through(packed, new DecompressionStream('deflate-raw'))};
+      return await KW.inflateWithin(packed, limit);
     } catch {
-      return {error: 'its demo is cut short or damaged'};
+      return {error: {why: 'damaged'}};
     }
   }
 
@@ -139,17 +141,22 @@
     // Returns whether the page's address held one.
     openSharedLink() {
       if (!location.hash.startsWith(FRAGMENT)) return false;
-      linkDemo(location.hash).then(({bytes, error}) => {
+      const refuse = (error) => {
+        this.setNotice('link', this.words().linkRefused(this.reason(error)));
+        this.startRun(null);
+      };
+      linkDemo(location.hash, this.module._krast_demo_byte_limit()).then(({bytes, error}) => {
         if (error) {
-          this.setNotice('link', `This link's demo cannot be watched: ${error}. Ask for the link again, or ` +
-            'for the demo file. A new game goes on.');
-          this.startRun(null);
-        } else {
-          this.setNotice('link', null);
-          this.playDemo(bytes, 'the shared demo').then(({error: problem}) => {
-            if (problem) this.startRun(null);
-          });
+          refuse(error);
+          return;
         }
+        const problem = this.loadDemo(bytes);
+        if (problem) {
+          refuse(problem);
+          return;
+        }
+        this.setNotice('link', null);
+        this.playDemo(bytes, 'the shared demo');
       });
       return true;
     }

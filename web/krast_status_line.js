@@ -5,7 +5,7 @@
   const $ = (id) => document.getElementById(id);
   // A continue shows its progress once it has taken this long.
   const REPLAY_PROGRESS_AFTER_MS = 250;
-  const speedName = (speed) => (speed === 'end' ? 'the fastest speed' : speed === 0.5 ? '½×' : `${speed}×`);
+  const speedName = (speed, words) => (speed === 'end' ? words.fastestSpeed : speed === 0.5 ? '½×' : `${speed}×`);
 
   class PageStatusLine {
     // The status line, the overlay on the picture and the demo's timeline, as the phase and the demo are now.
@@ -13,11 +13,12 @@
       const demo = this.demo;
       let status = message;
       if (!status) {
-        if (this.phase === 'loading') status = 'Loading the game…';
-        else if (this.phase === 'playing') status = 'Playing. Save demo keeps what you have played.';
-        else if (this.phase === 'watching' && this.demoPaused()) status = `Watching ${demo.name}: paused.`;
-        else if (this.phase === 'watching') status = `Watching ${demo.name} at ${speedName(this.speed)}.`;
-        else if (this.phase === 'continuing') status = 'Continuing where you left off…';
+        const words = this.words();
+        if (this.phase === 'loading') status = words.loading;
+        else if (this.phase === 'playing') status = words.playing;
+        else if (this.phase === 'watching' && this.demoPaused()) status = words.watchingPaused(demo.name);
+        else if (this.phase === 'watching') status = words.watching(demo.name, speedName(this.speed, words));
+        else if (this.phase === 'continuing') status = words.continuing;
       }
       if (status !== null && statusToo) $('status').textContent = status;
       $('continue').disabled = !this.module || !this.session.has();
@@ -27,6 +28,19 @@
       $('watch-demo').disabled = !this.module;
       $('rewind').disabled = !(this.module && this.run && this.phase === 'playing');
       this.showTimeline();
+    }
+
+    // The page's words in the language chosen.
+    words() { return window.KrastWeb.pageWords(this.settings.get('language')); }
+
+    // Why a demo is refused, in words: the program's own reason as it gives it ("line 2: ..."), or one of
+    // the page's ({why, detail}).
+    reason(refusal) { return typeof refusal === 'string' ? refusal : this.words().why[refusal.why](refusal.detail); }
+
+    // What starts a new game once one has stopped: a key, or on a touch-only phone a tap.
+    newGamePrompt() {
+      const words = this.words();
+      return window.KrastWeb.touchOnlyDevice() ? words.newGameTouch : words.newGame;
     }
 
     // A continue that takes longer than a moment shows how far it has come, and how to stop it.
@@ -40,7 +54,8 @@
         english ? `Continuing where you left off: ${count} key reads` : `続きから再開しています: ${count}`;
       $('replay-progress-bar').max = Math.max(all, 1);
       $('replay-progress-bar').value = done;
-      $('replay-stop').textContent = english ? 'Stop (Esc)' : '中止 (Esc)';
+      const key = window.KrastWeb.touchOnlyDevice() ? '' : ' (Esc)';  // no keyboard on a phone
+      $('replay-stop').textContent = `${english ? 'Stop' : '中止'}${key}`;
       $('replay-progress').hidden = false;
     }
 
@@ -83,10 +98,7 @@
     showSoundFailures() {
       const failures = this.sound.failures;
       const named = failures.slice(0, 3).map(({name, problem}) => `${name}: ${problem}`);
-      if (failures.length > named.length) named.push(`and ${failures.length - named.length} more`);
-      const count = failures.length === 1 ? 'One of the game\'s sounds' : `${failures.length} of the game's sounds`;
-      this.setNotice('sound', `${count} could not be loaded (${named.join('; ')}). The game plays on without ` +
-        `${failures.length === 1 ? 'it' : 'them'}; check the connection and reload the page to hear every sound.`);
+      this.setNotice('sound', this.words().soundsFailed(failures.length, named, failures.length - named.length));
     }
   }
 

@@ -5,6 +5,8 @@
 (() => {
   const KEY_BITS = {left: 0, right: 1, up: 2, down: 3, space: 4, enter: 5, tab: 6, shift: 7};
   const DEAD_CENTRE = 0.18;  // of the pad's size: a finger resting on the middle presses nothing
+  // A click this soon after a finger went down on a control is that finger's own (a long press is longer).
+  const ACTIVATION_AFTER_TOUCH_MS = 5000;
 
   const SHIFT = 1 << KEY_BITS.shift;
   const DIRECTIONS = 0b1111;
@@ -21,15 +23,18 @@
       // read of neither, so the next Shift is a new press). `turnedTo` is the direction read last.
       this.turnPhase = 'shift';
       this.turnedTo = 0;
+      this.pointerDownAt = -Infinity;  // when a finger (or the mouse) last went down on a control
 
       this.listen(dpad, (event) => this.directionAt(dpad, event));
       for (const arrow of dpad.querySelectorAll('.arrow')) {
         const way = ['left', 'right', 'up', 'down'].find((name) => arrow.classList.contains(name));
         this.shown.set(KEY_BITS[way], arrow);
+        this.listenForActivation(arrow, KEY_BITS[way]);
       }
       for (const button of buttons.querySelectorAll('[data-key]')) {
         this.listen(button, () => KEY_BITS[button.dataset.key]);
         this.shown.set(KEY_BITS[button.dataset.key], button);
+        this.listenForActivation(button, KEY_BITS[button.dataset.key]);
       }
       // A tap on the picture answers "PUSH SPACE KEY" and messages; a mouse click only focuses it.
       this.listen(picture, () => KEY_BITS.space, (event) => event.pointerType !== 'mouse');
@@ -94,9 +99,23 @@
       }
     }
 
+    // A screen reader's double-tap (VoiceOver, TalkBack) activates a control with a click and no finger on
+    // it: one short press, as a tap. The click that follows a finger's own press is not a second one.
+    listenForActivation(control, bit) {
+      control.addEventListener('click', (event) => {
+        event.preventDefault();
+        if (performance.now() - this.pointerDownAt < ACTIVATION_AFTER_TOUCH_MS) return;
+        const before = this.mask();
+        this.latch.press(1 << bit);
+        this.latch.letGo(1 << bit);
+        this.changed(before);
+      });
+    }
+
     listen(element, bitOf, accepts = () => true) {
       const press = (event) => {
         if (!accepts(event)) return;
+        this.pointerDownAt = performance.now();
         event.preventDefault();  // no focus change, text selection or emulated mouse events
         element.setPointerCapture?.(event.pointerId);
         this.hold(event.pointerId, bitOf(event));

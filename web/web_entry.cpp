@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "demo/demo_file.h"
 #include "demo/demo_timeline.h"
 #include "demo/run_report.h"
 #include "demo/run_verdict.h"
@@ -86,6 +87,11 @@ EMSCRIPTEN_KEEPALIVE const char* krast_load_demo(const char* bytes, int length) 
     std::string error;
     loadedDemo = krast::ParseDemo(std::string_view(bytes, static_cast<size_t>(length)), &error);
     return Returned(loadedDemo ? "" : error);
+}
+
+// The most bytes of demo text the page hands krast_load_demo: the desktop's limit.
+EMSCRIPTEN_KEEPALIVE double krast_demo_byte_limit() {
+    return static_cast<double>(krast::kMaxDemoBytes);
 }
 
 // Once a page: the first reads of the demo loaded last replayed quickly, out of sight, in a game of their
@@ -231,6 +237,11 @@ EMSCRIPTEN_KEEPALIVE double krast_reads_per_jump() {
 // 1 once the current game has read the page's keys inside a game: its recording is the session to keep.
 EMSCRIPTEN_KEEPALIVE int krast_session_started() {
     return currentRun.host && currentRun.host->SessionStarted() ? 1 : 0;
+}
+
+// The floor the current or last game is on (0 before one starts), which the page notes beside its session.
+EMSCRIPTEN_KEEPALIVE int krast_floor() {
+    return currentRun.game ? currentRun.game->state.floorNo : 0;
 }
 
 // The language of the game's messages, for the current game (from its next message) and the next ones.

@@ -76,6 +76,7 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
         if (auto saved = LoadSession(sessionPath, &problem)) {
             session->saved_ = std::make_shared<const Demo>(std::move(*saved));
             session->hasSaved_ = true;
+            session->savedSummary_ = SummariseSession(sessionPath, DemoReads(*session->saved_));
             ReleaseFreedMemory();  // the file's text, read to make the demo
         }
         if (!problem.empty()) {
@@ -189,6 +190,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
                 restarting_ = true;
         }
         if (restarting_) throw GameStopped{};
+        atTitle_.store(!host_->Watching() && !host_->PlayerInGame(), std::memory_order_relaxed);
         if (controls.language) game_->screen.messageLanguage = controls.language();
     };
     hooks.whileReplaying = [this, &controls, calls = uint32_t{0}]() mutable {
@@ -220,7 +222,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         if (source != KeySource::Live) timeline_.SetPosition(host_->Reads());
         if (source != KeySource::Live) return;
         if (recorder_) recorder_->Record(mask);
-        session_.Record(mask, host_->PlayerInGame());
+        session_.Record(mask, host_->PlayerInGame(), game_->state.floorNo);
         // The run is the session now: there is nothing else to continue.
         if (saved_ && session_.Writing()) {
             saved_.reset();
@@ -228,7 +230,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         }
     };
     hooks.handedOver = [this, &controls, replayed = continuing ? plan->demo : nullptr]() mutable {
-        if (replayed) session_.RecordReplayed(std::move(replayed));
+        if (replayed) session_.RecordContinued(std::move(replayed));
         if (controls.setTitleNote) controls.setTitleNote("");
         if (watching_) HandOverFromWatched(host_->Reads(), controls);
         replay_ = kNoReplay;
@@ -315,6 +317,7 @@ WatchResult DemoSession::RequestRewind() {
 std::optional<WatchedDemo> DemoSession::TakeRequestedWatch() {
     const int request = request_.exchange(kNoRequest);
     if (request == kNoRequest) return std::nullopt;
+    if (request == kKeptRequested) return TakeKeptGame();
     std::optional<WatchedDemo> watched;
     if (request == kRewindRequested) {
         std::shared_ptr<const Demo> game = session_.SoFar();
@@ -334,12 +337,76 @@ std::optional<WatchedDemo> DemoSession::TakeRequestedWatch() {
     return watched;
 }
 
+// Game thread, between two games: the kept game asked for becomes the session, and is replayed to continue.
+std::optional<WatchedDemo> DemoSession::TakeKeptGame() {
+    std::optional<KeptGame> kept;
+    {
+        std::lock_guard lock(requestMutex_);
+        kept = std::exchange(keptRequested_, std::nullopt);
+    }
+    std::string error;
+    if (!session_.StartOver(&error))
+        SayOnStderr(error + "; the session to continue may lack the last moments");
+    replay_ = kNoReplay;
+    std::optional<Demo> game = kept ? session_.TakeKeptGame(kept->path, kept->deepest, &error) : std::nullopt;
+    if (!game) {
+        SayOnStderr(error + "; a new game starts");
+        return std::nullopt;
+    }
+    saved_ = std::make_shared<const Demo>(std::move(*game));
+    {
+        std::lock_guard lock(requestMutex_);
+        savedSummary_ = SummariseSession(session_.Path(), DemoReads(*saved_));
+    }
+    hasSaved_ = true;
+    return WatchedDemo{saved_, "", true, 0, {}};
+}
+
+std::vector<std::string> DemoSession::ContinueChoices(MessageLanguage language) {
+    if (WithDemos() || session_.Path().empty()) return {};
+    std::vector<KeptGame> kept = ListKeptGames(session_.KeptFolder());
+    if (kept.empty()) return {};
+    const bool english = language == MessageLanguage::English;
+    std::vector<std::string> labels;
+    std::lock_guard lock(requestMutex_);
+    if (hasSaved_ && savedSummary_) {
+        KeptGame last{session_.Path(), savedSummary_->when, std::nullopt, 0};
+        if (savedSummary_->note) last.deepest = savedSummary_->note->deepest;
+        labels.push_back((english ? "Last game: " : "最後のゲーム: ") + KeptGameLabel(last, english));
+    }
+    for (const KeptGame& game : kept) labels.push_back(KeptGameLabel(game, english));
+    listedKept_ = std::move(kept);
+    return labels;
+}
+
+ContinueResult DemoSession::RequestContinueChoice(size_t index) {
+    const bool sessionListed = hasSaved_.load();
+    if (sessionListed && index == 0) return RequestContinue();
+    if (WithDemos()) return ContinueResult::NotWithDemos;
+    {
+        std::lock_guard lock(requestMutex_);
+        const size_t at = index - (sessionListed ? 1 : 0);
+        if (at >= listedKept_.size()) return ContinueResult::NothingSaved;
+        keptRequested_ = listedKept_[at];
+    }
+    request_ = kKeptRequested;
+    return ContinueResult::Restarting;
+}
+
 ContinueResult DemoSession::RequestContinue() {
     if (WithDemos()) return ContinueResult::NotWithDemos;
     if (!hasSaved_) return ContinueResult::NothingSaved;
     if (session_.Writing()) return ContinueResult::AlreadyThere;
     continueRequested_ = true;
     return ContinueResult::Restarting;
+}
+
+std::optional<KeptGameSummary> DemoSession::KeptAtTitle() {
+    if (WithDemos() || !hasSaved_.load() || session_.Writing() || replay_.load() != kNoReplay ||
+        !atTitle_.load(std::memory_order_relaxed))
+        return std::nullopt;
+    std::lock_guard lock(requestMutex_);
+    return savedSummary_;
 }
 
 std::optional<ReplayProgress> DemoSession::Progress() const {

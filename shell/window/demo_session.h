@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "demo/demo_file.h"
 #include "demo/demo_recorder.h"
@@ -18,6 +19,7 @@
 #include "game/platform.h"
 #include "screen/message_language.h"
 #include "shell/launch_options.h"
+#include "shell/window/files/kept_games.h"
 #include "shell/window/files/session_recording.h"
 #include "shell/window/overlay/replay_progress.h"
 #include "speech/speaking_host.h"
@@ -66,6 +68,12 @@ class DemoSession {
 
     // Window thread: replay the saved session and play on from where it ends.
     ContinueResult RequestContinue();
+    // Window thread: what File > Continue lists to choose from when games are kept beside the session (the
+    // session first, when there is one; labels in `language`); empty: nothing kept, Continue goes on at once.
+    std::vector<std::string> ContinueChoices(MessageLanguage language);
+    // Window thread: continues the game listed at `index` by the last ContinueChoices: the session, or a
+    // kept game, which then becomes the session (the game in the session is kept in its place).
+    ContinueResult RequestContinueChoice(size_t index);
 
     // Window thread: the replay of a Continue under way ends at the game's next call, and a new game
     // starts at the title; the session file stays as it was. False when no such replay is under way.
@@ -91,6 +99,9 @@ class DemoSession {
     // taking over from any read of it plays on from there, and the session then holds that line of play.
     WatchResult RequestRewind();
 
+    // Any thread: the saved game while the title waits and Continue would replay it, for the title's note.
+    std::optional<KeptGameSummary> KeptAtTitle();
+
     // Any thread: the controls of the demo being watched (inactive when none is).
     DemoTimeline& Timeline() { return timeline_; }
 
@@ -103,6 +114,7 @@ class DemoSession {
     void HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls);
     void RecordTakenOver(const std::shared_ptr<const Demo>& prefix, const WindowDemoControls& controls);
     std::optional<WatchedDemo> TakeRequestedWatch();
+    std::optional<WatchedDemo> TakeKeptGame();
     bool SeekNeedsNewGame();
 
     LaunchOptions options_;
@@ -113,14 +125,18 @@ class DemoSession {
     std::filesystem::path watchingPath_;  // empty for this run's own game
     std::optional<uint64_t> seekBack_;    // the read a new game is to be watched from (a seek back)
     // A demo to watch (or this run to rewind) in place of the game played now, asked for by the window.
-    enum Request { kNoRequest, kWatchRequested, kRewindRequested };
+    enum Request { kNoRequest, kWatchRequested, kRewindRequested, kKeptRequested };
     std::atomic<int> request_{kNoRequest};
     std::mutex requestMutex_;
-    WatchedDemo requested_;  // under requestMutex_
+    WatchedDemo requested_;                  // under requestMutex_
+    std::vector<KeptGame> listedKept_;       // under requestMutex_: as ContinueChoices listed them
+    std::optional<KeptGame> keptRequested_;  // under requestMutex_
     DemoTimeline timeline_;
     // The session to continue: let go once this run is the session (it can no longer be continued).
     std::shared_ptr<const Demo> saved_;
-    std::atomic<bool> hasSaved_{false};  // saved_ was loaded (looked at from the window thread)
+    std::atomic<bool> hasSaved_{false};            // saved_ was loaded (looked at from the window thread)
+    std::optional<KeptGameSummary> savedSummary_;  // under requestMutex_ once the game runs
+    std::atomic<bool> atTitle_{false};             // the game shows its title, no demo playing
     std::unique_ptr<DemoRecorder> recorder_;
     SessionRecording session_;
     std::atomic<bool> continueRequested_{false};

@@ -23,6 +23,7 @@ void HostSignals::StartClock(Clock::time_point start, Clock::duration length) {
 template <typename Done>
 void HostSignals::WaitUntil(std::unique_lock<std::mutex>& lock, uint32_t tick, Done done) {
     while (!done()) {
+        if (onSleep_) onSleep_();
         if (clocked_.load(std::memory_order_acquire)) {
             changed_.wait_until(lock, clockStart_ + (static_cast<int64_t>(tick) + 1) * tickLength_);
         } else {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace krast {
@@ -41,6 +42,10 @@ class HostSignals {
     // false on quit.
     bool RestUntil(uint8_t mask, uint32_t untilTick);
 
+    // Called, under the lock, each time one of the waits above goes to sleep: a test knows a call has
+    // reached its wait. Set while no thread waits.
+    void OnSleep(std::function<void()> observer) { onSleep_ = std::move(observer); }
+
   private:
     template <typename Change>
     void ChangeAndWake(Change change);
@@ -56,6 +61,7 @@ class HostSignals {
     Clock::duration tickLength_{1};
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::function<void()> onSleep_;
 };
 
 }  // namespace krast

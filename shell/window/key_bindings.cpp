@@ -91,6 +91,13 @@ void ClearSecondKey(KeyBindings& bindings, int flag) {
     bindings.keys[flag][1].clear();
 }
 
+std::string WhyNotAGameKey(std::string_view key) {
+    const std::string quoted = "\"" + std::string(key) + "\"";
+    if (IsWindowKey(key)) return quoted + " is kept for the window";
+    if (!IsBindableKey(key)) return quoted + " is not a key the game can use";
+    return "";
+}
+
 std::string CheckKeyBindings(const KeyBindings& bindings) {
     for (int flag = 0; flag < kKeyFlagCount; ++flag) {
         const std::string game(kGameKeyNames[flag]);
@@ -98,8 +105,7 @@ std::string CheckKeyBindings(const KeyBindings& bindings) {
         if (keys[0].empty()) return game + " has no key";
         for (const std::string& key : keys) {
             if (key.empty()) continue;
-            if (IsWindowKey(key)) return game + ": \"" + key + "\" is kept for the window";
-            if (!IsBindableKey(key)) return game + ": \"" + key + "\" is not a key the game can use";
+            if (const std::string why = WhyNotAGameKey(key); !why.empty()) return game + ": " + why;
             const auto [firstFlag, firstSlot] = FindKey(bindings, key);
             if (firstFlag != flag || &bindings.keys[firstFlag][firstSlot] != &key)
                 return game + ": \"" + key + "\" is also given to " + std::string(kGameKeyNames[firstFlag]);

@@ -28,6 +28,8 @@ KeyBindings DefaultKeyBindings();
 // (F1, F5, F10, F11, F12, the backquote, Escape, Ctrl and Alt).
 bool IsBindableKey(std::string_view keyName);
 bool IsWindowKey(std::string_view keyName);
+// Why a key named in the settings cannot hold a game key ("\"F5\" is kept for the window"), or "".
+std::string WhyNotAGameKey(std::string_view keyName);
 
 // Why a key cannot go where it was asked to.
 struct BindingRefusal {

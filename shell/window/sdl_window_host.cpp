@@ -48,14 +48,16 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
     CatchQuitSignals();
     host->wake_.Register();
     SetQuitSignalWaker([raw = host.get()] { raw->wake_.Wake(); });
-    const WindowLayout& layout = host->view_.Layout();
     const Settings& saved = start.settings;
     const bool savedSize = saved.windowWidth > 0 && saved.windowHeight > 0;
     const bool savedPlace = saved.windowX && saved.windowY;
+    SDL_Rect usable{0, 0, kMinWindowWidth, kMinWindowHeight};
+    SDL_GetDisplayUsableBounds(0, &usable);  // the desktop places a window of the first size itself
+    const WindowSize first = FirstWindowSize(usable.w, usable.h);
     if (!host->view_.Create(kWindowTitle, savedPlace ? *saved.windowX : SDL_WINDOWPOS_UNDEFINED,
                             savedPlace ? *saved.windowY : SDL_WINDOWPOS_UNDEFINED,
-                            savedSize ? saved.windowWidth : layout.width,
-                            savedSize ? saved.windowHeight : layout.height)) {
+                            savedSize ? saved.windowWidth : first.width,
+                            savedSize ? saved.windowHeight : first.height)) {
         *error = std::string("cannot open the window (") + SDL_GetError() + ")";
         return nullptr;
     }
@@ -83,9 +85,13 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
 WindowHost::~WindowHost() {
     SetQuitSignalWaker(nullptr);
     soundOutput_.reset();  // the device stops before the slots go
+    quitPhases_.Ended("sound-closed");
     view_.Close();
     pads_.CloseAll();
+    quitPhases_.Ended("window-closed");
     SDL_Quit();
+    quitPhases_.Ended("sdl-quit");
+    quitPhases_.Write();
 }
 
 int WindowHost::Run(std::function<void(Platform&)> game) {
@@ -125,12 +131,17 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
     // The window goes before anything is written, so that quitting looks instant however long the
     // disk takes: its last place and size are taken, it is hidden and the sound stops; the settings,
     // and after Run the session, are written behind it.
+    quitPhases_.Begin();
     const Settings last = CurrentSettings();
     SDL_HideWindow(view_.Window());  // returns once the display has unmapped it
-    signals_.RequestQuit();          // every later Platform call throws GameStopped; blocked waits wake
-    soundOutput_->Close();           // a wait for a sound's end wakes too
+    quitPhases_.Ended("window-hidden");
+    signals_.RequestQuit();  // every later Platform call throws GameStopped; blocked waits wake
+    soundOutput_->Close();   // a wait for a sound's end wakes too
+    quitPhases_.Ended("sound-stopped");
     if (settings_->Observer()) settings_->Observer()(last);
+    quitPhases_.Ended("settings-written");
     gameThread.join();
+    quitPhases_.Ended("game-thread-joined");
     clock_.WriteLog();
     return 0;
 }
@@ -149,6 +160,8 @@ int WindowHost::MsToNextLook() const {
     const auto now = std::chrono::steady_clock::now();
     std::optional<std::chrono::steady_clock::time_point> due = overlays_->Timeline().HidesAt(now);
     if (const auto flashEnds = title_.FlashEnds()) due = std::min(due.value_or(*flashEnds), *flashEnds);
+    if (const auto noticeEnds = overlays_->Notices().HidesAt(now))
+        due = std::min(due.value_or(*noticeEnds), *noticeEnds);
     if (!due) return kRestingLookMs;
     const double left = std::chrono::duration<double, std::milli>(*due - now).count();
     return std::clamp(static_cast<int>(std::ceil(left)) + 1, 1, kRestingLookMs);
@@ -156,7 +169,20 @@ int WindowHost::MsToNextLook() const {
 
 void WindowHost::SetTitleNote(const std::string& note) {
     title_.SetNote(note);
+    if (!note.empty()) overlays_->Notices().Post(note, std::chrono::steady_clock::now());
     wake_.Wake();
+}
+
+void WindowHost::Notify(const std::string& note, std::chrono::steady_clock::duration shownFor) {
+    if (note.empty()) return;
+    title_.Flash(note, shownFor);
+    overlays_->Notices().Post(note, std::chrono::steady_clock::now(), shownFor);
+    view_.Invalidate();
+}
+
+std::string WindowHost::NoticeShown() const {
+    const NoticeBar& notices = overlays_->Notices();
+    return notices.Visible(std::chrono::steady_clock::now()) ? notices.Text() : "";
 }
 
 void WindowHost::ReplayProgressed() {
@@ -170,19 +196,35 @@ void WindowHost::SayHelpKeyOnce() {
 
 // The first start's hint, once; told once it has been on the screen.
 void WindowHost::ShowHelpKeyUnlessTold() {
-    if (settings_->TellAboutHelp())
-        title_.Flash(TitleNoteText(TitleNote::HelpKey, Language()), kHelpKeyShownFor);
+    if (!settings_->TellAboutHelp()) return;
+    const std::string note = TitleNoteText(TitleNote::HelpKey, Language());
+    title_.Flash(note, kHelpKeyShownFor);
+    overlays_->Notices().Post(note, std::chrono::steady_clock::now(), kHelpKeyShownFor);
+    view_.Invalidate();
 }
 
 void WindowHost::TakeFrame() {
     if (view_.TakeFrame(frames_)) clock_.FirstFrameShown();
 }
 
+MenuChecks WindowHost::Checks() const {
+    MenuChecks checks;
+    checks.soundOn = sounds_->SoundOn();
+    checks.volumePercent = settings_->VolumePercent();
+    checks.sharp = settings_->Scaling() == ScaleMode::Integer;
+    checks.fit = settings_->Scaling() == ScaleMode::Fit;
+    checks.english = Language() == MessageLanguage::English;
+    if (commandsAvailable_) {
+        const CommandsAvailable can = commandsAvailable_();
+        checks.canContinue = can.continueGame;
+        checks.canRewind = can.rewind;
+    }
+    checks.canTakeOver = overlays_->Timeline().Watching();
+    return checks;
+}
+
 void WindowHost::Present() {
-    const MenuChecks checks{sounds_->SoundOn(), settings_->VolumePercent(),
-                            settings_->Scaling() == ScaleMode::Integer,
-                            Language() == MessageLanguage::English};
-    view_.Present(menu_, checks, overlays_->Choose(Language()));
+    view_.Present(menu_, Checks(), overlays_->Choose(Language()), barAskedFor_ || altHeld_);
 }
 
 }  // namespace krast

@@ -16,6 +16,7 @@
 #include "shell/window/overlay/canvas.h"
 #include "shell/window/overlay/menu_bar.h"
 #include "shell/window/overlay/replay_progress.h"
+#include "shell/window/quit_phases.h"
 #include "shell/window/sdl_gamepad.h"
 #include "shell/window/sdl_key_table.h"
 #include "shell/window/sdl_loop_wake.h"
@@ -48,6 +49,14 @@ class WindowHost {
     }
     // Before Run: what File > Continue does, on the window thread; returns a note for the title or "".
     void SetContinueHandler(std::function<std::string()> handler) { continueHandler_ = std::move(handler); }
+    // Before Run: the games File > Continue offers to choose from when there are games kept beside the
+    // session (their labels in the window's language; none: Continue continues the session at once), and
+    // what choosing one does (a note for the title, or ""); both on the window thread.
+    void SetKeptGamesHandlers(std::function<std::vector<std::string>()> list,
+                              std::function<std::string(size_t)> choose) {
+        keptGamesList_ = std::move(list);
+        keptGameChoose_ = std::move(choose);
+    }
     // Before Run: what Esc does outside the menu and the boxes, on the window thread (stops the replay
     // of a Continue); returns a note for the title or "" when it did nothing.
     void SetEscapeHandler(std::function<std::string()> handler) { escapeHandler_ = std::move(handler); }
@@ -63,18 +72,37 @@ class WindowHost {
     void SetDropHandler(std::function<std::string(const std::string& path)> handler) {
         dropHandler_ = std::move(handler);
     }
-    // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
+    // Before Run: which of File's commands can act now, looked at on the window thread as the menu is
+    // drawn (greyed when not); without it they all can.
+    struct CommandsAvailable {
+        bool continueGame = true;
+        bool rewind = true;
+    };
+    void SetCommandsAvailable(std::function<CommandsAvailable()> source) {
+        commandsAvailable_ = std::move(source);
+    }
+    // Before Run: the game kept to continue while the title waits (see WindowOverlays::SetKeptGameSource);
+    // the note over the title offers a key for File > Continue.
+    void SetKeptGameSource(std::function<std::optional<KeptGameNote>()> source) {
+        overlays_->SetKeptGameSource(std::move(source));
+    }
     // Called on the loop's thread for Ctrl+A, Ctrl+V, Ctrl+M and Ctrl+I, the questions to the narrator.
     void SetQuestionHandler(std::function<void(Question)> handler) { questionHandler_ = std::move(handler); }
-
+    // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
     void SetDemoTimeline(DemoTimeline* timeline) { overlays_->AttachTimeline(timeline); }
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return settings_->Language(); }
 
     // Any thread: whether a fast-forward key (F5 or the backquote, unused by the game) is held.
     bool FastForwardHeld() const { return fastForward_.load(); }
-    // Any thread: the title becomes kWindowTitle followed by `note` ("" for the plain title).
+    // Any thread: the title becomes kWindowTitle followed by `note` ("" for the plain title); a note
+    // that is not "" also shows on the picture for a few seconds.
     void SetTitleNote(const std::string& note);
+    // Window thread: a notice, `note` (" - ..." as the title's notes are; "" for none), on the picture
+    // and in the title for a few seconds. Every notice of the window goes through here.
+    void Notify(const std::string& note, std::chrono::steady_clock::duration shownFor = NoticeBar::kShownFor);
+    // Any thread, for tests: the notice on the picture now, "" when none is.
+    std::string NoticeShown() const;
     // Any thread: the title says that F1 shows the keys, unless it has said so once already (kept in the
     // settings). Applied at the loop's next look.
     void SayHelpKeyOnce();
@@ -88,6 +116,9 @@ class WindowHost {
     // SDL events from here, since an event pushed from another thread wakes the window through X11.
     void SetLoopObserver(std::function<void()> observer) { loopObserver_ = std::move(observer); }
 
+    // After Run, window thread: a step of the quit outside the window ended (the session written);
+    // KRAST_QUIT_LOG names the file the steps go to, once the window is torn down.
+    void QuitStepEnded(const char* name) { quitPhases_.Ended(name); }
     // Any thread: ends Run as the Quit command does (within a tick).
     void RequestQuit();
     // Any thread: the program is quitting (the game thread is to stop).
@@ -119,7 +150,10 @@ class WindowHost {
     int MsToNextLook() const;
     void TakeFrame();
     void Present();
+    MenuChecks Checks() const;
     void ShowHelpKeyUnlessTold();
+    // Fullscreen: the bar shows while the pointer is at the top or Alt is held (and while a menu is open).
+    void AskForBar(bool pointerAtTop);
     // The events and the keys the window keeps for itself (sdl_window_host_keys.cpp).
     void HandleEvent(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
@@ -151,10 +185,17 @@ class WindowHost {
     bool quit_ = false;
     std::function<void()> loopObserver_;
     std::function<std::string()> continueHandler_;
+    std::function<std::vector<std::string>()> keptGamesList_;
+    std::function<std::string(size_t)> keptGameChoose_;
     std::function<std::string()> escapeHandler_;
     std::function<std::string()> rewindHandler_;
     std::function<std::string(const std::string&)> dropHandler_;
     std::function<void(Question)> questionHandler_;
+    std::function<CommandsAvailable()> commandsAvailable_;
+    bool barAskedFor_ = false;  // the pointer is at the top of a fullscreen window
+    bool altHeld_ = false;
+
+    QuitPhases quitPhases_;
 
     // Any thread.
     std::atomic<bool> quitRequested_{false};

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "shell/window/overlay/title_notes.h"
+#include "shell/window/overlay/window_texts.h"
 #include "shell/window/sdl_window_host.h"
 
 namespace krast {
@@ -99,11 +100,12 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
             return;
         case SDL_DROPFILE:
             if (event.drop.file) {
-                if (dropHandler_) title_.Flash(dropHandler_(event.drop.file));
+                if (dropHandler_) Notify(dropHandler_(event.drop.file));
                 SDL_free(event.drop.file);
             }
             return;
         case SDL_MOUSEMOTION:
+            AskForBar(event.motion.y < MenuBar::kHeight * scale);
             if (menu_.MouseMove(event.motion.x / scale, event.motion.y / scale)) view_.Invalidate();
             timeline.PointerMoved(event.motion.x / scale, event.motion.y / scale, MenuBar::kHeight,
                                   layout.width / scale, layout.height / scale - MenuBar::kHeight,
@@ -115,6 +117,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
                 fastForward_ = false;    // and F5's would leave a demo fast-forwarding
                 pads_.ReleaseAll();
                 menu_.Close();
+                altHeld_ = barAskedFor_ = false;  // Alt+Tab's release goes to the other window
             }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) view_.Invalidate();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -126,13 +129,28 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
     }
 }
 
+void WindowHost::AskForBar(bool pointerAtTop) {
+    if (pointerAtTop == barAskedFor_) return;
+    barAskedFor_ = pointerAtTop;
+    if (view_.BarOverPicture()) view_.Invalidate();
+}
+
 void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
+    if (key.keysym.sym == SDLK_LALT || key.keysym.sym == SDLK_RALT) {
+        altHeld_ = key.type == SDL_KEYDOWN;  // and the key goes on as before
+        if (view_.BarOverPicture()) view_.Invalidate();
+    }
     if (overlays_->HandleKey(key)) return;
     if (key.keysym.sym == SDLK_F5 || key.keysym.sym == SDLK_BACKQUOTE) {
         fastForward_ = key.type == SDL_KEYDOWN;  // fast-forwards a demo being watched
         return;
     }
     if (HandleComfortKey(key)) return;
+    if (overlays_->IsContinueKey(key)) {  // a key of no game key: its release needs nothing
+        if (key.type == SDL_KEYDOWN && !key.repeat && continueHandler_) Notify(continueHandler_());
+        view_.Invalidate();
+        return;
+    }
     switch (overlays_->HandleTimelineKey(key)) {
         case WindowOverlays::TimelineKeyUse::Rewind:
             RunCommand(MenuCommand::Rewind);  // outside a demo too
@@ -163,12 +181,12 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
             return;
         }
     }
-    if (key.keysym.sym == SDLK_ESCAPE && !key.repeat && escapeHandler_) title_.Flash(escapeHandler_());
+    if (key.keysym.sym == SDLK_ESCAPE && !key.repeat && escapeHandler_) Notify(escapeHandler_());
     keyTable_.Set(key.keysym.sym, true);
 }
 
-// F10 switches stretched and sharp scaling, F11 or Alt+Enter fullscreen, F12 takes a screenshot. None
-// of them is a game key; a held key's repeats do nothing.
+// F10 goes round the scalings (fit, sharp, stretched), F11 or Alt+Enter fullscreen, F12 takes a screenshot.
+// None of them is a game key; a held key's repeats do nothing.
 bool WindowHost::HandleComfortKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     const bool altEnter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
@@ -189,7 +207,7 @@ bool WindowHost::HandleComfortKey(const SDL_KeyboardEvent& key) {
 
 void WindowHost::HandleMenuResult(const MenuResult& result) {
     if (result.consumed) view_.Invalidate();
-    if (result.command) RunCommand(*result.command);
+    if (result.command && CanAct(*result.command, Checks())) RunCommand(*result.command);  // greyed: nothing
 }
 
 void WindowHost::RunCommand(MenuCommand command) {
@@ -208,10 +226,24 @@ void WindowHost::RunCommand(MenuCommand command) {
             sounds_->SetSoundOn(!sounds_->SoundOn());
             break;
         case MenuCommand::Continue:
-            title_.Flash(continueHandler_ ? continueHandler_() : "");
+            if (std::vector<std::string> kept =
+                    keptGamesList_ ? keptGamesList_() : std::vector<std::string>();
+                !kept.empty()) {
+                overlays_->OpenKeptGames(std::move(kept), [this](size_t chosen) {
+                    Notify(keptGameChoose_ ? keptGameChoose_(chosen) : "");
+                });
+            } else {
+                Notify(continueHandler_ ? continueHandler_() : "");
+            }
+            break;
+        case MenuCommand::Fit:
+            settings_->SetScaling(ScaleMode::Fit);
             break;
         case MenuCommand::Sharp:
-            settings_->ToggleScaling();
+            settings_->SetScaling(ScaleMode::Integer);
+            break;
+        case MenuCommand::Stretched:
+            settings_->SetScaling(ScaleMode::Stretch);
             break;
         case MenuCommand::KeyBindings:
             overlays_->OpenKeyBindingScreen();
@@ -221,11 +253,11 @@ void WindowHost::RunCommand(MenuCommand command) {
             break;
         case MenuCommand::Rewind:
             if (!timeline.Press(TimelineKey::Back, std::chrono::steady_clock::now()) && rewindHandler_)
-                title_.Flash(rewindHandler_());
+                Notify(rewindHandler_());
             break;
         case MenuCommand::TakeOver:
             if (!timeline.Press(TimelineKey::TakeOver, std::chrono::steady_clock::now()))
-                title_.Flash(TitleNoteText(TitleNote::NothingToTakeOver, Language()));
+                Notify(TitleNoteText(TitleNote::NothingToTakeOver, Language()));
             break;
         case MenuCommand::English:
             settings_->SetLanguage(Language() == MessageLanguage::English ? MessageLanguage::Japanese
@@ -252,7 +284,7 @@ void WindowHost::TakeScreenshot() {
     std::string error;
     const auto path = SaveScreenshot(view_.Shown(), PicturesFolder(), std::time(nullptr), &error);
     if (!path) std::fprintf(stderr, "krast: cannot save the screenshot: %s\n", error.c_str());
-    title_.Flash(path ? " - screenshot saved to " + *path : " - no screenshot: " + error);
+    Notify(" - " + ScreenshotNote(path, error, Language()));
 }
 
 }  // namespace krast

@@ -1,13 +1,20 @@
 // The windowed game: the window host running the game thread, with the player's settings, the session
 // to continue, and a demo watched or recorded.
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "base/system.h"
 #include "shell/stderr_line.h"
 #include "shell/window/demo_session.h"
 #include "shell/window/files/settings_file.h"
 #include "shell/window/files/system_language.h"
 #include "shell/window/overlay/title_notes.h"
+#include "shell/window/overlay/window_texts.h"
 #include "shell/window/sdl_window_host.h"
 #include "shell/window/voice/desktop_voice.h"
 #include "shell/window/window_main.h"
@@ -46,13 +53,41 @@ std::string WatchNote(WatchResult result, MessageLanguage language) {
     return "";
 }
 
+// A player who started the game from the desktop (a double-click, the menu's entry) reads no standard
+// error: what stops the game is said in a box too, which the player closes.
+void SayInABoxUnlessOnATerminal(const std::string& error, bool aboutTheDemo, MessageLanguage language) {
+    if (ErrorsReachATerminal()) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CannotStartTitle(language).c_str(),
+                             CannotStartText(error, aboutTheDemo, language).c_str(), nullptr);
+}
+
 }  // namespace
 
 int RunWindow(const LaunchOptions& options) {
+    // The settings' problems are said on the picture too: those found before the window opens once it
+    // has (the settings are read, and saved, on the window thread).
+    std::vector<std::string> settingsProblems;
+    WindowHost* sayOn = nullptr;
+    SettingsFile settingsFile(SettingsFilePath(), [&settingsProblems, &sayOn](const std::string& line) {
+        SayOnStderr(line);
+        if (sayOn) {
+            sayOn->Notify(" - " + SettingsProblemsNote({line}, sayOn->Language()));
+        } else {
+            settingsProblems.push_back(line);
+        }
+    });
+    WindowStart start;
+    start.settings = settingsFile.Load();
+    start.languageThisRun = options.language;
+    start.systemLanguage = SystemLanguage();
     std::string error;
     auto session = DemoSession::Prepare(options, SessionFilePath(), &error);  // a bad demo is refused first
     if (!session) {
         SayOnStderr(error);
+        const bool aboutTheDemo = !options.playPath.empty() && error.rfind(options.playPath + ":", 0) == 0;
+        SayInABoxUnlessOnATerminal(
+            error, aboutTheDemo,
+            start.languageThisRun.value_or(start.settings.language.value_or(start.systemLanguage)));
         return 2;
     }
     std::unique_ptr<SpeechLog> speechLog;
@@ -64,11 +99,6 @@ int RunWindow(const LaunchOptions& options) {
             return 2;
         }
     }
-    SettingsFile settingsFile(SettingsFilePath(), SayOnStderr);
-    WindowStart start;
-    start.settings = settingsFile.Load();
-    start.languageThisRun = options.language;
-    start.systemLanguage = SystemLanguage();
     // The hint waits for the player's first look at the game: after a demo or a replay of the session.
     start.sayHelpKey = options.playPath.empty() && options.recordPath.empty() && !session->ContinuesAtStart();
     auto host = WindowHost::Open(&error, start);
@@ -78,9 +108,23 @@ int RunWindow(const LaunchOptions& options) {
         return 1;
     }
     WindowHost& window = *host;
+    constexpr std::chrono::seconds kSettingsProblemsShownFor{10};
+    if (!settingsProblems.empty()) {
+        const std::optional<SettingsMistake>& mistake = settingsFile.Mistake();
+        window.Notify(
+            " - " + SettingsProblemsNote(settingsProblems, window.Language(), mistake ? mistake->line : 0,
+                                         mistake ? mistake->japanese : ""),
+            kSettingsProblemsShownFor);
+    }
+    sayOn = &window;
     window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });
     window.SetContinueHandler(
         [&session, &window] { return ContinueNote(session->RequestContinue(), window.Language()); });
+    window.SetKeptGamesHandlers([&session, &window] { return session->ContinueChoices(window.Language()); },
+                                [&session, &window](size_t chosen) {
+                                    return ContinueNote(session->RequestContinueChoice(chosen),
+                                                        window.Language());
+                                });
     window.SetEscapeHandler([&session, &window] {
         return session->StopContinuing() ? TitleNoteText(TitleNote::ContinuingStopped, window.Language())
                                          : "";
@@ -94,7 +138,7 @@ int RunWindow(const LaunchOptions& options) {
         voice = DesktopVoice::Open(&why);
         if (!voice) {
             SayOnStderr("nothing is said aloud: " + why);
-            window.SetTitleNote(" - silent: " + why);
+            window.Notify(" - silent: " + why);
         }
     }
     SpeakingHost::Say speak;
@@ -116,6 +160,22 @@ int RunWindow(const LaunchOptions& options) {
                                       &questions};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
     window.SetDemoTimeline(&session->Timeline());
+    // Continue cannot act in a run that watches or records a demo, Rewind in one that records (each
+    // would replace the game recorded).
+    const bool recording = !options.recordPath.empty(), withDemos = recording || !options.playPath.empty();
+    window.SetCommandsAvailable([recording, withDemos] {
+        return WindowHost::CommandsAvailable{!withDemos, !recording};
+    });
+    window.SetKeptGameSource([&session]() -> std::optional<KeptGameNote> {
+        const std::optional<KeptGameSummary> kept = session->KeptAtTitle();
+        if (!kept) return std::nullopt;
+        KeptGameNote note{kept->when, std::nullopt, std::nullopt};
+        if (kept->note) {
+            note.floor = kept->note->floor;
+            note.deepest = kept->note->deepest;
+        }
+        return note;
+    });
     window.SetRewindHandler(
         [&session, &window] { return WatchNote(session->RequestRewind(), window.Language()); });
     window.SetDropHandler([&session, &window](const std::string& path) {
@@ -125,11 +185,13 @@ int RunWindow(const LaunchOptions& options) {
         return WatchNote(result, window.Language());
     });
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
+    sayOn = nullptr;
     int finished = session->Finish(status);
     if (speechLog && !speechLog->Finish(&error)) {
         SayOnStderr(error);
         if (finished == 0) finished = 1;
     }
+    window.QuitStepEnded("session-written");
     return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
 }
 

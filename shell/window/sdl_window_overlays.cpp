@@ -93,6 +93,22 @@ bool WindowOverlays::HandleKey(const SDL_KeyboardEvent& key) {
         view_.Invalidate();
         return true;
     }
+    if (keptGamesShown_) {
+        if (!down) return true;  // every game key was let go when it opened
+        KeptGamesBox::Key press = KeptGamesBox::Key::Other;
+        if (sym == SDLK_UP) press = KeptGamesBox::Key::Up;
+        if (sym == SDLK_DOWN) press = KeptGamesBox::Key::Down;
+        if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) press = KeptGamesBox::Key::Choose;
+        if (sym == SDLK_ESCAPE) press = KeptGamesBox::Key::Close;
+        const std::optional<size_t> chosen = keptGames_.Press(press);
+        if (!keptGames_.IsOpen()) {
+            keptGamesShown_ = false;
+            swallowed_ = sym;
+        }
+        view_.Invalidate();
+        if (chosen && keptGameChosen_) keptGameChosen_(*chosen);
+        return true;
+    }
     if (helpShown_) {
         if (!down) return false;  // a release still reaches the flags
         helpShown_ = false;
@@ -108,6 +124,16 @@ bool WindowOverlays::HandleKey(const SDL_KeyboardEvent& key) {
 void WindowOverlays::OpenHelp() {
     keys_.ReleaseAll();
     helpShown_ = true;
+    view_.Invalidate();
+}
+
+void WindowOverlays::OpenKeptGames(std::vector<std::string> labels, std::function<void(size_t)> chosen) {
+    keptGames_.Open(std::move(labels));
+    if (!keptGames_.IsOpen()) return;
+    keys_.ReleaseAll();
+    helpShown_ = false;
+    keptGameChosen_ = std::move(chosen);
+    keptGamesShown_ = true;
     view_.Invalidate();
 }
 
@@ -133,7 +159,15 @@ WindowOverlays::TimelineKeyUse WindowOverlays::HandleTimelineKey(const SDL_Keybo
 bool WindowOverlays::Moving(Clock::time_point now) {
     const bool replay = replayProgressed_.exchange(false) || replayBarShown_;
     const bool timeline = timelineShown_ || timelineBar_.Visible(now);
-    return replay || timeline;
+    const bool notice = notices_.Changed(now);
+    const bool kept = keptGameSource_ && keptGameSource_().has_value() != continueNoteShown_;
+    return replay || timeline || notice || kept;
+}
+
+bool WindowOverlays::IsContinueKey(const SDL_KeyboardEvent& key) const {
+    if (!continueNoteShown_ || BoxShown() || menu_.IsOpen()) return false;
+    const std::string_view name = ContinueKeyFor(settings_.Keys());
+    return !name.empty() && SDL_GetKeyFromName(std::string(name).c_str()) == key.keysym.sym;
 }
 
 WindowOverlay WindowOverlays::Choose(MessageLanguage language) {
@@ -156,12 +190,30 @@ WindowOverlay WindowOverlays::Choose(MessageLanguage language) {
             timelineBar_.Draw(painter, top, width, height, language);
         };
     }
+    const std::optional<KeptGameNote> kept = keptGameSource_ ? keptGameSource_() : std::nullopt;
+    continueNoteShown_ = kept.has_value();
+    if (!overlay && kept) {
+        overlay = [lines = ContinueNoteLines(*kept, ContinueKeyFor(settings_.Keys()), language)](
+                      const ScaledPainter& painter, int top, int width, int height) {
+            DrawContinueNote(painter, top, width, height, lines);
+        };
+    }
+    const Clock::time_point now = Clock::now();
+    if (notices_.Visible(now)) {
+        overlay = [this, under = std::move(overlay), now](const ScaledPainter& painter, int top, int width,
+                                                          int height) {
+            if (under) under(painter, top, width, height);
+            notices_.Draw(painter, top, width, height, now);
+        };
+    }
     return overlay;
 }
 
 void WindowOverlays::DrawBox(const ScaledPainter& painter, int top, int width, int height,
                              MessageLanguage language) const {
-    if (bindingScreenShown_) {
+    if (keptGamesShown_) {
+        keptGames_.Draw(painter, top, width, height, language);
+    } else if (bindingScreenShown_) {
         bindingScreen_.Draw(painter, top, width, height, settings_.Keys(), language);
     } else if (helpShown_) {
         DrawHelp(painter, top, width, height, settings_.Keys(), language);

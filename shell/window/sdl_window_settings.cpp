@@ -27,7 +27,14 @@ void WindowSettings::Apply(const WindowStart& start) {
         view_.KeepOnScreen();
         view_.Resize(width, height, scaleMode_);
     } else {
-        SetViewSize(ViewSize::Normal);
+        SDL_Rect usable{0, 0, kMinWindowWidth, kMinWindowHeight};
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
+        const WindowSize first = FirstWindowSize(usable.w, usable.h);
+        SDL_SetWindowSize(window, first.width, first.height);
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        view_.KeepOnScreen();
+        view_.Resize(width, height, scaleMode_);
     }
     if (settings_.fullscreen) ToggleFullscreen();
 }
@@ -58,7 +65,11 @@ void WindowSettings::Save() const {
 }
 
 void WindowSettings::ToggleScaling() {
-    scaleMode_ = scaleMode_ == ScaleMode::Stretch ? ScaleMode::Integer : ScaleMode::Stretch;
+    SetScaling(NextScaleMode(scaleMode_));
+}
+
+void WindowSettings::SetScaling(ScaleMode mode) {
+    scaleMode_ = mode;
     view_.Resize(view_.Width(), view_.Height(), scaleMode_);
 }
 
@@ -72,6 +83,7 @@ void WindowSettings::ToggleFullscreen() {
     SDL_Window* window = view_.Window();
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen_ = on;
+    view_.SetBarOverPicture(on);
     if (!on) SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);  // not every desktop restores it
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);

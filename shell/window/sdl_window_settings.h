@@ -38,13 +38,14 @@ class WindowSettings {
     const std::function<void(const Settings&)>& Observer() const { return observer_; }
 
     // Once the window exists: the saved place is kept only when it is on a display; a saved size no
-    // larger than the display.
+    // larger than the display; without one, the first size (FirstWindowSize).
     void Apply(const WindowStart& start);
     // The settings as they stand, the window's place and size included.
     Settings Current() const;
     void Save() const;
 
-    void ToggleScaling();
+    void ToggleScaling();  // the next of fit, sharp and stretched
+    void SetScaling(ScaleMode mode);
     void ToggleFullscreen();  // borderless on the whole display the window is on; back to the size it had
     void SetViewSize(ViewSize size);  // choosing the size the window already has applies it again
     void SetLanguage(MessageLanguage language);
@@ -75,7 +76,7 @@ class WindowSettings {
     std::optional<MessageLanguage> languageThisRun_;
     std::atomic<MessageLanguage> language_{MessageLanguage::Japanese};
     std::atomic<int> volumePercent_{100};
-    std::atomic<ScaleMode> scaleMode_{ScaleMode::Stretch};
+    std::atomic<ScaleMode> scaleMode_{ScaleMode::Fit};
     std::atomic<bool> fullscreen_{false};
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before fullscreen
     int windowedX_ = 0, windowedY_ = 0;           // and its place (PlaceToCreateAt)

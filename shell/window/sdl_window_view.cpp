@@ -27,7 +27,7 @@ bool WindowView::Create(const char* title, int x, int y, int width, int height) 
 void WindowView::Resize(int width, int height, ScaleMode mode) {
     width_ = width;
     height_ = height;
-    layout_ = ScaledLayout(width, height, mode);
+    layout_ = ScaledLayout(width, height, mode, !barOverPicture_);
     menuScale_ = layout_.scale;
     int textureWidth = 0, textureHeight = 0;
     if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth, &textureHeight);
@@ -75,8 +75,9 @@ bool WindowView::TakeFrame(FrameExchange& frames) {
     return true;
 }
 
-void WindowView::Present(const MenuBar& menu, const MenuChecks& checks, const WindowOverlay& overlay) {
-    ComposeWindow(canvas_, layout_, shown_, menu, checks, overlay);
+void WindowView::Present(const MenuBar& menu, const MenuChecks& checks, const WindowOverlay& overlay,
+                         bool barShown) {
+    ComposeWindow(canvas_, layout_, shown_, menu, checks, overlay, barShown);
     SDL_UpdateTexture(texture_, nullptr, canvas_.pixels.data(),
                       canvas_.width * static_cast<int>(sizeof(Pixel)));
     SDL_RenderClear(renderer_);

@@ -35,6 +35,9 @@ class WindowView {
     void SetLayout(const WindowLayout& layout) { layout_ = layout; }
     // The window's inside is now `width` by `height`: the layout, and a texture of that size.
     void Resize(int width, int height, ScaleMode mode);
+    // Fullscreen: the picture takes the bar's room too, and the bar shows only when asked for.
+    void SetBarOverPicture(bool over) { barOverPicture_ = over; }
+    bool BarOverPicture() const { return barOverPicture_; }
     // The window moves back onto the screen if growing pushed it off the bottom or right.
     void KeepOnScreen();
     // The place to give SDL_CreateWindow at the next start for the window to be where it is now.
@@ -47,8 +50,9 @@ class WindowView {
     // The window is drawn again at the loop's next look (or now, by Present).
     void Invalidate() { needsPresent_ = true; }
     bool NeedsPresent() const { return needsPresent_; }
-    // The one place the window is drawn.
-    void Present(const MenuBar& menu, const MenuChecks& checks, const WindowOverlay& overlay);
+    // The one place the window is drawn; `barShown` draws a bar over the picture (BarOverPicture).
+    void Present(const MenuBar& menu, const MenuChecks& checks, const WindowOverlay& overlay,
+                 bool barShown = false);
     // The picture last presented, as the window shows it.
     bool ReadPresentedFrame(Canvas* frame);
 
@@ -68,6 +72,7 @@ class WindowView {
     bool anyFrameShown_ = false;
     Canvas canvas_;
     bool needsPresent_ = true;
+    bool barOverPicture_ = false;
     std::atomic<uint64_t> framesPresented_{0};  // after the first frame from the game
     std::atomic<int> width_{0}, height_{0}, menuScale_{1};
 };

@@ -2,6 +2,7 @@
 #include "shell/window/window_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace krast {
@@ -20,23 +21,57 @@ WindowLayout LayoutFor(ViewSize size) {
             kEnlargedHeight};
 }
 
-WindowLayout ScaledLayout(int width, int height, ScaleMode mode) {
-    constexpr int kLargestBarScale = 3;  // a bigger bar only takes room from the picture
+namespace {
+
+constexpr int kLargestBarScale = 3;  // a bigger bar only takes room from the picture
+
+int BarScaleFor(int width, int height) {
+    return std::clamp(std::min(width / kMinWindowWidth, height / kMinWindowHeight), 1, kLargestBarScale);
+}
+
+}  // namespace
+
+ScaleMode NextScaleMode(ScaleMode mode) {
+    switch (mode) {
+        case ScaleMode::Fit:
+            return ScaleMode::Integer;
+        case ScaleMode::Integer:
+            return ScaleMode::Stretch;
+        case ScaleMode::Stretch:
+            return ScaleMode::Fit;
+    }
+    return ScaleMode::Fit;
+}
+
+WindowLayout ScaledLayout(int width, int height, ScaleMode mode, bool barShown) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    const int barScale =
-        std::clamp(std::min(width / kMinWindowWidth, height / kMinWindowHeight), 1, kLargestBarScale);
+    if (mode != ScaleMode::Integer && barShown) {
+        for (ViewSize size : {ViewSize::Normal, ViewSize::Enlarged}) {
+            const WindowLayout own = LayoutFor(size);
+            if (own.width == width && own.height == height) return own;
+        }
+    }
+    const int barScale = BarScaleFor(width, height);
     WindowLayout layout{};
     layout.scale = barScale;
     layout.width = width;
     layout.height = height;
-    const int barHeight = std::min(MenuBar::kHeight * barScale, height - 1);
+    layout.barTakesRoom = barShown;
+    const int barHeight = barShown ? std::min(MenuBar::kHeight * barScale, height - 1) : 0;
     const int areaWidth = width;
     const int areaHeight = height - barHeight;
     if (mode == ScaleMode::Integer && areaWidth >= kScreenWidth && areaHeight >= kScreenHeight) {
         const int factor = std::min(areaWidth / kScreenWidth, areaHeight / kScreenHeight);
         layout.pictureWidth = factor * kScreenWidth;
         layout.pictureHeight = factor * kScreenHeight;
+    } else if (mode == ScaleMode::Fit) {  // as wide as the shape lets it be, or as high
+        const bool heightBounds =
+            static_cast<int64_t>(areaWidth) * kScreenHeight > static_cast<int64_t>(areaHeight) * kScreenWidth;
+        layout.pictureWidth =
+            heightBounds ? std::max(1, areaHeight * kScreenWidth / kScreenHeight) : areaWidth;
+        layout.pictureHeight =
+            heightBounds ? areaHeight : std::max(1, areaWidth * kScreenHeight / kScreenWidth);
     } else {  // stretched, also when even 1:1 does not fit
         layout.pictureWidth = areaWidth;
         layout.pictureHeight = areaHeight;
@@ -46,11 +81,22 @@ WindowLayout ScaledLayout(int width, int height, ScaleMode mode) {
     return layout;
 }
 
+WindowSize FirstWindowSize(int usableWidth, int usableHeight) {
+    const int roomWidth = usableWidth * 3 / 4, roomHeight = usableHeight * 3 / 4;
+    WindowSize size{kMinWindowWidth, kMinWindowHeight};
+    for (int factor = 2;; ++factor) {
+        const int barHeight = MenuBar::kHeight * std::min(factor, kLargestBarScale);
+        const WindowSize bigger{factor * kScreenWidth, factor * kScreenHeight + barHeight};
+        if (bigger.width > roomWidth || bigger.height > roomHeight) return size;
+        size = bigger;
+    }
+}
+
 void ComposeWindow(Canvas& canvas, const WindowLayout& layout, const BackBuffer& picture, const MenuBar& menu,
-                   const MenuChecks& checks, const WindowOverlay& overlay) {
+                   const MenuChecks& checks, const WindowOverlay& overlay, bool barShown) {
     if (canvas.width != layout.width || canvas.height != layout.height)
         canvas.Resize(layout.width, layout.height);
-    const int barBottom = MenuBar::kHeight * layout.scale;
+    const int barBottom = layout.barTakesRoom ? MenuBar::kHeight * layout.scale : 0;
     if (layout.pictureWidth != layout.width || layout.pictureTop + layout.pictureHeight != layout.height ||
         layout.pictureTop != barBottom)
         canvas.FillRect(0, barBottom, layout.width, layout.height - barBottom, 0);  // black margins
@@ -67,7 +113,7 @@ void ComposeWindow(Canvas& canvas, const WindowLayout& layout, const BackBuffer&
     const int logicalWidth = layout.width / layout.scale;
     if (overlay)
         overlay(painter, MenuBar::kHeight, logicalWidth, layout.height / layout.scale - MenuBar::kHeight);
-    menu.Draw(painter, logicalWidth, checks);
+    if (layout.barTakesRoom || barShown || menu.IsOpen()) menu.Draw(painter, logicalWidth, checks);
 }
 
 }  // namespace krast

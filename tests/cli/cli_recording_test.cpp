@@ -68,14 +68,16 @@ TEST(CliRecording, AKilledRecordingIsAValidMinimalDemo) {
     ASSERT_GT(pid, 0);
     std::string error;
     std::optional<Demo> demo;
-    // Wait for a flush with reads in it (one a second), then kill without warning.
-    for (int i = 0; i < 600 && !(demo && DemoReads(*demo) > 0); ++i) {
+    // Wait for a flush with reads in it (one a second) and the one after it, which rewrites a file of
+    // reads already, then kill without warning.
+    uint64_t firstReads = 0;
+    for (int i = 0; i < 600 && !(demo && firstReads > 0 && DemoReads(*demo) > firstReads); ++i) {
         std::this_thread::sleep_for(100ms);
         if (!std::filesystem::exists(dir / "killed.kdemo")) continue;  // not started yet
         demo = LoadDemo(dir / "killed.kdemo", &error);
         ASSERT_TRUE(demo) << error;  // from its creation on, always a valid demo
+        if (firstReads == 0) firstReads = DemoReads(*demo);
     }
-    std::this_thread::sleep_for(1500ms);
     ::kill(pid, SIGKILL);
     const auto result = WaitForKrast(pid, dir);
     EXPECT_EQ(result.status, 128 + SIGKILL);

@@ -11,50 +11,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "../test_support.h"
 
 namespace krast::test {
-
-// A scratch folder of its own for each test, removed afterwards.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("krast-cli-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-                 std::to_string(counter_++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-        std::filesystem::remove_all(Home(), ec);
-    }
-    // Beside the folder: the program's settings and session folders (XDG_CONFIG_HOME, XDG_STATE_HOME),
-    // so that no test reads or writes the player's own, nor another test's at the same time.
-    std::filesystem::path Home() const { return path_.string() + ".home"; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-    // The names of the entries in the folder.
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.insert(entry.path().filename());
-        return names;
-    }
-
-  private:
-    static inline int counter_ = 0;
-    std::filesystem::path path_;
-};
 
 struct ProcessResult {
     int status = -1;  // exit status, or 128 + signal

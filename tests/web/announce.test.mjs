@@ -45,7 +45,7 @@ async function watch(name, language) {
 test('the game\'s messages are said as words in the language chosen, politely', async (t) => {
   await t.test('English', async () => {
     const state = await watch('play-5', 'en');
-    const region = await liveRegion('Game messages');
+    const region = await liveRegion('Game messages');  // its name in the page's language
     assert.equal(region.role, 'log');
     assert.equal(region.live, 'polite');
     assert.ok(region.texts.length >= 1 && region.texts.length <= state.messages.length, region.texts.join(' | '));
@@ -63,7 +63,7 @@ test('the game\'s messages are said as words in the language chosen, politely', 
   await t.test('Japanese', async () => {
     const state = await watch('mash-2', 'ja');
     assert.deepEqual(state.messages, ['pickup5']);
-    const region = await liveRegion('Game messages');
+    const region = await liveRegion('ゲームのメッセージ');
     assert.equal(region.texts.at(-1), WORDS.ja.pickup5);
   });
 });

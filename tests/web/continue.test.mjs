@@ -25,7 +25,7 @@ async function withPage(body, initScript = null, initArgument = undefined) {
 }
 
 const dump = (page) => page.evaluate(() => window.krast.stateDump());
-const savedSession = (page) => page.evaluate(() => localStorage.getItem('krast.session'));
+const savedSession = (page) => page.evaluate(() => window.krast.savedSession());
 
 // From the title: a new game, and a few steps in it.
 async function playFromTitle(page) {
@@ -121,6 +121,8 @@ test('a kept session that is no demo is not continued, and the game goes on', as
   await withPage(async (page) => {
     const reads = (await dump(page)).keyReads;
     await page.locator('#continue').click();
+    // The session is read from the browser's storage, which answers a moment later.
+    await page.waitForFunction(() => /cannot be continued/.test(document.getElementById('status').textContent));
     assert.match(await page.locator('#status').textContent(),
       /^The saved game cannot be continued \(line 1: .*\); a new game goes on\.$/);
     await page.waitForFunction((n) => window.krast.stateDump().keyReads > n + 5, reads);
@@ -130,15 +132,15 @@ test('a kept session that is no demo is not continued, and the game goes on', as
 test('a storage that cannot keep the session is said on one line, and the game goes on', async (t) => {
   const cases = [
     ['full', () => {
-      const setItem = Storage.prototype.setItem;
-      Storage.prototype.setItem = function (key, value) {
-        if (key === 'krast.session') throw new DOMException('quota', 'QuotaExceededError');
-        return setItem.call(this, key, value);
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('quota', 'QuotaExceededError');
       };
     }, /^This game cannot be kept for Continue: the browser's storage is full\. The game goes on\.$/],
-    ['turned off', () => Object.defineProperty(window, 'localStorage', {
-      get() { throw new DOMException('denied', 'SecurityError'); },
-    }), /^This game cannot be kept for Continue: the browser's storage is turned off\. The game goes on\.$/],
+    ['turned off', () => {
+      for (const name of ['localStorage', 'indexedDB']) {
+        Object.defineProperty(window, name, {get() { throw new DOMException('denied', 'SecurityError'); }});
+      }
+    }, /^This game cannot be kept for Continue: the browser's storage is turned off\. The game goes on\.$/],
   ];
   for (const [name, initScript, line] of cases) {
     await t.test(name, async () => {

@@ -41,18 +41,18 @@ test('each speed runs the game that many ticks for each tick of the page', async
 
 test('the speed may change while a demo plays, and "to the end" runs it out', async () => {
   await watch(1);
-  assert.match(await game.page.locator('#status').textContent(), /at 1×/);
+  assert.match(await game.page.locator('#status').textContent(), /1×/);
   await game.page.locator('#demo-speed').selectOption('end');
   await game.page.evaluate(() => window.watching);
   assert.equal(await game.page.evaluate(() => window.krast.stateDump().keyReads), DEMO_READS);
-  assert.match(await game.page.locator('#status').textContent(), /has ended after 60,000 key reads/);
+  assert.match(await game.page.locator('#status').textContent(), /60,000 回のキー読み取りで終わりました/);
 });
 
 test('a paused demo reads no key until it goes on; the timeline shows the reads done of all', async () => {
   await watch(2);
   await game.page.locator('#demo-pause').click();
   assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'true');
-  assert.match(await game.page.locator('#status').textContent(), /paused/);
+  assert.match(await game.page.locator('#status').textContent(), /一時停止中/);
   const held = await game.page.evaluate(() => window.krast.stateDump().keyReads);
   const ticks = await game.page.evaluate(() => window.krast.tickCount());
   await game.page.waitForFunction((t) => window.krast.tickCount() >= t + 10, ticks);

@@ -122,7 +122,7 @@ test('a demo file dropped on the page is watched to its end', async () => {
     transfer.items.add(new File([content], 'mash-2.kdemo', {type: 'text/plain'}));
     document.querySelector('main').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
   }, text);
-  await game.page.waitForFunction(() => /has ended/.test(document.getElementById('status').textContent), null,
+  await game.page.waitForFunction(() => /終わりました/.test(document.getElementById('status').textContent), null,
     {timeout: 60000});
   assert.equal(await game.page.locator('#stopped').isVisible(), true);
   await expectSameAsDesktop(text);

@@ -15,7 +15,8 @@ after(async () => { await browser?.close(); }, {timeout: 60000});
 // Runs `use(page, errors, url)` in a fresh browser context on the page served as `extraFiles` say (see serve).
 async function withPage(extraFiles, use, contextOptions = {}) {
   const server = await serve(siteDir, extraFiles);
-  const context = await browser.newContext(contextOptions);
+  // In English, the language of the texts these tests read.
+  const context = await browser.newContext({locale: 'en-US', ...contextOptions});
   try {
     const page = await context.newPage();
     const errors = [];

@@ -1,7 +1,7 @@
 // Game pads on the page (a stubbed navigator.getGamepads): the window's mapping of buttons and stick, a
 // game started with A, the pad in the help once connected, and the touch controls put away once it is used.
 import assert from 'node:assert/strict';
-import {openGame, siteAndChromium, test} from './support.mjs';
+import {gameWaitsForPress, openGame, siteAndChromium, test} from './support.mjs';
 
 const shared = siteAndChromium();
 const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
@@ -50,6 +50,7 @@ test('a pad plays by the window\'s mapping, shows in the help and puts the touch
     });
 
     await t.test('A starts the game', async () => {
+      await gameWaitsForPress(page);
       const reads = await page.evaluate(() => window.krast.stateDump().keyReads);
       assert.equal(await padHolds(page, {buttons: [0]}), KEY.space);
       await page.waitForFunction((n) => window.krast.stateDump().keyReads > n, reads);
@@ -94,5 +95,65 @@ test('without a pad the help does not show one', async () => {
     await page.evaluate(() => document.getElementById('help-button').click());
     await page.locator('#help').waitFor({state: 'visible'});
     assert.doesNotMatch(await page.locator('#help').getAttribute('aria-label'), /D-pad/);
+  });
+});
+
+// Presses pad button `index` for `ms` milliseconds of the page's own clock, then waits until the game has
+// read its keys a few times since (the press, if seen, has been read by then).
+async function quickPress(page, index, ms) {
+  const reads = await page.evaluate(([button, held]) => new Promise((resolve) => {
+    const reads = window.krast.stateDump().keyReads;
+    window.testPad.buttons[button].pressed = true;
+    setTimeout(() => {
+      window.testPad.buttons[button].pressed = false;
+      resolve(reads);
+    }, held);
+  }), [index, ms]);
+  await page.waitForFunction((n) => window.krast.stateDump().keyReads > n + 3, reads, {polling: 10});
+}
+
+test('quick pad presses all reach the game; the pad closes the help and starts again after Quit', async (t) => {
+  await withPadPage(async (page) => {
+    await page.evaluate(() => {
+      window.testPads = [window.testPad];
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    await padHolds(page, {buttons: [0]});
+    await padHolds(page);
+    await page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 20000});
+
+    await t.test('twenty presses of 20 ms on the d-pad are twenty steps', async () => {
+      const walks = () => page.evaluate(() => window.krast.recordedDemo().split('\n')
+        .filter((line) => /^\d+ \d+$/.test(line) && (Number(line.split(' ')[0]) & 1)).length);
+      const before = await walks();
+      for (let press = 0; press < 20; ++press) await quickPress(page, 14, 20);
+      assert.equal(await walks() - before, 20);
+    });
+
+    await t.test('a press closes the help and goes no further', async () => {
+      await page.evaluate(() => document.getElementById('help-button').click());
+      await page.locator('#help').waitFor({state: 'visible'});
+      const recorded = await page.evaluate(() => window.krast.recordedDemo());
+      await page.evaluate(() => { window.testPad.buttons[0].pressed = true; });
+      await page.locator('#help').waitFor({state: 'hidden'});
+      const reads = await page.evaluate(() => window.krast.stateDump().keyReads);
+      await page.waitForFunction((n) => window.krast.stateDump().keyReads > n + 3, reads, {polling: 10});
+      assert.equal(await page.evaluate(() => window.krast.keysHeld()), 0, 'A held reached the game');
+      await padHolds(page);
+      const masks = (text) => text.split('\n').filter((line) => /^\d+ \d+$/.test(line)).map((line) => Number(line.split(' ')[0]));
+      const after = masks(await page.evaluate(() => window.krast.recordedDemo())).slice(masks(recorded).length);
+      assert.ok(after.every((mask) => (mask & KEY.space) === 0), 'the press that closed the help was read');
+    });
+
+    await t.test('after Quit a press starts a new game, and only that', async () => {
+      await page.keyboard.press('Control+q');
+      await page.waitForFunction(() => window.krast.phase() === 'stopped');
+      await page.evaluate(() => { window.testPad.buttons[0].pressed = true; });
+      await page.waitForFunction(() => window.krast.phase() === 'playing');
+      const reads = await page.evaluate(() => window.krast.stateDump().keyReads);
+      await page.waitForFunction((n) => window.krast.stateDump().keyReads > n + 3, reads, {polling: 10});
+      assert.equal(await page.evaluate(() => window.krast.stateDump().floorNo), 0, 'the press left the title');
+      await padHolds(page);
+    });
   });
 });

@@ -77,7 +77,7 @@ test('on a phone the help tells of the pad and the buttons, large enough to read
         const touch = await touchScreen(page);
         const visibleText = await page.evaluate(() => document.querySelector('main').innerText);
         assert.doesNotMatch(visibleText, KEYBOARD_WORDS, 'the page tells of keys on a touch screen');
-        assert.match(visibleText, /the pad walks/);
+        assert.match(visibleText, language === 'en' ? /the pad walks/ : /パッドで歩き/);
 
         await touch.tap(...await pointIn(page, '#page-controls-button'));  // where "Help" waits on a phone
         await touch.tap(...await pointIn(page, '#help-button'));
@@ -86,7 +86,8 @@ test('on a phone the help tells of the pad and the buttons, large enough to read
         const expected = language === 'en'
           ? [/←↑→↓: Walk/, /Turn \+ ←↑→↓: Turn in place/, /Attack: Attack, start/, /Item: Next item/,
             /Use: Use the item/, /Tap the picture: Attack, start/, /Tap to close$/]
-          : [/←↑→↓: 歩く/, /Turn \+ ←↑→↓: 向きだけ変える/, /Attack: 攻撃・開始/, /タップで閉じます$/];
+          : [/←↑→↓: 歩く/, /向き \+ ←↑→↓: 向きだけ変える/, /攻撃: 攻撃・開始/, /アイテム: アイテムを選ぶ/,
+            /使う: アイテムを使う/, /タップで閉じます$/];
         for (const line of expected) assert.match(said, line);
         assert.doesNotMatch(said, KEYBOARD_WORDS);
 

@@ -3,10 +3,9 @@
 // it has not told of. The time this costs is measured by bench/web_idle_figures.mjs, not here.
 import assert from 'node:assert/strict';
 import {after, before} from 'node:test';
-import {launchBrowser, openGame, serve, siteDir, test} from './support.mjs';
+import {holdKey, launchBrowser, openGame, serve, siteDir, test} from './support.mjs';
 
 const QUIET_TICKS = 40;
-const SESSION_SAVE_MS = 5000;  // the page keeps the session this often
 
 let server;
 let browser;
@@ -50,12 +49,17 @@ const waitTicks = async (n) => {
   await page.waitForFunction((until) => window.krast.tickCount() >= until, from + n, {polling: 50, timeout: 30000});
 };
 
-// What the page did over `n` ticks (and at least `ms` milliseconds) from now.
-async function doneOver(n, ms = 0) {
+const sessionKeptAt = () => page.evaluate(() => window.krast.sessionKeptAt());
+// Until the page has kept the session (or found nothing new to keep) after `since`.
+const waitSessionKept = (since) =>
+  page.waitForFunction((at) => window.krast.sessionKeptAt() > at, since, {polling: 50, timeout: 30000});
+
+// What the page did over `n` ticks from now, and with `sessionKept` until it has kept the session once more.
+async function doneOver(n, {sessionKept = false} = {}) {
   const before = await page.evaluate(() => ({...window.idleCounts, mutations: window.idleCounts.mutations.length}));
-  const start = Date.now();
+  const keptAt = await sessionKeptAt();
   await waitTicks(n);
-  if (Date.now() - start < ms) await page.waitForTimeout(ms - (Date.now() - start));
+  if (sessionKept) await waitSessionKept(keptAt);
   await waitTicks(1);
   return page.evaluate((b) => ({
     draws: window.idleCounts.draws - b.draws,
@@ -74,15 +78,13 @@ test('a page left alone does nothing a tick need not do', async (t) => {
   });
 
   await t.test('standing still in a game, the session kept meanwhile: still nothing', async () => {
-    const reads = await page.evaluate(() => window.krast.stateDump().keyReads);
-    await page.keyboard.down(' ');
-    await page.waitForFunction((n) => window.krast.stateDump().keyReads > n + 1, reads, {polling: 10});
-    await page.keyboard.up(' ');
+    await holdKey(page, ' ');
     await page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {polling: 20, timeout: 20000});
-    // The floor drawn, its sounds over and the first session kept (which enables Continue).
-    await page.waitForTimeout(SESSION_SAVE_MS + 1000);
+    // The floor drawn, its sounds over and the first session kept (which enables Continue): the game rests.
+    await page.waitForFunction(() => !document.getElementById('continue').disabled, null, {timeout: 30000});
+    await page.waitForFunction(() => window.krast.restTicks() !== null, null, {polling: 20, timeout: 30000});
     const state = await page.evaluate(() => window.krast.stateDump());
-    assert.deepEqual(await doneOver(QUIET_TICKS, SESSION_SAVE_MS + 500), {draws: 0, mutations: [], padLooks: 0});
+    assert.deepEqual(await doneOver(QUIET_TICKS, {sessionKept: true}), {draws: 0, mutations: [], padLooks: 0});
     const after = await page.evaluate(() => window.krast.stateDump());
     assert.ok(after.keyReads > state.keyReads, 'the game did not go on reading the keys');
     assert.deepEqual([after.playerX, after.playerY, after.floorNo], [state.playerX, state.playerY, state.floorNo]);

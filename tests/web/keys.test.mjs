@@ -11,6 +11,7 @@ const note = () => game.page.locator('#keys-dialog .key-note').textContent();
 const slot = (flag, n) => game.page.locator(`.key-slot[data-flag="${flag}"][data-slot="${n}"]`);
 const LEFT = 0;
 const UP = 2;
+const SPACE = 4;
 const SHIFT = 7;
 
 const defaultKeys = {left: ['Left'], right: ['Right'], up: ['Up'], down: ['Down'], space: ['Space'],
@@ -131,27 +132,39 @@ test('keys given, moved, cleared and reset work in the game at once', async (t) 
   });
 });
 
-test('closing the dialog gives the focus back to "Keys…", however it was opened and closed', async (t) => {
-  const focused = () => game.page.evaluate(() => document.activeElement?.id || document.activeElement?.className);
-  const closings = [
-    ['a click, then Close', () => openDialog(), closeWithItsButton],
-    ['Enter, then Esc', async () => {
+test('closed from the keyboard the dialog gives the focus back to "Keys…"; closed with the mouse, to the game',
+  async (t) => {
+    const focused = () => game.page.evaluate(() => document.activeElement?.id || document.activeElement?.className);
+    const openWithEnter = async () => {
       await game.page.locator('#keys').focus();
       await game.page.keyboard.press('Enter');
       await game.page.locator('#keys-dialog').waitFor({state: 'visible'});
-    }, closeWithEscape],
-  ];
-  for (const [how, open, close] of closings) {
-    await t.test(how, async () => {
-      await open();
-      assert.notEqual(await focused(), 'keys', 'the focus stayed outside the dialog');
-      await close();
-      assert.equal(await game.page.locator('#keys-dialog').isVisible(), false);
-      assert.equal(await focused(), 'keys');
-    });
-  }
-  await game.page.locator('#screen').click();
-});
+    };
+    const closings = [
+      ['a click, then Close', () => openDialog(), closeWithItsButton, 'screen'],
+      ['Enter, then Esc', openWithEnter, closeWithEscape, 'keys'],
+      ['Enter, then a click on Close', openWithEnter, closeWithItsButton, 'screen'],
+      ['a click, then Esc', () => openDialog(), closeWithEscape, 'keys'],
+    ];
+    for (const [how, open, close, focus] of closings) {
+      await t.test(how, async () => {
+        await open();
+        assert.notEqual(await focused(), 'keys', 'the focus stayed outside the dialog');
+        await close();
+        assert.equal(await game.page.locator('#keys-dialog').isVisible(), false);
+        assert.equal(await focused(), focus);
+        if (focus === 'screen') {
+          // Space is the game's again, and does not open the dialog once more.
+          await game.page.keyboard.down(' ');
+          const held = await game.page.evaluate(() => window.krast.keysHeld());
+          await game.page.keyboard.up(' ');
+          assert.equal(held, 1 << SPACE);
+          assert.equal(await game.page.locator('#keys-dialog').isVisible(), false);
+        }
+      });
+    }
+    await game.page.locator('#screen').click();
+  });
 
 test('F1 shows the keys as bound over the picture; the key that closes it never reaches the game', async (t) => {
   const helpShown = () => game.page.locator('#help').isVisible();

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {gameFixture, pngPixels, repoRoot, saveScreenshot, test} from './support.mjs';
+import {gameFixture, gameWaitsForPress, pngPixels, repoRoot, saveScreenshot, test} from './support.mjs';
 
 const game = gameFixture();
 
@@ -88,6 +88,7 @@ test('quit ends the game and offers a new start from the title screen', async (t
   ];
   for (const [how, quit] of quits) {
     await t.test(how, async () => {
+      await gameWaitsForPress(game.page);
       await game.page.keyboard.down(' ');  // leave the title: the new start must come back to it
       await game.page.waitForFunction(() => window.krast.stateDump().keyReads > 3);
       await quit();
@@ -95,7 +96,9 @@ test('quit ends the game and offers a new start from the title screen', async (t
       await game.page.locator('#restart').waitFor({state: 'visible'});
       assert.equal(await game.page.evaluate(() => window.krast.isRunning()), false);
       const stopped = await game.page.evaluate(() => window.krast.stateDump().keyReads);
-      await game.page.waitForTimeout(200);
+      // Each of the page's ticks wakes a game waiting for one: a few of them, and a game going on would read.
+      const ticks = await game.page.evaluate(() => window.krast.tickCount());
+      await game.page.waitForFunction((n) => window.krast.tickCount() >= n + 4, ticks);
       assert.equal(await game.page.evaluate(() => window.krast.stateDump().keyReads), stopped, 'the game went on');
 
       await game.page.locator('#restart').click();
@@ -215,7 +218,9 @@ test('the menu texts are the desktop menu\'s glyphs, Japanese fonts or not, and 
       controls: [...document.querySelectorAll('.toolbar button, .controls, #status')].map(of),
     };
   });
-  assert.equal(languages.page, 'en');
+  // The page's own words are in the language chosen, and say so; the menu is the desktop's Japanese.
+  const chosen = await game.page.locator('#language').inputValue();
+  assert.equal(languages.page, chosen);
   assert.ok(languages.menus.length === 7 && languages.menus.every((lang) => lang === 'ja'), languages.menus.join());
-  assert.ok(languages.controls.every((lang) => lang === 'en'), languages.controls.join());
+  assert.ok(languages.controls.every((lang) => lang === chosen), languages.controls.join());
 });

@@ -2,7 +2,7 @@
 // "Options" in the caption, nothing needed for play is below the fold on its side, and the Keys dialog fits
 // the screen with every control in reach.
 import assert from 'node:assert/strict';
-import {openGame, pointIn, savePageScreenshot, siteAndChromium, test, touchScreen} from './support.mjs';
+import {gameWaitsForPress, openGame, pointIn, savePageScreenshot, siteAndChromium, test, touchScreen} from './support.mjs';
 
 const shared = siteAndChromium();
 const PORTRAIT = {width: 390, height: 844};
@@ -42,6 +42,7 @@ test('on a phone the page\'s controls wait behind "Options", and all for play is
   for (const [name, viewport] of [['upright', PORTRAIT], ['on its side', LANDSCAPE]]) {
     await t.test(name, async () => {
       await withPhone(viewport, async (page, touch) => {
+        await gameWaitsForPress(page);
         await touch.tap(...await pointIn(page, '#screen'));  // "PUSH SPACE KEY"
         await page.waitForFunction(() => window.krast.stateDump().floorNo === 1);
         for (const selector of FOR_PLAY) {
@@ -102,6 +103,44 @@ test('the Keys dialog fits a phone either way up, every control in reach', async
         await savePageScreenshot(page, `phone-keys-dialog-${viewport.width > viewport.height ? 'landscape' : 'portrait'}.png`);
         await touch.tap(...await pointIn(page, '#keys-dialog .key-close'));
         assert.equal(await page.locator('#keys-dialog').isVisible(), false);
+      });
+    });
+  }
+});
+
+// The window sizes of the layout tests, and a low phone on its side.
+const SIZES = [[320, 480], [375, 667], [500, 400], [640, 360], [800, 600], [1024, 768], [1280, 800], [1366, 768],
+  [1920, 1080], [412, 915], [844, 390], [800, 360]];
+const FOR_WATCHING = ['#demo-seek', '#demo-pause', '#demo-take-over'];
+
+test('on a touch screen of any size, all for play and for a demo watched is on the screen unscrolled', async (t) => {
+  const demo = `KRAST-DEMO 1\n0 40\n16 2\n0 ${20000}\n`;
+  for (const [width, height] of SIZES) {
+    await t.test(`${width} by ${height}`, async () => {
+      const viewport = {width, height};
+      await withPhone(viewport, async (page) => {
+        const offScreen = async (selectors) => {
+          const out = [];
+          for (const selector of selectors) {
+            if (selector === '#page-controls-button' && !await page.locator(selector).isVisible()) continue;  // a wide screen's
+            const box = await page.locator(selector).boundingBox();
+            if (!within(box, viewport)) out.push(`${selector} at ${JSON.stringify(box)}`);
+          }
+          return out;
+        };
+        assert.deepEqual(await offScreen([...FOR_PLAY, '#status']), [], 'in play');
+        const picture = await page.locator('#screen').boundingBox();
+        if (width === 390 || (width < height && width <= 412)) {
+          // Upright, the picture takes the width there is (less the window's frame).
+          assert.ok(picture.width >= width - 24, `upright, the picture is ${picture.width} of ${width} wide`);
+        }
+        page.evaluate((text) => window.krast.playDemo(text), demo).catch(() => {});  // ends with the page
+        await page.waitForFunction(() => window.krast.phase() === 'watching' && !document.getElementById('demo-bar').hidden);
+        await page.evaluate(() => window.krast.setDemoPaused(true));  // the paused timeline stays, not faded
+        // Laid out again once the timeline has its room.
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        assert.deepEqual(await offScreen([...FOR_PLAY, '#status', ...FOR_WATCHING]), [], 'watching');
+        if (width === 800 && height === 360) await savePageScreenshot(page, 'phone-800x360-watching.png');
       });
     });
   }

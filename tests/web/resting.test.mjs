@@ -9,7 +9,7 @@ import {holdKey, openGame, runHeadless, siteAndChromium, test} from './support.m
 
 const shared = siteAndChromium();
 
-const savedSession = (page) => page.evaluate(() => localStorage.getItem('krast.session'));
+const savedSession = (page) => page.evaluate(() => window.krast.savedSession());
 
 // The key reads of demo text.
 const readsOf = (text) => text.split('\n').slice(1).filter((line) => line.trim())

@@ -9,7 +9,7 @@ const READS_PER_JUMP = 91;
 
 const dump = (page) => page.evaluate(() => window.krast.stateDump());
 const timeline = (page) => page.evaluate(() => window.krast.timeline());
-const savedSession = (page) => page.evaluate(() => localStorage.getItem('krast.session'));
+const savedSession = (page) => page.evaluate(() => window.krast.savedSession());
 
 // Every key mask of demo text, read by read.
 function masksOf(text) {

@@ -14,12 +14,11 @@ fi
 [ -x "$KRAST_BINARY" ] || { echo "tests/web: no desktop program at $KRAST_BINARY" >&2; exit 1; }
 [ -x "${KRAST_CHROMIUM:-/usr/bin/chromium}" ] ||
   { echo "tests/web: Chromium is not installed at ${KRAST_CHROMIUM:-/usr/bin/chromium} (tools/dev/setup.sh test installs it)" >&2; exit 1; }
+for tool in node npm; do  # Debian's nodejs comes without npm, its package manager
+  command -v $tool > /dev/null ||
+    { echo "tests/web: $tool is not installed (tools/dev/setup.sh test installs it)" >&2; exit 1; }
+done
 tools/web/build.sh
-if ! command -v npm > /dev/null; then  # Node.js without its package manager (Debian's own nodejs)
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get install -y --no-install-recommends npm
-fi
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
 # A hang fails the run within twenty minutes (each test also has its own limit, see support.mjs).

@@ -134,7 +134,7 @@ test('a stored volume waits for the program\'s steps and stays stored meanwhile'
 test('the first visit says once, in the window\'s caption, that F1 shows the keys', async () => {
   await withPage(async (page) => {
     const caption = page.locator('#game-window .caption-text');
-    assert.equal(await caption.textContent(), 'Krast of MORVEX for Win95 - F1: keys');
+    assert.equal(await caption.textContent(), 'Krast of MORVEX for Win95 - F1: 操作キー');  // in the page's Japanese
     await page.reload();
     await page.waitForFunction(() => window.krast && window.krast.framesShown() > 0);
     assert.equal(await caption.textContent(), 'Krast of MORVEX for Win95');

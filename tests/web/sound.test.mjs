@@ -1,7 +1,8 @@
 // Sounds in the browser: the fifteen files fetched into their slots (a missing one stays silent and moves
-// no other), silence until the first key, a sound played to its end holding the game, and the switch.
+// no other), silence until the first key (though the sounds are in and the game plays one), a sound played
+// to its end holding the game, and the switch.
 import assert from 'node:assert/strict';
-import {gameFixture, holdKey, test} from './support.mjs';
+import {gameFixture, holdKey, launchBrowser, serve, siteDir, test} from './support.mjs';
 
 const SAMPLE_RATE = 8000;
 const BACKGROUND = 0;
@@ -36,6 +37,43 @@ for (let slot = 0; slot <= 13; ++slot) {
   if (slot !== 1) sounds[`${name}.wav`] = wavFile(slot === 2 ? 2 : 0.1);
 }
 
+// The new game's sound, asked for by a demo watched, not by a key.
+const NEW_GAME_DEMO = 'KRAST-DEMO 1\n0 1\n16 1\n0 1\n';
+
+test('nothing is heard before the first key, though the sounds are in and the game plays one', async () => {
+  const server = await serve(siteDir, sounds);
+  const browser = await launchBrowser();
+  try {
+    const page = browser.context.pages()[0];
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(server.url);
+    // The page is read through the browser's protocol alone: Playwright's own calls into the page count as
+    // a user's gesture, which allows audio.
+    const cdp = await browser.context.newCDPSession(page);
+    const inPage = async (expression) => {
+      const {result, exceptionDetails} = await cdp.send('Runtime.evaluate',
+        {expression, awaitPromise: true, returnByValue: true, userGesture: false});
+      assert.equal(exceptionDetails, undefined, `${expression}: ${exceptionDetails?.exception?.description}`);
+      return result.value;
+    };
+    await inPage(`new Promise((resolve) => {
+      const check = () => (window.krast && window.krast.framesShown() > 0 ? resolve() : requestAnimationFrame(check));
+      check();
+    })`);
+    assert.equal(await inPage('window.krast.soundsLoaded()'), true);
+    await inPage(`window.krast.playDemo(${JSON.stringify(NEW_GAME_DEMO)}, {speed: 1})`);
+    assert.ok((await inPage('window.krast.stateDump()')).sounds.includes('wait 2'),
+      'the demo did not play the new game\'s sound');
+    assert.equal(await inPage('navigator.userActivation.hasBeenActive'), false, 'something stood for a key');
+    assert.deepEqual(await inPage('window.krast.soundsHeard()'), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
 const game = gameFixture(sounds);
 
 const heard = () => game.page.evaluate(() => window.krast.soundsHeard());
@@ -43,7 +81,7 @@ const state = () => game.page.evaluate(() => window.krast.stateDump());
 
 test('sounds play in their slots once a key has allowed audio', async (t) => {
   await t.test('nothing is heard before the first key', async () => {
-    await game.page.waitForTimeout(300);
+    assert.equal(await game.page.evaluate(() => window.krast.soundsLoaded()), true);
     assert.deepEqual(await heard(), []);
   });
 
@@ -52,8 +90,13 @@ test('sounds play in their slots once a key has allowed audio', async (t) => {
     await holdKey(game.page, ' ');
     await game.page.waitForFunction(() => window.krast.stateDump().sounds.includes('wait 2'));
     assert.deepEqual(await heard(), [{slot: 2, mode: TO_END}]);
-    await game.page.waitForTimeout(500);
-    assert.equal((await state()).floorNo, 0, 'the floor was built before the sound ended');
+    // Whichever comes first, the sound's end or the first floor: never the floor while the sound plays.
+    const first = await game.page.waitForFunction(() => {
+      const {floorNo} = window.krast.stateDump();
+      const playing = window.krast.soundPlaying();
+      return (floorNo === 1 || !playing) && {playing};
+    }, null, {polling: 10, timeout: 10000});
+    assert.equal((await first.jsonValue()).playing, false, 'the floor was built before the sound ended');
     await game.page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 10000});
   });
 

@@ -12,7 +12,8 @@ import {holdKey, launchBrowser, openGame, repoRoot, serve, siteDir, test} from '
 
 const TO_END = 1;
 const game = {page: null};
-// Every request as the browser made it: {file, byWorker, startedAt, endedAt (ms since the epoch), bytes}.
+// Every request as the browser made it: {file, byWorker, startedAt, endedAt (ms since the epoch), bytes,
+// done (a promise: the request has finished, its size taken, or failed)}.
 const requests = [];
 let server;
 let browser;
@@ -24,6 +25,7 @@ before(async () => {
   browser.context.on('request', (request) => {
     const entry = {file: decodeURIComponent(new URL(request.url()).pathname).slice(1) || 'index.html',
       byWorker: Boolean(request.serviceWorker()), startedAt: Date.now(), endedAt: null, bytes: 0};
+    entry.done = new Promise((resolve) => { entry.finish = resolve; });
     seen.set(request, entry);
     requests.push(entry);
   });
@@ -31,7 +33,17 @@ before(async () => {
     const entry = seen.get(request);
     if (!entry) return;
     entry.endedAt = Date.now();
-    entry.bytes = (await request.sizes()).responseBodySize;
+    try {
+      entry.bytes = (await request.sizes()).responseBodySize;
+    } finally {
+      entry.finish();
+    }
+  });
+  browser.context.on('requestfailed', (request) => {
+    const entry = seen.get(request);
+    if (!entry) return;
+    entry.endedAt = Date.now();
+    entry.finish();
   });
   ({page: game.page} = await openGame(browser.context, server.url));
 }, {timeout: 60000});
@@ -73,8 +85,8 @@ test('a light start: the sounds after the title, compressed, the ending\'s tune 
   });
 
   await t.test('after the title the sounds come in their compressed copies, all but the ending\'s tune', async () => {
-    await game.page.waitForFunction(() => window.krast.soundsFetched().length >= 14, null, {timeout: 20000});
-    await game.page.waitForTimeout(300);
+    // Once they are in, nothing more is fetched until a sound not loaded yet is played.
+    assert.equal(await game.page.evaluate(() => window.krast.soundsLoaded()), true);
     const sounds = await game.page.evaluate(() => window.krast.soundsFetched());
     const expected = Array.from({length: 14}, (_, n) => `SOUND/T${String(n).padStart(3, '0')}.opus`);
     assert.deepEqual([...sounds].sort(), expected);
@@ -106,9 +118,7 @@ test('the service worker comes after the title, and keeps the sounds of one form
   const expected = ['T000', 'T001', 'T002', 'T003', 'T004', 'T005', 'T006', 'T007', 'T008', 'T009', 'T010', 'T011',
     'T012', 'T013', 'TEND'].map((stem) => `SOUND/${stem}.opus`);
   assert.deepEqual(kept, expected);
-  for (let waited = 0; requests.some((r) => r.byWorker && r.endedAt === null) && waited < 5000; waited += 50) {
-    await new Promise((resolve) => setTimeout(resolve, 50));  // the last responses' sizes come in
-  }
+  await Promise.all(requests.filter((r) => r.byWorker).map((r) => r.done));  // the last responses' sizes come in
   const registration = requests.find((r) => r.file === 'service_worker.js');
   assert.ok(registration.startedAt >= titleAt, 'the worker was registered before the title');
   const pageSounds = requests.filter((r) => !r.byWorker && /^SOUND\/T0/.test(r.file));

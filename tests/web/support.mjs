@@ -78,7 +78,7 @@ const CHROMIUM = {
   headless: true,
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
     '--disable-component-update', '--disable-quic', '--no-first-run', '--disable-sync',
-    '--autoplay-policy=user-gesture-required'],
+    '--autoplay-policy=document-user-activation-required'],  // audio only after a key or click
 };
 
 // The browser's language unless a test says otherwise: with nothing stored the page then speaks Japanese,
@@ -213,9 +213,20 @@ export async function savePageScreenshot(page, name) {
   return file;
 }
 
-// Holds a game key until the game has read the keys at least once since the page saw it go down
-// (however slowly the machine ticks or the page takes its input), then lets it go.
+// Waits until the game, playing, has read the page's keys with nothing held, and nothing is held now: a key
+// pressed from then on is a new press. The title, game over and the ending first wait for every key held
+// from before to be let go, so a key pressed before the game's first read there would count as one of those;
+// and a press made before any read has seen the last one let go would join it.
+export async function gameWaitsForPress(page) {
+  await page.waitForFunction(() => window.krast.lastKeysRead() === 0 && window.krast.keysHeld() === 0, null,
+    {polling: 10});
+}
+
+// Presses a game key once the game waits for a new press, holds it until the game has read the keys at
+// least once since the page saw it go down (however slowly the machine ticks or the page takes its input),
+// then lets it go.
 export async function holdKey(page, key) {
+  await gameWaitsForPress(page);
   await page.keyboard.down(key);
   const seenAt = await page.waitForFunction(
     () => window.krast.keysHeld() !== 0 && {reads: window.krast.stateDump().keyReads}, null, {polling: 10});

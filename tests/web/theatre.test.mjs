@@ -183,7 +183,7 @@ test('a share link opened in a fresh browser watches the demo to the desktop\'s 
 
     await opened.goto(`${server.url}#demo=not*a*demo`);
     await opened.waitForFunction(() => !document.getElementById('notice').hidden, null, {timeout: 20000});
-    assert.match(await opened.locator('#notice').textContent(), /^This link's demo cannot be watched: /);
+    assert.match(await opened.locator('#notice').textContent(), /^このリンクのデモは見られません: /);
     await opened.waitForFunction(() => window.krast.phase() === 'playing', null, {timeout: 20000});
   } finally {
     await phone.close();

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {after, before} from 'node:test';
-import {launchBrowser, openGame, pointIn, runHeadless, savePageScreenshot, serve, siteDir, test, touchScreen}
-  from './support.mjs';
+import {gameWaitsForPress, launchBrowser, openGame, pointIn, runHeadless, savePageScreenshot, serve, siteDir, test,
+  touchScreen} from './support.mjs';
 
 const PORTRAIT = {width: 390, height: 844};
 const LANDSCAPE = {width: 844, height: 390};
@@ -81,6 +81,7 @@ test('on a phone the touch controls are shown, below the picture upright and bes
 
 test('a game is played by taps alone and its saved demo replays on the desktop to the same state', async (t) => {
   await t.test('a tap on the picture answers "PUSH SPACE KEY"', async () => {
+    await gameWaitsForPress(page);
     await touch.tap(...await pointIn(page, '#screen'));
     const started = await waitForState(() => window.krast.stateDump().floorNo === 1, 'the first floor');
     assert.equal(started.life, started.maxLife);

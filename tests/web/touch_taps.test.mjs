@@ -1,7 +1,7 @@
 // Quick taps on a phone: a tap on the pad shorter than a player notices still turns the hero, upright and
 // on its side, and the controls show that they are pressed.
 import assert from 'node:assert/strict';
-import {openGame, pointIn, siteAndChromium, test, touchScreen} from './support.mjs';
+import {gameWaitsForPress, openGame, pointIn, siteAndChromium, test, touchScreen} from './support.mjs';
 
 const shared = siteAndChromium();
 
@@ -40,6 +40,7 @@ function wayToTap(s) {
 // each lift it waits for the game, not the clock: for the tap to be let go once read, then for the turn's
 // end (the game's next key read).
 async function quickTaps(page, touch) {
+  await gameWaitsForPress(page);
   await touch.tap(...await pointIn(page, '#screen'));  // "PUSH SPACE KEY"
   await waitFor(page, () => window.krast.stateDump().floorNo === 1 && window.krast.keysHeld() === 0);
   let turned = 0;

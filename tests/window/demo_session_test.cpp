@@ -16,6 +16,7 @@
 #include "demo/key_mask_runs.h"
 #include "game/state_dump.h"
 #include "shell/window/files/session_length.h"
+#include "tests/scratch_dir.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -60,13 +61,6 @@ struct ScriptedWindow : Platform {
 
 class DemoSessionTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("krast-session-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path SessionPath() const { return folder_ / "state" / "session.kdemo"; }
     void SaveSession(const Demo& demo) {
         fs::create_directories(SessionPath().parent_path());
@@ -96,7 +90,8 @@ class DemoSessionTest : public ::testing::Test {
         return session_->Finish(0);
     }
 
-    fs::path folder_;
+    test::ScratchDir scratch_;
+    fs::path folder_ = scratch_.Path();
     std::unique_ptr<DemoSession> session_;
     std::vector<std::string> notes_;
 };

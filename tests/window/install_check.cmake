@@ -1,6 +1,6 @@
 # Installs the build into a fresh temporary prefix and checks that the program, its sounds (where the
 # program looks for them), the desktop entry, the demo file's type, the icons, the metadata and the
-# manual page land where a Linux desktop looks for them.
+# manual page, and the formats' document it points to, land where a Linux desktop looks for them.
 # cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM_DIR=bin -DDATA_FROM_PROGRAM=../share/krast -P install_check.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
@@ -12,7 +12,7 @@ endif()
 cmake_path(APPEND PROGRAM_DIR "${DATA_FROM_PROGRAM}" OUTPUT_VARIABLE sound_dir)
 cmake_path(NORMAL_PATH sound_dir)
 set(expected ${PROGRAM_DIR}/krast share/applications/krast.desktop share/mime/packages/krast.xml
-    share/man/man6/krast.6.gz ${sound_dir}/SOUND/TEND.WAV)
+    share/man/man6/krast.6.gz share/doc/krast/demos.md.gz ${sound_dir}/SOUND/TEND.WAV)
 foreach(n RANGE 0 13)
   string(LENGTH "${n}" digits)
   if(digits EQUAL 1)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/window/overlay/desktop_style.h"
 #include "shell/window/overlay/menu_glyphs.h"
 #include "shell/window/window_layout.h"
 
@@ -26,8 +27,9 @@ constexpr Choice kChoices[] = {
     {'F', 'C', 0, 0, MenuCommand::Continue},  {'F', 'T', 0, 1, MenuCommand::TakeOver},
     {'F', 'R', 0, 2, MenuCommand::Rewind},    {'F', 'Q', 0, 4, MenuCommand::Quit},
     {'V', 'B', 1, 0, MenuCommand::Enlarge},   {'V', 'S', 1, 1, MenuCommand::Shrink},
-    {'V', 'P', 1, 2, MenuCommand::Sharp},     {'V', 'K', 1, 4, MenuCommand::KeyBindings},
-    {'V', 'H', 1, 5, MenuCommand::Help},      {'V', 'E', 1, 7, MenuCommand::English},
+    {'V', 'F', 1, 3, MenuCommand::Fit},       {'V', 'P', 1, 4, MenuCommand::Sharp},
+    {'V', 'T', 1, 5, MenuCommand::Stretched}, {'V', 'K', 1, 7, MenuCommand::KeyBindings},
+    {'V', 'H', 1, 8, MenuCommand::Help},      {'V', 'E', 1, 10, MenuCommand::English},
     {'S', 'S', 2, 0, MenuCommand::Sound},     {'S', '2', 2, 2, MenuCommand::Volume25},
     {'S', '5', 2, 3, MenuCommand::Volume50},  {'S', '7', 2, 4, MenuCommand::Volume75},
     {'S', '1', 2, 5, MenuCommand::Volume100},
@@ -50,8 +52,9 @@ TEST(MenuBarTest, InEnglishTheSameCommandsHaveTheirOwnMnemonics) {
         {'F', 'C', 0, 0, MenuCommand::Continue},  {'F', 'T', 0, 1, MenuCommand::TakeOver},
         {'F', 'R', 0, 2, MenuCommand::Rewind},    {'F', 'Q', 0, 4, MenuCommand::Quit},
         {'V', 'E', 1, 0, MenuCommand::Enlarge},   {'V', 'S', 1, 1, MenuCommand::Shrink},
-        {'V', 'P', 1, 2, MenuCommand::Sharp},     {'V', 'K', 1, 4, MenuCommand::KeyBindings},
-        {'V', 'H', 1, 5, MenuCommand::Help},      {'V', 'N', 1, 7, MenuCommand::English},
+        {'V', 'F', 1, 3, MenuCommand::Fit},       {'V', 'P', 1, 4, MenuCommand::Sharp},
+        {'V', 'T', 1, 5, MenuCommand::Stretched}, {'V', 'K', 1, 7, MenuCommand::KeyBindings},
+        {'V', 'H', 1, 8, MenuCommand::Help},      {'V', 'N', 1, 10, MenuCommand::English},
         {'S', 'P', 2, 0, MenuCommand::Sound},     {'S', '2', 2, 2, MenuCommand::Volume25},
         {'S', '1', 2, 5, MenuCommand::Volume100},
     };
@@ -158,37 +161,80 @@ TEST(MenuBarTest, EveryMenuCharacterHasAGlyphAndTheMnemonicIsUnderlinedNotDrawn)
     EXPECT_EQ(inkInRow(8, 0, 64), 0) << "a clear row between glyphs and underline";
 }
 
-// Each checked item shows its mark only in its own row: sharp pixels, English and the volume in use.
+// Each checked item shows its mark only in its own row: the scaling, English and the volume in use. The
+// scalings are one choice: changing it moves the mark from one row to another.
 TEST(MenuBarTest, EachCheckShowsInItsOwnRow) {
+    const MenuChecks none{false, 0, false, false, true};  // fit, nothing else
+    MenuChecks sharp = none, stretched = none, english = none, volume25 = none, volume75 = none;
+    sharp.sharp = true;
+    sharp.fit = stretched.fit = false;
+    english.english = true;
+    volume25.volumePercent = 25;
+    volume75.volumePercent = 75;
     struct Case {
         char menu;
         MenuChecks checks;
-        MenuCommand checked;
+        std::vector<MenuCommand> rows;  // where the two pictures differ
     } cases[] = {
-        {'V', {true, 100, true, false}, MenuCommand::Sharp},
-        {'V', {true, 100, false, true}, MenuCommand::English},
-        {'S', {false, 25, false, false}, MenuCommand::Volume25},
-        {'S', {false, 75, false, false}, MenuCommand::Volume75},
+        {'V', sharp, {MenuCommand::Sharp, MenuCommand::Fit}},
+        {'V', stretched, {MenuCommand::Stretched, MenuCommand::Fit}},
+        {'V', english, {MenuCommand::English}},
+        {'S', volume25, {MenuCommand::Volume25}},
+        {'S', volume75, {MenuCommand::Volume75}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.rows.front()));
         MenuBar menu;
         menu.Key(Letter(c.menu, true));
         Canvas with, without;
-        with.Resize(kScreenWidth, 120);
-        without.Resize(kScreenWidth, 120);
-        MenuChecks none{false, 0, false, false};
+        with.Resize(kScreenWidth, 160);
+        without.Resize(kScreenWidth, 160);
         menu.Draw(ScaledPainter{with, 1}, kScreenWidth, c.checks);
         menu.Draw(ScaledPainter{without, 1}, kScreenWidth, none);
-        const auto item = menu.ItemCentre(c.checked);
-        int differing = 0;
-        for (int y = 0; y < 120; ++y) {
+        std::vector<int> differing(c.rows.size(), 0);
+        for (int y = 0; y < 160; ++y) {
             for (int x = 0; x < kScreenWidth; ++x) {
                 if (with.At(x, y) == without.At(x, y)) continue;
-                ++differing;
-                EXPECT_NEAR(y, item.y, 5);
+                size_t row = 0;
+                while (row < c.rows.size() && std::abs(y - menu.ItemCentre(c.rows[row]).y) > 5) ++row;
+                ASSERT_LT(row, c.rows.size()) << "a difference at " << x << "," << y;
+                ++differing[row];
             }
         }
-        EXPECT_GT(differing, 10);
+        for (int count : differing) EXPECT_GT(count, 10);
+    }
+}
+
+// An item that cannot act now is drawn greyed, and looks the same as before once it can.
+TEST(MenuBarTest, ItemsThatCannotActAreGreyed) {
+    for (MenuCommand command : {MenuCommand::Continue, MenuCommand::TakeOver, MenuCommand::Rewind}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        MenuChecks can, cannot;
+        if (command == MenuCommand::Continue) cannot.canContinue = false;
+        if (command == MenuCommand::TakeOver) cannot.canTakeOver = false;
+        if (command == MenuCommand::Rewind) cannot.canRewind = false;
+        EXPECT_TRUE(CanAct(command, can));
+        EXPECT_FALSE(CanAct(command, cannot));
+        MenuBar menu(MessageLanguage::English);
+        menu.MouseDown(menu.TitleCentre(0).x, menu.TitleCentre(0).y);  // open, nothing highlighted
+        Canvas active, greyed;
+        active.Resize(kScreenWidth, 80);
+        greyed.Resize(kScreenWidth, 80);
+        menu.Draw(ScaledPainter{active, 1}, kScreenWidth, can);
+        menu.Draw(ScaledPainter{greyed, 1}, kScreenWidth, cannot);
+        const int row = menu.ItemCentre(command).y;
+        int blackInk = 0, greyInk = 0;
+        for (int y = row - 4; y <= row + 4; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                blackInk += active.At(x, y) == desktop::kText;
+                greyInk += greyed.At(x, y) == desktop::kShadow;
+                if (active.At(x, y) != greyed.At(x, y)) {
+                    EXPECT_NE(greyed.At(x, y), desktop::kText) << "black ink left at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(blackInk, 20);
+        EXPECT_GT(greyInk, 20);
     }
 }
 

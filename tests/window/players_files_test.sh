@@ -52,10 +52,11 @@ for typo in '[.window]' '[=' '[[=]]' 'volume = 50,' "$(printf 'a.%.0s' $(seq 500
   printf 'language = "en"\n[sound]\nvolume = 50\n%s\n' "$typo" > "$home/config/krast/settings.toml"
   cp "$home/config/krast/settings.toml" "$home/before.toml"
   XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    "$krast" 2> "$home/err" &
+    "$krast" --record "$home/title.kdemo" 2> "$home/err" &
   pid=$!
   wait_text "$home/err" 600 "settings.toml: line" || fail "typo $n: no line about the settings file"
-  sleep 0.5  # the game runs on (the window thread and the game thread are up)
+  # The game runs on: the recording (rewritten once a second) shows it reading keys at the title.
+  for _ in $(seq 300); do awk 'END {exit NR < 2}' "$home/title.kdemo" 2> /dev/null && break; sleep 0.1; done
   kill -0 $pid 2> /dev/null || fail "typo $n: the game did not keep running"
   kill -TERM $pid
   wait $pid

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -167,10 +168,14 @@ TEST(SdlSoundOutputClosingTest, ASoundAfterTheDeviceClosedIsHeardFromItsStartAnd
     SdlSoundOutput output(50ms);
     if (!output.WaitUntilReady()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
     std::mutex heardMutex;
+    std::condition_variable heardMore;
     std::vector<uint8_t> heard;
     output.SetDeviceTap([&](const Uint8* samples, int length) {
-        std::lock_guard lock(heardMutex);
-        heard.insert(heard.end(), samples, samples + length);
+        {
+            std::lock_guard lock(heardMutex);
+            heard.insert(heard.end(), samples, samples + length);
+        }
+        heardMore.notify_all();
     });
     ASSERT_TRUE(DeviceBecomes(output, false)) << "the device stayed open with nothing to play";
 
@@ -187,9 +192,16 @@ TEST(SdlSoundOutputClosingTest, ASoundAfterTheDeviceClosedIsHeardFromItsStartAnd
     }
     ASSERT_TRUE(DeviceBecomes(output, false)) << "the device stayed open after the sound";
 
-    output.Start(Decode(output, SquareWav(0.05)), true);
+    const auto repeating = Decode(output, SquareWav(0.05));  // as long as the delay
+    ASSERT_NE(repeating, nullptr);
+    output.Start(repeating, true);
     ASSERT_TRUE(DeviceBecomes(output, true));
-    std::this_thread::sleep_for(300ms);  // six times the delay before a silent device closes
+    {  // the device has played six times the delay before a silent device closes
+        std::unique_lock lock(heardMutex);
+        const size_t from = heard.size();
+        ASSERT_TRUE(heardMore.wait_for(lock, 10s,
+                                       [&] { return heard.size() >= from + 6 * repeating->samples.size(); }));
+    }
     EXPECT_TRUE(output.DeviceOpen()) << "the device closed under a repeating sound";
     output.Stop();
     EXPECT_TRUE(DeviceBecomes(output, false));

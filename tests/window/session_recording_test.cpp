@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/scratch_dir.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -18,12 +19,6 @@ namespace fs = std::filesystem;
 
 class SessionRecordingTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("krast-session-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     SessionRecording Session(size_t maxBytes = kMaxDemoBytes) {
         return SessionRecording(
             path_, [this](const std::string& line) { reports_.push_back(line); }, maxBytes);
@@ -33,9 +28,9 @@ class SessionRecordingTest : public testing::Test {
         for (int i = 0; i < reads; ++i) session.Record(static_cast<uint8_t>(i % 3), true);
     }
 
-    fs::path folder_;
-    fs::path path_ =
-        fs::temp_directory_path() / ("krast-session-" + std::to_string(::getpid())) / "session.kdemo";
+    test::ScratchDir scratch_;
+    fs::path folder_ = scratch_.Path();
+    fs::path path_ = folder_ / "session.kdemo";
     std::vector<std::string> reports_;
 };
 
@@ -90,6 +85,41 @@ TEST_F(SessionRecordingTest, ASessionAtItsLimitKeepsWhatItHoldsAndSaysSoOnce) {
     EXPECT_NE(reports_[0].find("cannot be continued later"), std::string::npos) << reports_[0];
     EXPECT_LE(fs::file_size(path_), 41u);  // the end of its last line not counted
     EXPECT_TRUE(LoadDemo(path_.string(), &error)) << error;
+}
+
+// A kill while a line was being added leaves it cut short (no line end): the next program to hold the session
+// leaves that line out, says so, and keeps every line before it; a whole file, or one held elsewhere, is
+// left as it is.
+TEST_F(SessionRecordingTest, ALineCutShortByAKillIsMendedAndSaid) {
+    struct Case {
+        const char* what;
+        std::string text, mended;
+        bool said;
+    } cases[] = {
+        {"a count cut", "KRAST-DEMO 1\n0 5\n16 1", "KRAST-DEMO 1\n0 5\n", true},
+        {"a mask alone", "KRAST-DEMO 1\n0 5\n16 2\n4", "KRAST-DEMO 1\n0 5\n16 2\n", true},
+        {"zeros of a crash", std::string("KRAST-DEMO 1\n0 5\n") + std::string(3, '\0'), "KRAST-DEMO 1\n0 5\n",
+         true},
+        {"whole", "KRAST-DEMO 1\n0 5\n16 1\n", "KRAST-DEMO 1\n0 5\n16 1\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports_.clear();
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << c.text;
+        {
+            SessionRecording session = Session();
+            ASSERT_TRUE(session.Claim());
+            SessionRecording second = Session();  // another program's look: it changes nothing
+            EXPECT_FALSE(second.Claim());
+        }
+        EXPECT_EQ(test::ReadFile(path_.string()), c.mended);
+        ASSERT_EQ(reports_.size(), c.said ? 1u : 0u);
+        if (c.said) {
+            EXPECT_NE(reports_[0].find("cut short"), std::string::npos) << reports_[0];
+        }
+        std::string problem;
+        EXPECT_TRUE(LoadSession(path_, &problem)) << problem;
+    }
 }
 
 }  // namespace

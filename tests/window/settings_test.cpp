@@ -12,6 +12,8 @@
 #include "shell/window/files/settings_file.h"
 #include "shell/window/files/system_language.h"
 #include "shell/window/files/user_folders.h"
+#include "shell/window/overlay/menu_glyphs.h"
+#include "tests/scratch_dir.h"
 #include "tests/test_support.h"
 
 namespace krast {
@@ -66,7 +68,7 @@ TEST(SettingsTest, EachBadEntryIsOneProblemAndKeepsItsDefault) {
         {"[window]\nwidth = 100", "window.width: 100 is out of range (320 to 16384)"},
         {"[window]\nheight = \"big\"", "window.height: not a whole number"},
         {"[window]\nx = 1.5", "window.x: not a whole number"},
-        {"[window]\nscaling = \"blurred\"", "window.scaling: \"blurred\" is neither"},
+        {"[window]\nscaling = \"blurred\"", "window.scaling: \"blurred\" is none of"},
         {"[window]\nfullscreen = 1", "window.fullscreen: not true or false"},
         {"[window]\ncolour = 1", "unknown entry window.colour"},
         {"window = 1", "window: not a table"},
@@ -90,6 +92,72 @@ TEST(SettingsTest, EachBadEntryIsOneProblemAndKeepsItsDefault) {
         ASSERT_EQ(read.problems.size(), 1u);
         EXPECT_EQ(read.problems[0].rfind(c.problem, 0), 0u) << read.problems[0];
         EXPECT_EQ(read.settings, Settings{});
+    }
+}
+
+// A mistake in the text is said in the player's words, with its line; toml++'s own words for the
+// unclosed quote were "unescaped control characters other than TAB (U+0009) are explicitly prohibited".
+TEST(SettingsTest, AMistakeInTheTextIsSaidInThePlayersWords) {
+    struct Case {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"[sound]\non = true\n\n\n[window]\nscaling = \"sharp\n",
+         "line 6: a quoted text is not closed on its line"},
+        {"[window]\nscaling = 'sharp\n", "line 2: a quoted text is not closed on its line"},
+        {"[sound]\nvolume =\n", "line 2: a setting has no value after its ="},
+        {"[sound]\nvolume 50\n", "line 2: a setting's name is not followed by ="},
+        {"language = en\n", "line 1: a value is neither a number, true or false, nor a text in quotes"},
+        {"[window\nwidth = 640\n", "line 1: a [section] name is not closed with ]"},
+        {"[sound]\nvolume = 50\nvolume = 75\n", "line 3: a setting is given twice"},
+        {"[sound]\n[sound]\n", "line 2: a [section] is named twice"},
+        {"[keys]\nleft = [\"A\", \"B\"\n", "line 2: a list [ ... ] is not closed with ]"},
+        {"[keys]\nleft = [\"A\" \"B\"]\n", "line 2: the names in a list [ ... ] are not separated by commas"},
+        {"[sound]\non = True\n", "line 2: true and false are written in small letters"},
+        {"[sound]\nvolume = 50%\n", "line 2: a number holds something other than digits"},
+        {"[sound]\nvolume = 5 0\n", "line 2: something follows the value on its line"},
+        {"= 3\n", "line 1: a line begins with something that is no setting's name"},
+        {"x = \"a\\q\"\n", "line 1: a text in quotes holds an unknown \\ sequence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SettingsRead read = ParseSettings(c.text);
+        ASSERT_EQ(read.problems.size(), 1u);
+        EXPECT_EQ(read.problems[0].rfind(c.said, 0), 0u) << read.problems[0];
+        EXPECT_TRUE(read.unreadable);
+        ASSERT_TRUE(read.mistake.has_value()) << "in Japanese words too";
+        EXPECT_EQ(read.mistake->line, std::stoi(std::string(c.said).substr(5)));
+        EXPECT_FALSE(read.mistake->japanese.empty());
+        for (char32_t letter : DecodeUtf8(read.mistake->japanese))  // it shows on the picture
+            EXPECT_NE(MenuGlyphs::Get().Find(letter), nullptr)
+                << "U+" << std::hex << static_cast<int>(letter);
+    }
+}
+
+// One bad name in a game key's list is left out, and said by name; the good ones stay. A game key left
+// with none keeps its default keys.
+TEST(SettingsTest, ABadKeyNameIsLeftOutAndTheGoodOnesKept) {
+    struct Case {
+        const char* text;
+        int flag;
+        std::array<std::string, 2> keys;
+        const char* said;
+    } cases[] = {
+        {"[keys]\nleft = [\"Lefft\", \"A\"]", kFlagLeft, {"A", ""}, "keys.left: \"Lefft\" is not a key"},
+        {"[keys]\nleft = [\"A\", \"F11\"]",
+         kFlagLeft,
+         {"A", ""},
+         "keys.left: \"F11\" is kept for the window"},
+        {"[keys]\nup = [\"Banana\"]", kFlagUp, DefaultKeyBindings().keys[kFlagUp], "keys.up: \"Banana\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SettingsRead read = ParseSettings(c.text);
+        ASSERT_EQ(read.problems.size(), 1u);
+        EXPECT_EQ(read.problems[0].rfind(c.said, 0), 0u) << read.problems[0];
+        EXPECT_EQ(read.settings.keys.keys[c.flag], c.keys);
+        EXPECT_TRUE(read.valuesLost) << "the player's file is kept aside before it is rewritten";
+        EXPECT_EQ(CheckKeyBindings(read.settings.keys), "");
     }
 }
 
@@ -238,11 +306,6 @@ TEST(SettingsTest, TheLanguageIsWrittenOnlyOnceChosen) {
 
 class SettingsFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("krast-settings-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     SettingsFile File() {
         return SettingsFile(folder_ / "krast" / "settings.toml",
                             [this](const std::string& line) { reports_.push_back(line); });
@@ -252,7 +315,8 @@ class SettingsFileTest : public ::testing::Test {
         std::ofstream(folder_ / "krast" / "settings.toml") << text;
     }
 
-    fs::path folder_;
+    test::ScratchDir scratch_;
+    fs::path folder_ = scratch_.Path() / "config";  // not made yet
     std::vector<std::string> reports_;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/scratch_dir.h"
 #include "tests/window/fake_sound_output.h"
 
 namespace krast {
@@ -26,14 +27,11 @@ std::vector<std::string> GameSoundNames() {
 
 class SoundBankTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("krast-sound-bank-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {  // again for each case of a table
+        std::filesystem::remove_all(folder_ / "SOUND");
         std::filesystem::create_directories(folder_ / "SOUND");
         for (const std::string& name : GameSoundNames()) WriteFile(name, "sound " + name);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void WriteFile(const std::string& name, const std::string& content) {
         std::ofstream(folder_ / name, std::ios::binary) << content;
@@ -48,7 +46,8 @@ class SoundBankTest : public ::testing::Test {
         return clip ? std::string(clip->samples.begin(), clip->samples.end()) : "";
     }
 
-    std::filesystem::path folder_;
+    test::ScratchDir scratch_;
+    std::filesystem::path folder_ = scratch_.Path();
     test::FakeSoundOutput output_;
     SoundBank bank_{output_, [this](const std::string& name) { return folder_ / name; }};
 };
@@ -113,7 +112,6 @@ TEST_F(SoundBankTest, ABrokenFileLeavesItsSlotSilentAndTheRestInPlace) {
         output.ClearCalls();
         bank.Play(3, SoundMode::ToEnd);
         EXPECT_TRUE(output.Calls().empty()) << "a silent slot plays nothing and does not wait";
-        TearDown();
     }
 }
 

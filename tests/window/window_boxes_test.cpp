@@ -1,6 +1,6 @@
 // The boxes the window draws over the picture, without a display: the key settings screen's choices,
 // changes, refusals and reset; the help and the key settings fitting the smallest window in either
-// language; and a glyph for every character the window's own words use.
+// language; the notices; and a glyph for every character the window's own words use.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,10 @@
 #include "shell/window/overlay/key_binding_screen.h"
 #include "shell/window/overlay/menu_bar.h"
 #include "shell/window/overlay/menu_glyphs.h"
+#include "shell/window/overlay/notice_bar.h"
 #include "shell/window/overlay/replay_progress.h"
+#include "shell/window/overlay/title_notes.h"
+#include "shell/window/overlay/window_texts.h"
 #include "shell/window/window_layout.h"
 
 namespace krast {
@@ -166,7 +169,7 @@ TEST(WindowBoxesTest, EveryWordOfTheHelpReadsAgainstItsBox) {
 // Every character inside a string in the window's own words has a glyph in the menu's strip.
 TEST(WindowBoxesTest, EveryCharacterOfTheWindowsWordsHasAGlyph) {
     for (const char* file : {"menu_bar.cpp", "help_overlay.cpp", "key_binding_screen.cpp", "window_texts.cpp",
-                             "replay_progress.cpp"}) {
+                             "replay_progress.cpp", "timeline_bar.cpp", "title_notes.cpp"}) {
         std::ifstream in(std::string(KRAST_SOURCE_DIR) + "/shell/window/overlay/" + file);
         std::stringstream text;
         text << in.rdbuf();
@@ -198,6 +201,102 @@ TEST(WindowBoxesTest, TheReplaysProgressFitsTheSmallestWindow) {
               "Continuing: 1,234,567 of 2,000,000 key reads (Esc stops)");
     EXPECT_EQ(ReplayProgressText({7, 999}, MessageLanguage::Japanese),
               "続きから再開しています 7 / 999 (Esc でやめる)");
+}
+
+// A notice is cut into lines that fit: at spaces, or anywhere in words without them; nothing is lost
+// but the spaces it is cut at.
+TEST(NoticeBarTest, ALongNoticeIsCutIntoLinesThatFit) {
+    struct Case {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"no game to continue yet", 300, {"no game to continue yet"}},
+        {"no game to continue yet", 40, {"no game", "to", "continue", "yet"}},  // 4 px a letter
+        {"screenshot saved to /home/a/Pictures/krast.png",
+         100,
+         {"screenshot saved to", "/home/a/Pictures/krast.pn", "g"}},
+        {"続きのゲームはまだありません", 48, {"続きのゲーム", "はまだありま", "せん"}},  // 8 px each
+        {"", 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> lines = WrapText(c.text, c.width);
+        EXPECT_EQ(lines, c.lines);
+        for (const std::string& line : lines) EXPECT_LE(TextWidth(line), c.width) << line;
+    }
+}
+
+// A notice shows from its post for its while, then goes; a newer one takes its place; each change is
+// seen once by the loop, which is told when the notice goes.
+TEST(NoticeBarTest, ANoticeShowsForItsWhileAndEachChangeIsSeenOnce) {
+    using Clock = NoticeBar::Clock;
+    const Clock::time_point t0 = Clock::now();
+    NoticeBar notices;
+    EXPECT_FALSE(notices.Visible(t0));
+    EXPECT_FALSE(notices.Changed(t0));
+    notices.Post(TitleNoteText(TitleNote::NothingToContinue, MessageLanguage::English), t0);
+    EXPECT_EQ(notices.Text(), "no game to continue yet") << "without the caption's dash";
+    EXPECT_TRUE(notices.Changed(t0));
+    EXPECT_FALSE(notices.Changed(t0));
+    EXPECT_EQ(notices.HidesAt(t0), t0 + NoticeBar::kShownFor);
+    EXPECT_TRUE(notices.Visible(t0 + NoticeBar::kShownFor - std::chrono::milliseconds(1)));
+    notices.Post("recording a.kdemo", t0 + std::chrono::seconds(1));
+    EXPECT_TRUE(notices.Changed(t0 + std::chrono::seconds(1)));
+    EXPECT_EQ(notices.HidesAt(t0 + std::chrono::seconds(1)),
+              t0 + std::chrono::seconds(1) + NoticeBar::kShownFor);
+    const Clock::time_point gone = t0 + std::chrono::seconds(1) + NoticeBar::kShownFor;
+    EXPECT_FALSE(notices.Visible(gone));
+    EXPECT_TRUE(notices.Changed(gone)) << "its going is drawn";
+    EXPECT_FALSE(notices.Changed(gone));
+    EXPECT_EQ(notices.HidesAt(gone), std::nullopt);
+}
+
+// The notice is a box in the menu's colours at the top of the room, its words readable, in both languages,
+// in the smallest window.
+TEST(NoticeBarTest, TheNoticeIsDrawnAtTheTopInTheMenusLook) {
+    for (MessageLanguage language : {MessageLanguage::Japanese, MessageLanguage::English}) {
+        NoticeBar notices;
+        const auto now = NoticeBar::Clock::now();
+        notices.Post(TitleNoteText(TitleNote::NotWhileRecording, language), now);
+        Canvas canvas;
+        canvas.Resize(kScreenWidth, MenuBar::kHeight + kScreenHeight);
+        notices.Draw(ScaledPainter{canvas, 1}, MenuBar::kHeight, kScreenWidth, kScreenHeight, now);
+        const int y = MenuBar::kHeight + 4;
+        EXPECT_EQ(canvas.At(10, y + 1), desktop::kLight) << "the box's raised edge";
+        int ink = 0;
+        for (int row = y + 3; row < y + 14; ++row)
+            for (int x = 8; x < kScreenWidth - 8; ++x) ink += canvas.At(x, row) == desktop::kText;
+        EXPECT_GT(ink, 40) << "its words";
+        EXPECT_EQ(canvas.At(kScreenWidth / 2, MenuBar::kHeight + 60), 0u)
+            << "the picture below is left alone";
+        Canvas later;
+        later.Resize(kScreenWidth, MenuBar::kHeight + kScreenHeight);
+        notices.Draw(ScaledPainter{later, 1}, MenuBar::kHeight, kScreenWidth, kScreenHeight,
+                     now + NoticeBar::kShownFor);
+        EXPECT_EQ(later.pixels, std::vector<Pixel>(later.pixels.size(), 0)) << "gone after its while";
+    }
+}
+
+// The settings' problems on the picture: the first without the file's path, and how many more there are.
+TEST(NoticeBarTest, TheSettingsProblemsNoteSaysTheFirstAndCountsTheRest) {
+    const std::vector<std::string> two = {
+        "/home/a/.config/krast/settings.toml: line 6: a quoted text is not closed",
+        "/home/a/.config/krast/settings.toml: unknown entry speed"};
+    EXPECT_EQ(SettingsProblemsNote({}, MessageLanguage::English), "");
+    EXPECT_EQ(SettingsProblemsNote({two[0]}, MessageLanguage::English),
+              "settings: line 6: a quoted text is not closed");
+    EXPECT_EQ(SettingsProblemsNote(two, MessageLanguage::English),
+              "settings: line 6: a quoted text is not closed (and 1 more on standard error)");
+    EXPECT_EQ(SettingsProblemsNote(two, MessageLanguage::Japanese),
+              "設定ファイル: line 6: a quoted text is not closed (ほか 1 件は標準エラー出力に)");
+    EXPECT_EQ(SettingsProblemsNote({two[0]}, MessageLanguage::Japanese, 6,
+                                   "引用符で囲んだ文字が行の中で閉じていません"),
+              "設定ファイル 6 行目: "
+              "引用符で囲んだ文字が行の中で閉じていません。すべての設定を既定値にし、ファイルはそのままです");
+    EXPECT_EQ(SettingsProblemsNote({two[0]}, MessageLanguage::English, 6,
+                                   "引用符で囲んだ文字が行の中で閉じていません"),
+              "settings: line 6: a quoted text is not closed");
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "sdl_events.h"
+#include "shell/window/overlay/desktop_style.h"
+#include "shell/window/overlay/window_texts.h"
 #include "shell/window/sdl_window_host.h"
+#include "tests/scratch_dir.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -186,7 +189,7 @@ TEST_F(WindowComfortsTest, AnySizeKeepsThePictureWholeCentredAndCrisp) {
     std::vector<Result> results;
     WindowHost& host = *host_;
     host.Run([&](Platform& platform) {
-        for (ScaleMode mode : {ScaleMode::Stretch, ScaleMode::Integer}) {
+        for (ScaleMode mode : {ScaleMode::Fit, ScaleMode::Integer, ScaleMode::Stretch}) {  // F10's round
             if (host.CurrentScaleMode() != mode) {
                 work_.TapKey(SDLK_F10);
                 WaitFramesUntil(platform, [&] { return host.CurrentScaleMode() == mode; });
@@ -200,11 +203,13 @@ TEST_F(WindowComfortsTest, AnySizeKeepsThePictureWholeCentredAndCrisp) {
         host.RequestQuit();
         for (;;) platform.ReadKeys(true);
     });
-    ASSERT_EQ(results.size(), 2 * sizes.size());
+    ASSERT_EQ(results.size(), 3 * sizes.size());
     for (const Result& result : results) {
-        const bool sharp = result.mode == ScaleMode::Integer;
-        SCOPED_TRACE(std::string(sharp ? "integer " : "stretch ") + std::to_string(result.size.width) + "x" +
-                     std::to_string(result.size.height));
+        const bool sharp = result.mode == ScaleMode::Integer, fit = result.mode == ScaleMode::Fit;
+        SCOPED_TRACE(std::string(sharp ? "integer "
+                                 : fit ? "fit "
+                                       : "stretch ") +
+                     std::to_string(result.size.width) + "x" + std::to_string(result.size.height));
         ASSERT_EQ(result.frame.width, result.size.width);
         ASSERT_EQ(result.frame.height, result.size.height);
         const int barScale = std::clamp(std::min(result.size.width / 320, result.size.height / 212), 1, 3);
@@ -219,6 +224,12 @@ TEST_F(WindowComfortsTest, AnySizeKeepsThePictureWholeCentredAndCrisp) {
             EXPECT_EQ(check.height % kScreenHeight, 0);
             EXPECT_TRUE(check.rightMargin * 2 < kScreenWidth || check.bottomMargin * 2 < kScreenHeight)
                 << "the largest factor that fits";
+        } else if (fit) {
+            EXPECT_LE(std::abs(check.width * kScreenHeight - check.height * kScreenWidth), kScreenWidth)
+                << "the picture's shape, " << check.width << "x" << check.height;
+            EXPECT_TRUE(check.width == result.size.width ||
+                        check.height == result.size.height - MenuBar::kHeight * barScale)
+                << "as large as the shape lets it be";
         } else {
             EXPECT_EQ(check.width, result.size.width) << "stretched over the whole area";
             EXPECT_EQ(check.top + check.height, result.size.height);
@@ -235,16 +246,25 @@ TEST_F(WindowComfortsTest, F11AndAltEnterToggleFullscreenAndTheMenuSizesLeaveIt)
     host.Run([&](Platform& platform) {
         SDL_DisplayMode display{};
         OnWindowThread(platform, [&] { SDL_GetDesktopDisplayMode(0, &display); });
+        const int windowedWidth = host.WindowWidth();
         work_.TapKey(SDLK_F11);
         seen.full =
             WaitFramesUntil(platform, [&] { return host.Fullscreen() && host.WindowWidth() == display.w; });
         seen.fullWidth = host.WindowWidth();
         seen.fullHeight = host.WindowHeight();
         Canvas frame = FrameAtSize(platform, display.w, display.h);
-        EXPECT_EQ(CheckPicture(frame, MenuBar::kHeight * host.MenuScale()).wrongPixels, 0);
+        EXPECT_EQ(CheckPicture(frame, 0).wrongPixels, 0) << "no bar until it is asked for";
+        work_.PushKey(SDLK_LALT, true);  // Alt asks for it
+        bool barShown = false;
+        for (int attempt = 0; attempt < 50 && !barShown; ++attempt) {
+            OnWindowThread(platform, [&] { host_->ReadPresentedFrame(&frame); });
+            barShown = frame.At(0, 0) == desktop::kFace;
+        }
+        EXPECT_TRUE(barShown) << "the bar, over the picture";
+        work_.PushKey(SDLK_LALT, false);
         work_.TapKey(SDLK_F11);
-        seen.back =
-            WaitFramesUntil(platform, [&] { return !host.Fullscreen() && host.WindowWidth() == 320; });
+        seen.back = WaitFramesUntil(
+            platform, [&] { return !host.Fullscreen() && host.WindowWidth() == windowedWidth; });
 
         work_.PushKey(SDLK_RETURN, true, KMOD_LALT);
         seen.fullAgain = WaitFramesUntil(platform, [&] { return host.Fullscreen(); });
@@ -373,12 +393,12 @@ TEST_F(WindowComfortsTest, APadPluggedInWhilePlayingWorksAtOnce) {
 }
 
 TEST_F(WindowComfortsTest, F12WritesThePictureToThePicturesFolderAndSaysSoForAMoment) {
-    const fs::path home = fs::temp_directory_path() / ("krast-shots-" + std::to_string(getpid()));
-    fs::remove_all(home);
+    const test::ScratchDir scratch;
+    const fs::path home = scratch.Path();
     fs::create_directories(home / "Pictures");
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
-    std::vector<std::string> titles;
+    std::vector<std::string> titles, notices;
     WindowHost& host = *host_;
     host.Run([&](Platform& platform) {
         WaitFramesUntil(platform, [&] { return host.FramesPresented() > 0; });
@@ -389,7 +409,10 @@ TEST_F(WindowComfortsTest, F12WritesThePictureToThePicturesFolderAndSaysSoForAMo
             return std::distance(fs::directory_iterator(home / "Pictures", ignored),
                                  fs::directory_iterator{}) >= 2;
         });
-        OnWindowThread(platform, [&] { titles.push_back(SDL_GetWindowTitle(host_->SdlWindow())); });
+        OnWindowThread(platform, [&] {
+            titles.push_back(SDL_GetWindowTitle(host_->SdlWindow()));
+            notices.push_back(host_->NoticeShown());
+        });
         host.RequestQuit();
         for (;;) platform.ReadKeys(true);
     });
@@ -410,20 +433,21 @@ TEST_F(WindowComfortsTest, F12WritesThePictureToThePicturesFolderAndSaysSoForAMo
         stbi_image_free(pixels);
     }
     ASSERT_EQ(titles.size(), 1u);
-    EXPECT_NE(titles[0].find("screenshot saved to " + (home / "Pictures").string()), std::string::npos)
-        << titles[0];
+    const std::string said = ScreenshotNote((home / "Pictures").string(), "", host.Language());
+    EXPECT_NE(titles[0].find(said), std::string::npos) << titles[0];
+    EXPECT_EQ(notices[0].rfind(said, 0), 0u) << "on the picture, in the window's language: " << notices[0];
     fs::remove_all(home);
 }
 
 // A screenshot that cannot be written whole (the disk fills up: files may not grow past 1 KiB) says
 // so in the title and leaves no file; once a truncated PNG was left and the title said it was saved.
 TEST_F(WindowComfortsTest, F12SaysSoInTheTitleWhenTheScreenshotCannotBeWritten) {
-    const fs::path home = fs::temp_directory_path() / ("krast-shots-full-" + std::to_string(getpid()));
-    fs::remove_all(home);
+    const test::ScratchDir scratch;
+    const fs::path home = scratch.Path();
     fs::create_directories(home / "Pictures");
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
-    std::string title;
+    std::string title, notice;
     WindowHost& host = *host_;
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
@@ -433,8 +457,11 @@ TEST_F(WindowComfortsTest, F12SaysSoInTheTitleWhenTheScreenshotCannotBeWritten) 
         const rlimit small{1024, before.rlim_max};
         setrlimit(RLIMIT_FSIZE, &small);
         work_.TapKey(SDLK_F12);
-        for (int n = 0; n < 100 && title.find("screenshot") == std::string::npos; ++n) {
-            OnWindowThread(platform, [&] { title = SDL_GetWindowTitle(host_->SdlWindow()); });
+        for (int n = 0; n < 100 && notice.empty(); ++n) {
+            OnWindowThread(platform, [&] {
+                title = SDL_GetWindowTitle(host_->SdlWindow());
+                notice = host_->NoticeShown();
+            });
         }
         setrlimit(RLIMIT_FSIZE, &before);
         host.RequestQuit();
@@ -442,8 +469,10 @@ TEST_F(WindowComfortsTest, F12SaysSoInTheTitleWhenTheScreenshotCannotBeWritten) 
     });
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(title.find("no screenshot: " + (home / "Pictures").string()), std::string::npos) << title;
+    const std::string said = ScreenshotNote(std::nullopt, (home / "Pictures").string(), host.Language());
+    EXPECT_NE(title.find(said), std::string::npos) << title;
     EXPECT_NE(title.find("File too large"), std::string::npos) << title;
+    EXPECT_EQ(notice.rfind(said, 0), 0u) << notice;
     EXPECT_TRUE(fs::is_empty(home / "Pictures")) << "nothing left behind";
     fs::remove_all(home);
 }

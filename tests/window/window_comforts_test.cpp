@@ -10,6 +10,7 @@
 #include "shell/window/held_keys.h"
 #include "shell/window/sdl_gamepad.h"
 #include "shell/window/window_layout.h"
+#include "tests/scratch_dir.h"
 
 namespace krast {
 namespace {
@@ -22,10 +23,38 @@ bool SameLayout(const WindowLayout& a, const WindowLayout& b) {
            a.pictureHeight == b.pictureHeight;
 }
 
-TEST(ScaledLayoutTest, StretchAtTheMenuSizesIsExactlyTheirLayout) {
-    for (ViewSize size : {ViewSize::Normal, ViewSize::Enlarged}) {
-        const WindowLayout menu = LayoutFor(size);
-        EXPECT_TRUE(SameLayout(ScaledLayout(menu.width, menu.height, ScaleMode::Stretch), menu));
+// Shrink and Enlarge give the same picture, pixel for pixel, whether it fills keeping its shape or not.
+TEST(ScaledLayoutTest, StretchAndFitAtTheMenuSizesAreExactlyTheirLayout) {
+    for (ScaleMode mode : {ScaleMode::Stretch, ScaleMode::Fit}) {
+        for (ViewSize size : {ViewSize::Normal, ViewSize::Enlarged}) {
+            const WindowLayout menu = LayoutFor(size);
+            EXPECT_TRUE(SameLayout(ScaledLayout(menu.width, menu.height, mode), menu));
+        }
+    }
+}
+
+// The first window: the largest whole multiple of the picture, and its bar, in three quarters of the
+// work area; never smaller than 1:1.
+TEST(FirstWindowSizeTest, TheLargestWholeScaleInThreeQuartersOfTheScreen) {
+    struct Case {
+        int usableWidth, usableHeight;
+        WindowSize first;
+    } cases[] = {
+        {1280, 1024, {960, 636}},  // 960 by 768 of room: 3 times
+        {1920, 1080, {960, 636}},  // 1440 by 810: four times would be 836 high
+        {1920, 1200, {1280, 836}}, {3840, 2160, {2240, 1436}},
+        {800, 600, {320, 212}},                             // 600 by 450: twice would be 640 wide
+        {1024, 768, {640, 424}},   {300, 200, {320, 212}},  // a screen smaller than the picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.usableWidth) + "x" + std::to_string(c.usableHeight));
+        const WindowSize first = FirstWindowSize(c.usableWidth, c.usableHeight);
+        EXPECT_EQ(first, c.first);
+        const WindowLayout layout = ScaledLayout(first.width, first.height, ScaleMode::Fit);
+        EXPECT_EQ(layout.pictureWidth % kScreenWidth, 0) << "a whole scale";
+        EXPECT_EQ(layout.pictureWidth * kScreenHeight, layout.pictureHeight * kScreenWidth);
+        EXPECT_EQ(layout.pictureLeft, 0) << "no margin at the sides";
+        EXPECT_EQ(layout.pictureTop + layout.pictureHeight, first.height) << "none below";
     }
 }
 
@@ -40,6 +69,9 @@ TEST(ScaledLayoutTest, PictureSizesAndPlaces) {
          400},  // 432 high under the bar: 16 above and below
         {1920, 1080, ScaleMode::Integer, 3, 160, 36 + 22, 1600, 1000},
         {1920, 1080, ScaleMode::Stretch, 3, 0, 36, 1920, 1044},
+        {1920, 1080, ScaleMode::Fit, 3, 125, 36, 1670, 1044},    // the shape kept: as high as the room
+        {1000, 900, ScaleMode::Fit, 3, 0, 36 + 119, 1000, 625},  // as wide
+        {777, 555, ScaleMode::Fit, 2, 0, 24 + 23, 777, 485},
         {1000, 300, ScaleMode::Integer, 1, 340, 12 + 44, 320, 200},  // wide and low: factor 1, centred
         {300, 150, ScaleMode::Integer, 1, 0, 12, 300, 138},          // smaller than 1:1: stretched down
     };
@@ -72,6 +104,26 @@ TEST(ComposeWindowTest, CentredPictureWithBlackMarginsAfterADropDownClosed) {
                                 y >= layout.pictureTop && y < layout.pictureTop + layout.pictureHeight;
             ASSERT_EQ(canvas.At(x, y), inside ? 0x123456u : 0u) << x << "," << y;
         }
+}
+
+// Fullscreen: the picture takes the bar's room, and the bar is drawn over it only when asked for.
+TEST(ComposeWindowTest, AFullscreenBarShowsOnlyWhenAskedFor) {
+    BackBuffer picture;
+    picture.Draw().All().fill(0x123456);
+    MenuBar menu;
+    Canvas canvas;
+    const WindowLayout layout = ScaledLayout(1280, 800, ScaleMode::Fit, false);
+    EXPECT_EQ(layout.pictureTop, 0);
+    EXPECT_EQ(layout.pictureWidth, 1280);
+    EXPECT_EQ(layout.pictureHeight, 800);
+    ComposeWindow(canvas, layout, picture, menu, MenuChecks{}, {}, false);
+    EXPECT_EQ(canvas.At(0, 0), 0x123456u) << "the picture, no bar";
+    ComposeWindow(canvas, layout, picture, menu, MenuChecks{}, {}, true);
+    EXPECT_EQ(canvas.At(0, 0), 0xC0C0C0u) << "the bar over the picture";
+    EXPECT_EQ(canvas.At(0, MenuBar::kHeight * layout.scale), 0x123456u) << "and the picture just below";
+    menu.Key({MenuKey::Letter, 'V', true});
+    ComposeWindow(canvas, layout, picture, menu, MenuChecks{}, {}, false);
+    EXPECT_EQ(canvas.At(0, 0), 0xC0C0C0u) << "an open menu keeps its bar";
 }
 
 TEST(HeldKeysTest, AFlagStaysWhileEitherSourceHoldsIt) {
@@ -145,16 +197,12 @@ TEST(GamepadTest, TwoPadsAndTwoButtonsForOneKeyHoldItUntilAllLetGo) {
 
 class PicturesFolderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        home_ = fs::temp_directory_path() / ("krast-home-" + std::to_string(getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_ / ".config");
-    }
-    void TearDown() override { fs::remove_all(home_); }
+    void SetUp() override { fs::create_directories(home_ / ".config"); }
     void WriteUserDirs(const std::string& line) {
         std::ofstream(home_ / ".config/user-dirs.dirs") << "# a comment\n" << line << "\n";
     }
-    fs::path home_;
+    test::ScratchDir scratch_;
+    fs::path home_ = scratch_.Path();
 };
 
 TEST_F(PicturesFolderTest, UserDirsThenPicturesThenTheWorkingDirectory) {

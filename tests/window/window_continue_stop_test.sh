@@ -48,17 +48,17 @@ for case in esc ctrl-q close menu-esc; do
   fi
   pid=$!
   win=$(window_of $pid) || { fail "$case: no window"; continue; }
-  [ $case = menu-esc ] && { sleep 0.5; xdotool key alt+f; sleep 0.3; xdotool key c; }
+  # The window takes its keys in the order sent: the menu opens, then Continue is chosen.
+  [ $case = menu-esc ] && xdotool key alt+f c
   wait_title "$win" "continuing where you left off" 300 || fail "$case: the session is not being continued"
-  sleep 1
   started=$(now_ms)
   case $case in
     *esc)
       xdotool key Escape
       wait_title "$win" "continuing stopped" 600 || fail "$case: Esc did not stop the replay"
       echo "esc-to-stopped-ms $case $(($(now_ms) - started))"
+      # The stop's word stays four seconds, long after the new game has begun at the title.
       wait_title "$win" - 200 || fail "$case: the title still says more than its name"
-      sleep 1
       xdotool key ctrl+q
       wait_end $pid "$started" || fail "$case: the program did not end"
       [ $case = esc ] && { grep -q '"floorNo":0' "$case.json" || fail "$case: the game after the stop is not at the title"; }
@@ -78,7 +78,8 @@ cp "$session" session.before
 "$krast" --continue 2> refused.err &
 pid=$!
 win=$(window_of $pid) || fail "refused: no window"
-sleep 1
+# Refused as the program starts, before the game's first frame.
+for _ in $(seq 100); do grep -q "session.kdemo: line 3" refused.err && break; sleep 0.1; done
 wait_title "$win" - 10 || fail "refused: the title says it continues"
 xdotool key ctrl+q
 wait_end $pid "$(now_ms)" || fail "refused: the program did not end"

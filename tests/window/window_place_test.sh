@@ -28,8 +28,8 @@ run() {
     [ "$now" = "$last" ] && break
   done
   if [ -n "${2:-}" ]; then
+    # Once moved, the window hears of it before the quit's key, which comes after.
     xdotool windowmove --sync "$win" $2 2> /dev/null
-    sleep 0.5
     now=$(place "$win")
   fi
   echo "$now"

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "tests/window/fake_sound_output.h"
@@ -16,11 +18,57 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Only says the call has not returned yet; a call that returns early fails at once, never flakes.
+// A call on a thread of its own, and a latch that opens when the call goes to sleep in a wait of
+// `signals` or returns, whichever comes first.
 template <typename T>
-bool StillBlocked(std::future<T>& call) {
-    return call.wait_for(50ms) == std::future_status::timeout;
-}
+class Call {
+  public:
+    Call(HostSignals& signals, std::function<T()> call) : signals_(signals) {
+        signals_.OnSleep([this] { Open([this] { ++sleeps_; }); });
+        future_ = std::async(std::launch::async, [this, call = std::move(call)] {
+            struct OpensOnReturn {
+                Call* self;
+                ~OpensOnReturn() {
+                    self->Open([s = self] { s->returned_ = true; });
+                }
+            } opens{this};
+            return call();
+        });
+    }
+    ~Call() {
+        if (future_.valid()) future_.wait();
+        signals_.OnSleep(nullptr);
+    }
+    // The call went to sleep in its wait since the last look (after whatever woke it) and has not
+    // returned: it blocks there. Waits for one or the other, so a thread that has not started yet
+    // neither passes nor fails.
+    bool StillBlocked() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return sleeps_ > seen_ || returned_; });
+        seen_ = sleeps_;
+        return !returned_;
+    }
+    std::future<T>& Future() { return future_; }
+    T Get() { return future_.get(); }
+
+  private:
+    template <typename Change>
+    void Open(Change change) {
+        {
+            std::lock_guard lock(mutex_);
+            change();
+        }
+        opened_.notify_all();
+    }
+
+    HostSignals& signals_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    uint64_t sleeps_ = 0;
+    uint64_t seen_ = 0;
+    bool returned_ = false;
+    std::future<T> future_;
+};
 
 class WindowPlatformTest : public ::testing::Test {
   protected:
@@ -46,12 +94,12 @@ class WindowPlatformTest : public ::testing::Test {
 
 TEST_F(WindowPlatformTest, WaitFrameBlocksUntilTheNextTickThenHandsTheFrameOver) {
     frame_.Draw().At(319, 199) = 0x123456;
-    auto call = std::async(std::launch::async, [&] { platform_.WaitFrame(frame_); });
-    EXPECT_TRUE(StillBlocked(call));
+    Call<void> call(signals_, [&] { platform_.WaitFrame(frame_); });
+    EXPECT_TRUE(call.StillBlocked());
     BackBuffer shown;
     EXPECT_FALSE(frames_.TakeIfPending(shown)) << "no frame before the tick";
-    ASSERT_TRUE(TickUntilReturned(call));
-    call.get();
+    ASSERT_TRUE(TickUntilReturned(call.Future()));
+    call.Get();
     ASSERT_TRUE(frames_.TakeIfPending(shown));
     EXPECT_EQ(shown.At(319, 199), 0x123456u);
     EXPECT_FALSE(frames_.TakeIfPending(shown)) << "one frame, taken once";
@@ -116,15 +164,16 @@ TEST(HostSignalsClockTest, OnTheClockAWaitEndsAtTheNextTickWithNobodyCounting) {
 
 TEST_F(WindowPlatformTest, APollingReadBlocksUntilAKeyChangesOrATickPasses) {
     EXPECT_EQ(platform_.ReadKeys(false), 0);
-    auto read = std::async(std::launch::async, [&] { return platform_.ReadKeys(true); });
-    EXPECT_TRUE(StillBlocked(read));
-    signals_.SetKey(2, true);  // Up
-    EXPECT_EQ(read.get(), 0b100);
-
-    read = std::async(std::launch::async, [&] { return platform_.ReadKeys(true); });
-    EXPECT_TRUE(StillBlocked(read));
-    ASSERT_TRUE(TickUntilReturned(read));
-    EXPECT_EQ(read.get(), 0b100) << "the keys did not change; the tick ends the wait";
+    {
+        Call<uint8_t> read(signals_, [&] { return platform_.ReadKeys(true); });
+        EXPECT_TRUE(read.StillBlocked());
+        signals_.SetKey(2, true);  // Up
+        EXPECT_EQ(read.Get(), 0b100);
+    }
+    Call<uint8_t> read(signals_, [&] { return platform_.ReadKeys(true); });
+    EXPECT_TRUE(read.StillBlocked());
+    ASSERT_TRUE(TickUntilReturned(read.Future()));
+    EXPECT_EQ(read.Get(), 0b100) << "the keys did not change; the tick ends the wait";
 }
 
 TEST_F(WindowPlatformTest, APollingReadReturnsAtOnceWhenTheKeysChangedSinceTheLastRead) {
@@ -163,17 +212,17 @@ TEST_F(WindowPlatformTest, ARestEndsAtAKeyANudgeOrItsLastTickAndCountsTheTicks) 
         SCOPED_TRACE(c.what);
         HostSignals signals;
         WindowPlatform platform(signals, frames_, sounds_);
-        auto rest = std::async(std::launch::async, [&] { return platform.RestUntilKeysChange(0, 5); });
+        Call<uint32_t> rest(signals, [&] { return platform.RestUntilKeysChange(0, 5); });
         for (int tick = 0; tick < c.ticksBefore; ++tick) {
-            EXPECT_TRUE(StillBlocked(rest));
+            EXPECT_TRUE(rest.StillBlocked());
             signals.Tick();
         }
         if (c.wake) {
-            EXPECT_TRUE(StillBlocked(rest));
+            EXPECT_TRUE(rest.StillBlocked());
             c.wake(signals);
         }
-        ASSERT_EQ(rest.wait_for(10s), std::future_status::ready);
-        EXPECT_EQ(rest.get(), c.began);
+        ASSERT_EQ(rest.Future().wait_for(10s), std::future_status::ready);
+        EXPECT_EQ(rest.Get(), c.began);
     }
     // A rest on keys that already differ, or while each tick is logged, does not sleep.
     signals_.SetKey(1, true);
@@ -198,10 +247,10 @@ TEST_F(WindowPlatformTest, QuittingUnwindsEveryBlockedWait) {
         HostSignals signals;
         WindowPlatform platform(signals, frames_, sounds_);
         platform.ReadKeys(false);
-        auto call = std::async(std::launch::async, [&] { c.call(platform, frame_); });
-        EXPECT_TRUE(StillBlocked(call));
+        Call<void> call(signals, [&] { c.call(platform, frame_); });
+        EXPECT_TRUE(call.StillBlocked());
         signals.RequestQuit();
-        EXPECT_THROW(call.get(), GameStopped);
+        EXPECT_THROW(call.Get(), GameStopped);
     }
 }
 

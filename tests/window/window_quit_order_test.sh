@@ -47,7 +47,9 @@ watch_quit() {
   for _ in $(seq 1200); do
     kill -0 "$1" 2> /dev/null || break
     settings_write=$(find "$XDG_CONFIG_HOME/krast" -name '.settings.toml.*' -newer "$2" 2> /dev/null | head -n 1)
-    session_write=$(find "$XDG_STATE_HOME/krast" -name '.session.kdemo.*' -newer "$2" 2> /dev/null | head -n 1)
+    # The session is written whole through a temporary file, or only added to at its end (no rename then).
+    session_write=$(find "$XDG_STATE_HOME/krast" \( -name '.session.kdemo.*' -o -name session.kdemo \) -newer "$2" \
+      2> /dev/null | head -n 1)
     if shown "$3" "$1"; then
       [ -n "$settings_write" ] && { echo "shown while writing"; return 1; }
     elif [ -z "$gone" ]; then
@@ -85,7 +87,7 @@ for case in ctrl-q close fullscreen keys continued; do
     wait_play "$case.kdemo" || fail "$case: the game did not start"
   fi
   for k in Down Right; do hold "$k" 0.3; done
-  [ $case = keys ] && { xdotool key alt+v; sleep 0.3; xdotool key k; sleep 0.5; }
+  [ $case = keys ] && xdotool key alt+v k  # the keys' screen opens before the quit, in the order sent
   shown "$win" $kpid || fail "$case: the window is not on the screen before quitting"
   touch quit-marker
   started=$(now_ms)

@@ -54,12 +54,13 @@ done
 "$krast" --record own.kdemo --dump-state own-window.json 2> own.err &
 pid=$!
 window_of $pid > /dev/null || fail "own game: no window"
-xdotool keydown j
-for _ in $(seq 300); do grep -q '^16 ' own.kdemo 2> /dev/null && break; sleep 0.1; done
-xdotool keyup j
-sleep 1
-for k in s d w a l k j; do hold "$k" 0.4; done
-xdotool keydown e; hold a 0.3; xdotool keyup e
+start_game own.kdemo j || fail "own game: the bound Space key did not start the game"
+# Each bound key held until the game has read it as its game key (Shift with left).
+for key_mask in s:8 d:2 w:4 a:1 l:64 k:32 j:16 e:128 a:129; do
+  key=${key_mask%:*}
+  press_until_read "$key" "${key_mask#*:}" own.kdemo || fail "own game: $key was not read as mask ${key_mask#*:}"
+  [ "$key" = e ] || xdotool keyup "$key" e
+done
 xdotool key ctrl+q
 wait $pid || fail "own game: exit status $?"
 grep -q '"floorNo":1' own-window.json || fail "own game: the bound Space key did not start the game"

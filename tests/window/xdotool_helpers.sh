@@ -12,16 +12,36 @@ window_of() {
 }
 # Holds key $1 down for $2 seconds.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
-# Starts a game from the title screen of a game that records to $1: holds Space until the recording (rewritten
-# once a second) shows the game has read it, however long the program took to reach the title, then lets go.
+# The lines of mask $1 in the recording $2.
+lines_of_mask() { awk -v m="$1" 'NR > 1 && $1 == m {n++} END {print n + 0}' "$2" 2> /dev/null; }
+# Puts key $1 down and leaves it there until the recording $3 (rewritten once a second) shows a new run
+# of reads of mask $2: the game has read it, held with whatever else is held.
+press_until_read() {
+  before=$(lines_of_mask "$2" "$3")
+  xdotool keydown "$1"
+  for _ in $(seq 100); do
+    [ "$(lines_of_mask "$2" "$3")" -gt "$before" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Starts a game from the title screen of a game that records to $1, with key $2 (space unless given; it
+# must be the game's Space): holds it until the recording (rewritten once a second) shows the game has
+# read it, however long the program took to reach the title, then lets go and waits until the recording
+# shows the game reading keys in play. The first read after Space's ends the title; the next ones come
+# after the start's sound, in play.
 start_game() {
-  xdotool keydown space
+  xdotool keydown "${2:-space}"
   for _ in $(seq 300); do
     grep -q '^16 ' "$1" 2> /dev/null && break
     sleep 0.1
   done
-  xdotool keyup space
-  sleep 1
+  xdotool keyup "${2:-space}"
+  for _ in $(seq 300); do
+    awk 'NR > 1 && $1 == 16 {space = 1; next} space {n += $2} END {exit !(n >= 2)}' "$1" 2> /dev/null && return 0
+    sleep 0.1
+  done
+  return 1
 }
 # Notes a failure and goes on; the test ends with `exit $((failures > 0))`.
 failures=0

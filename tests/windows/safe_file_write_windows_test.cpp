@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/safe_file_write.h"
+#include "tests/scratch_dir.h"
 
 namespace krast {
 namespace {
@@ -28,19 +29,11 @@ std::string ReadFile(const fs::path& path) {
 
 class SafeFileWriteWindowsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("krast-safe-write-" + std::to_string(GetCurrentProcessId()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
     std::string In(const std::string& name) const { return (dir_ / name).string(); }
     size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
 
-    fs::path dir_;
+    krast::test::ScratchDir scratch_;
+    fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(SafeFileWriteWindowsTest, ReplacesAnExistingFileWholeAgainAndAgain) {

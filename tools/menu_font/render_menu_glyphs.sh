@@ -6,7 +6,7 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8  # read -n1 below reads one character, not one byte
 cd "$(dirname "$0")/../.."
-font=/usr/share/fonts/truetype/misaki/misaki_gothic.ttf
+font=${MISAKI_FONT:-/usr/share/fonts/truetype/misaki/misaki_gothic.ttf}  # MISAKI_FONT: another copy of it
 [[ -f $font ]] || { echo "render_menu_glyphs: $font not found (apt-get install fonts-misaki)" >&2; exit 1; }
 command -v convert > /dev/null || { echo "render_menu_glyphs: ImageMagick's convert not found" >&2; exit 1; }
 chars=$(tr -d '\n' < resources/menu/menu_glyphs.txt)

@@ -106,12 +106,14 @@ void ReadWindow(EntryReader& reader, std::string_view key, const toml::node& val
         if (auto v = reader.Integer(key, value, -kFarthestPosition, kFarthestPosition)) s.windowY = int(*v);
     } else if (key == "scaling") {
         if (auto v = reader.String(key, value)) {
-            if (*v == "stretched") {
+            if (*v == "fit") {
+                s.scaling = ScaleMode::Fit;
+            } else if (*v == "stretched") {
                 s.scaling = ScaleMode::Stretch;
             } else if (*v == "sharp") {
                 s.scaling = ScaleMode::Integer;
             } else {
-                reader.Problem(key, "\"" + *v + "\" is neither \"stretched\" nor \"sharp\"");
+                reader.Problem(key, "\"" + *v + "\" is none of \"fit\", \"sharp\" and \"stretched\"");
             }
         }
     } else if (key == "fullscreen") {
@@ -165,7 +167,9 @@ std::string ReadGameKeys(const toml::node& value, std::array<std::string, 2>& ke
     return "";
 }
 
-// The keys table as a whole: any problem in it gives the default keys, which never conflict.
+// The keys table. A name that is no key the game can use is left out, and the game key keeps its other
+// name (or its default keys when none is left); a table that cannot be read, or keys given twice, give
+// the default keys, which never conflict.
 void ReadKeys(SettingsRead& read, const toml::node& node, Settings& s) {
     std::vector<std::string>& problems = read.problems;
     const toml::table* table = node.as_table();
@@ -180,11 +184,25 @@ void ReadKeys(SettingsRead& read, const toml::node& node, Settings& s) {
         const auto flag = std::find(kGameKeyNames.begin(), kGameKeyNames.end(), name.str());
         if (flag == kGameKeyNames.end()) {
             problem = "unknown game key \"" + std::string(name.str()) + "\"";
-        } else if (auto what = ReadGameKeys(value, bindings.keys[flag - kGameKeyNames.begin()]);
-                   !what.empty()) {
-            problem = std::string(name.str()) + ": " + what;
+            break;
         }
-        if (!problem.empty()) break;
+        const std::string game(name.str());
+        std::array<std::string, 2>& keys = bindings.keys[flag - kGameKeyNames.begin()];
+        if (auto what = ReadGameKeys(value, keys); !what.empty()) {
+            problem = game + ": " + what;
+            break;
+        }
+        std::array<std::string, 2> kept{"", ""};
+        for (const std::string& key : keys) {
+            if (key.empty()) continue;
+            if (const std::string why = WhyNotAGameKey(key); !why.empty()) {
+                problems.push_back("keys." + game + ": " + why + "; it is left out");
+                read.valuesLost = true;
+            } else {
+                (kept[0].empty() ? kept[0] : kept[1]) = key;
+            }
+        }
+        keys = kept[0].empty() ? DefaultKeyBindings().keys[flag - kGameKeyNames.begin()] : kept;
     }
     if (problem.empty()) problem = CheckKeyBindings(bindings);
     if (problem.empty()) {
@@ -193,6 +211,48 @@ void ReadKeys(SettingsRead& read, const toml::node& node, Settings& s) {
         problems.push_back("keys." + problem + "; the default keys are used");
         read.valuesLost = true;
     }
+}
+
+// What the player reads for what toml++ says of a mistake in the text, in English and in Japanese
+// (toml++'s own words, and no Japanese, when none fits).
+std::pair<std::string, std::string> InPlayersWords(std::string_view description) {
+    struct Mistake {
+        std::string_view says, english, japanese;
+    };
+    static constexpr Mistake kMistakes[] = {
+        {"control characters other than TAB", "a quoted text is not closed on its line",
+         "引用符で囲んだ文字が行の中で閉じていません"},
+        {"cannot redefine existing table", "a [section] is named twice", "同じ [見出し] が二度あります"},
+        {"cannot redefine existing", "a setting is given twice", "同じ設定が二度あります"},
+        {"table header: expected ']'", "a [section] name is not closed with ]",
+         "[見出し] が ] で閉じていません"},
+        {"expected value", "a setting has no value after its =", "= の後に値がありません"},
+        {"expected '='", "a setting's name is not followed by =", "設定の名前の後に = がありません"},
+        {"could not determine value type",
+         "a value is neither a number, true or false, nor a text in quotes (write \"en\", not en)",
+         "値が数でも true や false でも引用符で囲んだ文字でもありません (en ではなく \"en\")"},
+        {"array: encountered end-of-file", "a list [ ... ] is not closed with ]",
+         "[ ... ] の並びが ] で閉じていません"},
+        {"expected comma or closing ']'", "the names in a list [ ... ] are not separated by commas",
+         "[ ... ] の中の名前がコンマで区切られていません"},
+        {"parsing boolean", "true and false are written in small letters",
+         "true と false は小文字で書きます"},
+        {"unknown escape sequence", "a text in quotes holds an unknown \\ sequence (write \\\\ for \\)",
+         "引用符の中に知らない \\ の組み合わせがあります (\\ は \\\\ と書きます)"},
+        {"parsing decimal integer", "a number holds something other than digits",
+         "数に数字以外の文字があります"},
+        {"expected keys, tables, whitespace or comments",
+         "a line begins with something that is no setting's name", "行が設定の名前で始まっていません"},
+        {"expected a comment or whitespace", "something follows the value on its line",
+         "値の後に余計な文字があります"},
+        {"encountered end-of-file", "the text ends in the middle of a setting",
+         "設定の途中でファイルが終わっています"},
+    };
+    for (const Mistake& mistake : kMistakes) {
+        if (description.find(mistake.says) != std::string_view::npos)
+            return {std::string(mistake.english), std::string(mistake.japanese)};
+    }
+    return {std::string(description), ""};
 }
 
 // What toml++ is given: characters beyond ASCII only in comments (no setting needs them, and toml++ 3.3
@@ -282,8 +342,10 @@ SettingsRead ParseSettings(std::string_view text) {
     try {
         root = toml::parse(text);
     } catch (const toml::parse_error& error) {
-        return unreadable("line " + std::to_string(error.source().begin.line) + ": " +
-                          std::string(error.description()));
+        const auto [english, japanese] = InPlayersWords(error.description());
+        const int line = static_cast<int>(error.source().begin.line);
+        if (!japanese.empty()) read.mistake = SettingsMistake{line, japanese};
+        return unreadable("line " + std::to_string(line) + ": " + english);
     }
     if (toml_checks::failed) return unreadable("not TOML that can be read");
     toml::table unknown;
@@ -347,7 +409,9 @@ std::string FormatSettings(const Settings& s, std::string_view unknownEntries) {
     if (s.windowHeight > 0) window.insert("height", s.windowHeight);
     if (s.windowX) window.insert("x", *s.windowX);
     if (s.windowY) window.insert("y", *s.windowY);
-    window.insert("scaling", s.scaling == ScaleMode::Integer ? "sharp" : "stretched");
+    window.insert("scaling", s.scaling == ScaleMode::Integer ? "sharp"
+                             : s.scaling == ScaleMode::Fit   ? "fit"
+                                                             : "stretched");
     window.insert("fullscreen", s.fullscreen);
     toml::table keys;
     for (int flag = 0; flag < kKeyFlagCount; ++flag) {

@@ -21,7 +21,7 @@ constexpr int kMaxSettingsNesting = 8;
 struct Settings {
     int windowWidth = 0, windowHeight = 0;  // the window's inside when not fullscreen; 0: the first size
     std::optional<int> windowX, windowY;    // nothing: where the desktop puts it
-    ScaleMode scaling = ScaleMode::Stretch;
+    ScaleMode scaling = ScaleMode::Fit;
     bool fullscreen = false;
     bool soundOn = true;
     int volumePercent = kDefaultVolume;  // one of kVolumeSteps
@@ -34,12 +34,19 @@ struct Settings {
 
 // What a settings text held: every entry that could be read, the default for every other; one line per
 // problem found ("window.width: ...", "unknown entry ..."), to be reported once.
+// A mistake in the text that stops it being read, in Japanese words (in English, it is the problem).
+struct SettingsMistake {
+    int line = 0;
+    std::string japanese;
+};
+
 struct SettingsRead {
     Settings settings;
     std::vector<std::string> problems;
     bool unreadable = false;     // not a settings text at all (its syntax, size or depth): nothing was read
     bool valuesLost = false;     // an entry of ours held something unusable: its default stands in
     std::string unknownEntries;  // TOML text of the entries this program does not know, to keep them
+    std::optional<SettingsMistake> mistake;  // one of the common mistakes in the text
 };
 
 SettingsRead ParseSettings(std::string_view text);

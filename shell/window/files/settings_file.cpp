@@ -52,6 +52,7 @@ Settings SettingsFile::Load() {
     RemoveLeftoverTemporaries(path_, std::chrono::minutes(1));
     playersText_ = text.str();
     SettingsRead read = ParseSettings(*playersText_);
+    mistake_ = read.mistake;
     for (const std::string& problem : read.problems) {
         report_(name + ": " + problem + (read.unreadable ? ", and the file is left as it is" : ""));
     }

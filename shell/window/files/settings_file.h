@@ -31,6 +31,9 @@ class SettingsFile {
     // a regular file is replaced. A failure is reported once; the game goes on.
     void Save(const Settings& settings);
 
+    // The common mistake that stopped the file being read at Load, in Japanese words, if it was one.
+    const std::optional<SettingsMistake>& Mistake() const { return mistake_; }
+
     // Whether settings that needed saving could not be saved at the last try.
     bool Unsaved() const { return unsaved_; }
 
@@ -44,6 +47,7 @@ class SettingsFile {
     Report report_;
     std::optional<Settings> saved_;  // what the file holds, as read or last written; nothing: no file
     std::string unknownEntries_;
+    std::optional<SettingsMistake> mistake_;
     std::optional<std::string> playersText_;  // the player's file while it must not be lost
     bool keepAside_ = false;                  // the player's file goes aside before the first write
     bool unsaved_ = false;

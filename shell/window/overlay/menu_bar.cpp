@@ -45,7 +45,10 @@ const std::vector<MenuText>& MenuTexts(MessageLanguage language) {
         {"表示(&V)",
          {{"拡大(&B)", MenuCommand::Enlarge},
           {"縮小(&S)", MenuCommand::Shrink},
-          {"シャープ表示(&P)", MenuCommand::Sharp, "F10"},
+          {"", {}},
+          {"縦横比を保って表示(&F)", MenuCommand::Fit, "F10"},
+          {"シャープ表示(&P)", MenuCommand::Sharp},
+          {"引き伸ばし表示(&T)", MenuCommand::Stretched},
           {"", {}},
           {"キー設定(&K)...", MenuCommand::KeyBindings},
           {"操作キー一覧(&H)", MenuCommand::Help, "F1"},
@@ -69,7 +72,10 @@ const std::vector<MenuText>& MenuTexts(MessageLanguage language) {
         {"&View",
          {{"&Enlarge", MenuCommand::Enlarge},
           {"&Shrink", MenuCommand::Shrink},
-          {"Sharp &pixels", MenuCommand::Sharp, "F10"},
+          {"", {}},
+          {"&Fill, keeping the shape", MenuCommand::Fit, "F10"},
+          {"Sharp &pixels", MenuCommand::Sharp},
+          {"S&tretched", MenuCommand::Stretched},
           {"", {}},
           {"&Keys...", MenuCommand::KeyBindings},
           {"&Help on keys", MenuCommand::Help, "F1"},
@@ -92,6 +98,10 @@ bool Checked(MenuCommand command, const MenuChecks& checks) {
             return checks.soundOn;
         case MenuCommand::Sharp:
             return checks.sharp;
+        case MenuCommand::Fit:
+            return checks.fit;
+        case MenuCommand::Stretched:
+            return !checks.fit && !checks.sharp;
         case MenuCommand::English:
             return checks.english;
         case MenuCommand::Volume25:
@@ -113,6 +123,19 @@ void CheckMark(const ScaledPainter& p, int x, int y, Pixel colour) {
 }
 
 }  // namespace
+
+bool CanAct(MenuCommand command, const MenuChecks& checks) {
+    switch (command) {
+        case MenuCommand::Continue:
+            return checks.canContinue;
+        case MenuCommand::TakeOver:
+            return checks.canTakeOver;
+        case MenuCommand::Rewind:
+            return checks.canRewind;
+        default:
+            return true;
+    }
+}
 
 char MnemonicOf(std::string_view menuText) {
     const size_t amp = menuText.find('&');
@@ -331,13 +354,20 @@ void MenuBar::Draw(const ScaledPainter& p, int logicalWidth, const MenuChecks& c
         }
         const bool hot = i == hotItem_;
         if (hot) p.Fill(r.x, r.y, r.w, r.h, kHighlight);
-        const Pixel ink = hot ? kHighlightText : kText;
-        if (Checked(*item.command, checks)) CheckMark(p, r.x + 2, r.y + 2, ink);
-        glyphs.DrawText(p, r.x + kCheckColumn, r.y + 1, item.text, ink);
-        if (!item.shortcut.empty()) {
-            glyphs.DrawText(p, r.x + r.w - kShortcutRightPad - glyphs.TextWidth(item.shortcut), r.y + 1,
-                            item.shortcut, ink);
-        }
+        const auto text = [&](int x, std::string_view words) {
+            if (CanAct(*item.command, checks)) {
+                glyphs.DrawText(p, x, r.y + 1, words, hot ? kHighlightText : kText);
+            } else if (hot) {
+                glyphs.DrawText(p, x, r.y + 1, words, kShadow);
+            } else {  // etched, as the desktop greys an item that cannot act
+                glyphs.DrawText(p, x + 1, r.y + 2, words, kLight);
+                glyphs.DrawText(p, x, r.y + 1, words, kShadow);
+            }
+        };
+        if (Checked(*item.command, checks)) CheckMark(p, r.x + 2, r.y + 2, hot ? kHighlightText : kText);
+        text(r.x + kCheckColumn, item.text);
+        if (!item.shortcut.empty())
+            text(r.x + r.w - kShortcutRightPad - glyphs.TextWidth(item.shortcut), item.shortcut);
     }
 }
 

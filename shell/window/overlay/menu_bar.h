@@ -26,6 +26,8 @@ enum class MenuCommand {
     Volume100,
     TakeOver,
     Rewind,
+    Fit,
+    Stretched,
 };
 
 // A key as the menu sees it.
@@ -41,13 +43,20 @@ struct MenuResult {
     std::optional<MenuCommand> command;  // an item was chosen
 };
 
-// What the checked items show.
+// What the checked items show, and which items cannot act now (drawn greyed, choosing them does nothing).
 struct MenuChecks {
     bool soundOn = true;
     int volumePercent = 100;
     bool sharp = false;
     bool english = false;
+    bool fit = false;  // neither fit nor sharp: stretched
+    bool canContinue = true;
+    bool canTakeOver = true;
+    bool canRewind = true;
 };
+
+// Whether `command` can act now, as `checks` say.
+bool CanAct(MenuCommand command, const MenuChecks& checks);
 
 // Menus and items as stored ('&' marks the underlined mnemonic), the bar's layout and its open state.
 // Coordinates are logical pixels: window pixels divided by the window's scale.

@@ -54,8 +54,10 @@ class TimelineBar {
     std::optional<Clock::time_point> HidesAt(Clock::time_point now) const;
     void Draw(const ScaledPainter& painter, int top, int width, int height, MessageLanguage language) const;
 
-  private:
+    // A demo is watched: the timeline's keys and Take over act.
     bool Watching() const { return timeline_ && timeline_->Active(); }
+
+  private:
     void SeekToPointer(int x, int width);
 
     DemoTimeline* timeline_ = nullptr;

@@ -8,7 +8,7 @@ set -u
 krast=$1
 close_window=$2
 fixtures=$3
-. "$(dirname "$0")/../window/xdotool_prelude.sh"
+. "$(dirname "$0")/xdotool_prelude.sh"
 session="$XDG_STATE_HOME/krast/session.kdemo"
 mkdir -p "$XDG_STATE_HOME/krast"
 cp "$fixtures/demos/guided-6.kdemo" "$session"
@@ -34,8 +34,7 @@ for ending in ctrl-q close sigterm; do
     "$krast" 2> "$ending.err" &
     pid=$!
     win=$(window_of $pid) || fail "$ending: no window"
-    sleep 0.5
-    xdotool key alt+f; sleep 0.3; xdotool key c
+    xdotool key alt+f c  # taken in the order sent: the menu opens, then Continue is chosen
   else
     "$krast" --continue --dump-state "$ending-left.json" 2> "$ending.err" &
     pid=$!

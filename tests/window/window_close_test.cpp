@@ -9,7 +9,7 @@
 #include <map>
 
 #include "demo/demo_file.h"
-#include "krast_process.h"
+#include "tests/cli/krast_process.h"
 
 // Last: Xlib's macros (None, Status) would break the headers above.
 #include <X11/Xatom.h>
@@ -26,19 +26,11 @@ constexpr auto kCloseLimit = 30s;
 constexpr int kTries = 3;
 
 // The first `reads` key reads of a fixture demo, as demo text.
-std::string DemoPrefix(const std::string& fixture, uint64_t reads) {
+std::string FixturePrefix(const std::string& fixture, uint64_t reads) {
     std::string error;
     const auto demo = LoadDemo(FixturePath("demos/" + fixture), &error);
     EXPECT_TRUE(demo) << error;
-    Demo prefix;
-    if (!demo) return "";
-    for (const krast::DemoRun& run : demo->runs) {
-        if (reads == 0) break;
-        const auto count = static_cast<uint32_t>(std::min<uint64_t>(run.count, reads));
-        prefix.runs.push_back({run.mask, count});
-        reads -= count;
-    }
-    return FormatDemo(prefix);
+    return demo ? FormatDemo(DemoPrefix(*demo, reads)) : "";
 }
 
 // A mono 16-bit WAV file of `seconds` of silence at 22050 Hz.
@@ -73,6 +65,15 @@ bool WaitForReadsAtTitle(const std::string& path) {
         if (!demo || demo->runs.empty()) continue;
         return std::all_of(demo->runs.begin(), demo->runs.end(),
                            [](const krast::DemoRun& run) { return run.mask == 0; });
+    }
+    return false;
+}
+
+// Waits until the file at `path` is there: --continue writes its dump when the player takes over, at a
+// read of the keyboard.
+bool WaitForFile(const std::string& path) {
+    for (auto until = Clock::now() + 60s; Clock::now() < until; std::this_thread::sleep_for(20ms)) {
+        if (std::filesystem::exists(path)) return true;
     }
     return false;
 }
@@ -128,12 +129,10 @@ class WindowClose : public testing::Test {
         return title;
     }
 
-    // Waits until the title contains `part` (or is the plain title for ""); false after `limit`.
+    // Waits until the title contains `part`; false after `limit`.
     bool WaitForTitle(Window window, const std::string& part, std::chrono::seconds limit) {
         for (auto until = Clock::now() + limit; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
-            const std::string title = Title(window);
-            if (part.empty() ? title == "Krast of MORVEX for Win95" : title.find(part) != std::string::npos)
-                return true;
+            if (Title(window).find(part) != std::string::npos) return true;
         }
         return false;
     }
@@ -177,6 +176,7 @@ struct State {
     std::function<void(ScratchDir&, Launch&, std::vector<std::string>&)> setUp;  // files and arguments
     std::function<bool(WindowClose&, Window, const ScratchDir&)>
         reach;  // brings the game there; false when it did not
+    std::function<void(const ScratchDir&)> leftThere = nullptr;  // after the close: the game was there
 };
 
 // Holds a key down in the window, or lets it go (wherever the focus is: the window may be gone).
@@ -188,13 +188,27 @@ void Hold(Window window, const char* key, bool down) {
 }
 
 TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
-    // Eight reads: the title's Space, then the game's first sound, played to its end.
-    const std::string startGame = "KRAST-DEMO 1\n0 5\n16 2\n0 1\n";
+    // The title's reads up to its Space and the read that lets it go, then the start's sound played to
+    // its end and the game's first read.
+    const std::string titleAndSpace = "KRAST-DEMO 1\n0 5\n16 2\n";
+    const std::string startGame = titleAndSpace + "0 1\n";
     const auto watch = [](const char* demo, const std::string& text) {
         return [=](ScratchDir& dir, Launch&, std::vector<std::string>& args) {
             std::ofstream(dir / demo, std::ios::binary) << text;
             args = {"--play", demo};
         };
+    };
+    // A session continued: replayed without waits, the keyboard takes over at the read after it.
+    const auto continueFrom = [](const std::string& text) {
+        return [=](ScratchDir& dir, Launch&, std::vector<std::string>& args) {
+            const auto state = dir.Home() / "XDG_STATE_HOME" / "krast";
+            std::filesystem::create_directories(state);
+            std::ofstream(state / "session.kdemo", std::ios::binary) << text;
+            args = {"--continue", "--dump-state", "handed.json"};
+        };
+    };
+    const auto handedOver = [](WindowClose&, Window, const ScratchDir& dir) {
+        return WaitForFile(dir / "handed.json");
     };
     const State states[] = {
         // Recorded, to see the game read the keys there: with no key pressed it cannot leave the title.
@@ -205,33 +219,21 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
          [](WindowClose&, Window, const ScratchDir& dir) {
              return WaitForReadsAtTitle(dir / "title.kdemo");
          }},
-        {"play", watch("start.kdemo", startGame),
-         [](WindowClose& t, Window w, const ScratchDir&) {
-             const bool ran = t.WaitForTitle(w, "", 30s);  // the demo ran out: the keyboard plays
-             std::this_thread::sleep_for(500ms);
-             return ran;
-         }},
+        {"play", continueFrom(startGame), handedOver},
         // The first 82 reads of this demo end where a message waits for a key.
-        {"message", watch("message.kdemo", DemoPrefix("guided-6.kdemo", 82)),
-         [](WindowClose& t, Window w, const ScratchDir&) {
-             const bool ran = t.WaitForTitle(w, "", 60s);
-             std::this_thread::sleep_for(500ms);
-             return ran;
-         }},
+        {"message", continueFrom(FixturePrefix("guided-6.kdemo", 82)), handedOver},
+        // The title says so while the demo plays.
         {"watching", watch("guided.kdemo", ReadFile(FixturePath("demos/guided-6.kdemo"))),
-         [](WindowClose& t, Window w, const ScratchDir&) {
-             const bool watching = t.WaitForTitle(w, "watching", 30s);
-             std::this_thread::sleep_for(2s);
-             return watching && t.WaitForTitle(w, "watching", 1s);
-         }},
+         [](WindowClose& t, Window w, const ScratchDir&) { return t.WaitForTitle(w, "watching", 30s); }},
+        // F5 reaches the window before the close does: the window's events come in the order sent.
         {"fast-forward", watch("guided.kdemo", ReadFile(FixturePath("demos/guided-6.kdemo"))),
          [](WindowClose& t, Window w, const ScratchDir&) {
              const bool watching = t.WaitForTitle(w, "watching", 30s);
              Hold(w, "F5", true);
-             std::this_thread::sleep_for(2s);
-             return watching && t.WaitForTitle(w, "watching", 1s);
+             return watching;
          }},
-        // A copy of the program beside a SOUND folder whose first game sound lasts 60 seconds.
+        // A copy of the program beside a SOUND folder whose start sound lasts 60 seconds, taken over at the
+        // title's last read: right after it, the game waits for that sound to end.
         {"sound to its end",
          [&](ScratchDir& dir, Launch& launch, std::vector<std::string>& args) {
              std::filesystem::create_directory(dir / "SOUND");
@@ -242,12 +244,15 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
              std::ofstream(dir / "SOUND/T002.wav", std::ios::binary | std::ios::trunc) << SilentWav(60);
              std::filesystem::copy_file(KRAST_BINARY, dir / "krast");
              launch.program = dir / "krast";
-             watch("start.kdemo", startGame)(dir, launch, args);
+             continueFrom(titleAndSpace)(dir, launch, args);
          },
-         [](WindowClose& t, Window w, const ScratchDir&) {
-             const bool watching = t.WaitForTitle(w, "watching", 30s);
-             std::this_thread::sleep_for(3s);  // the eight reads are long done; the sound plays on
-             return watching && t.WaitForTitle(w, "watching", 1s);
+         handedOver,
+         [](const ScratchDir& dir) {  // the dump the program writes as it ends
+             const auto dump = nlohmann::json::parse(ReadFile(dir / "handed.json"), nullptr, false);
+             ASSERT_TRUE(dump.is_object()) << "no dump at the end";
+             const auto sounds = dump.value("sounds", nlohmann::json::array());
+             EXPECT_EQ(dump.value("keyReads", -1), 8);
+             EXPECT_TRUE(!sounds.empty() && sounds.back() == "wait 2") << dump.dump();
          }},
     };
     std::map<std::string, std::vector<double>> figures;
@@ -269,6 +274,7 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
             EXPECT_TRUE(state.reach(*this, window, dir))
                 << "the game did not get there; the title is " << Title(window);
             figures[state.name].push_back(CloseAndMeasure(pid, window, dir));
+            if (state.leftThere) state.leftThere(dir);
             if (std::string(state.name) == "fast-forward") Hold(window, "F5", false);
         }
     }

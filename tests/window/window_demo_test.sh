@@ -6,12 +6,14 @@
 # (skipped) without a display or xdotool.
 set -u
 krast=$1
-. "$(dirname "$0")/../window/xdotool_prelude.sh"
+. "$(dirname "$0")/xdotool_prelude.sh"
 
 play_a_little() {  # $1 the recording
   start_game "$1"
   for k in Down Right Up Left Down space Tab Return; do hold "$k" 0.5; done
-  xdotool keydown shift; sleep 0.2; xdotool keydown Right; sleep 0.2; xdotool keyup shift; xdotool keyup Right; sleep 0.3
+  # Shift, then an arrow: a turn.
+  press_until_read shift 128 "$1" && press_until_read Right 130 "$1" || fail "$1: no turn was read"
+  xdotool keyup shift Right
 }
 
 # 1. Record, quit with Ctrl+Q, replay headless: the same state.
