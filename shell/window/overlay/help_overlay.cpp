@@ -27,7 +27,6 @@ struct Words {
     std::string_view demo;
     std::string_view demoWhat[6];
     std::string_view speech;
-    std::string_view speechWhat[2];
 };
 
 const Words& WordsIn(MessageLanguage language) {
@@ -40,8 +39,7 @@ const Words& WordsIn(MessageLanguage language) {
         {"この一覧", "拡大の仕方", "全画面", "画面写真", "デモの早送り", "メニュー", "終了"},
         "デモ",
         {"巻き戻す", "一時停止", "前後へ移動", "1コマ進む・戻る", "速さ", "ここから操作"},
-        "読み上げ",
-        {"周り・見えるもの", "地図・状態"}};
+        "まわりを読む"};
     static const Words english = {
         "Keys",
         "Game",
@@ -51,8 +49,7 @@ const Words& WordsIn(MessageLanguage language) {
         {"This help", "Scaling", "Fullscreen", "Screenshot", "Fast demo", "Menu", "Quit"},
         "Demo",
         {"Rewind", "Pause", "Seek", "Step", "Speed", "Take over"},
-        "Spoken",
-        {"Around, in view", "Map, status"}};
+        "Say where"};
     return language == MessageLanguage::English ? english : japanese;
 }
 
@@ -99,19 +96,15 @@ void DrawHelp(const ScaledPainter& p, int top, int width, int height, const KeyB
     std::vector<Line> left = {{"", std::string(words.game)}};
     for (int flag = 0; flag < kKeyFlagCount; ++flag)
         left.push_back({KeysOf(keys, flag), std::string(GameKeyLabel(flag, language))});
-    left.push_back({"", ""});
+    // Said aloud (or into the speech log): the cells around, what is in view, the stairway and the key
+    // seen, the status. The box has no room for another line: this one stands where a gap was.
+    left.push_back({"Ctrl+A, V, M, I", std::string(words.speech)});
     left.push_back({"", std::string(words.pad)});
     left.push_back({"D-pad, stick", std::string(WalkLabel(language))});
     left.push_back({"A", std::string(GameKeyLabel(kFlagSpace, language))});
     left.push_back({"B", std::string(GameKeyLabel(kFlagEnter, language))});
     left.push_back({"X, Back", std::string(GameKeyLabel(kFlagTab, language))});
     left.push_back({"Y, LB, RB", std::string(GameKeyLabel(kFlagShift, language))});
-    // Said aloud (or into the speech log): the eight cells around, what is in view, the stairway and
-    // the key seen, the status.
-    left.push_back({"", ""});
-    left.push_back({"", std::string(words.speech)});
-    left.push_back({"Ctrl+A, Ctrl+V", std::string(words.speechWhat[0])});
-    left.push_back({"Ctrl+M, Ctrl+I", std::string(words.speechWhat[1])});
     const char* windowKeys[7] = {"F1", "F10", "F11, Alt+Enter", "F12", "F5, `", "Alt", "Ctrl+Q"};
     std::vector<Line> right = {{"", std::string(words.window)}};
     for (int i = 0; i < 7; ++i) right.push_back({windowKeys[i], std::string(words.windowWhat[i])});
