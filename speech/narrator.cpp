@@ -83,15 +83,7 @@ void Narrator::KeysRead(uint8_t mask) {
 
 void Narrator::BeginFloor(const GameState& s) {
     floorNo_ = s.floorNo;
-    life_ = s.life;
-    food_ = s.food;
-    poisoned_ = s.poisoned;
-    nextExp_ = s.nextExp;
-    selectedItem_ = s.selectedItem;
-    inventory_ = s.inventory;
-    monsterHp_ = s.monsterHp;
-    heroFlashing_ = false;
-    stairOpen_ = s.terrainMap[s.downStairX][s.downStairY] == OpenStairway;
+    KeepFigures(s, false);
     pending_ = HurtCause::Unknown;
     remembered_.assign(size_t{kMapSize} * kMapSize, -1);
     Remember(s);
@@ -176,6 +168,12 @@ void Narrator::LookInPlay(const Game& game, std::vector<std::string>& said) {
         }
     }
 
+    KeepFigures(s, heroFlashing);
+    Remember(s);
+}
+
+// What the next look compares with.
+void Narrator::KeepFigures(const GameState& s, bool heroFlashing) {
     life_ = s.life;
     food_ = s.food;
     poisoned_ = s.poisoned;
@@ -184,8 +182,7 @@ void Narrator::LookInPlay(const Game& game, std::vector<std::string>& said) {
     inventory_ = s.inventory;
     monsterHp_ = s.monsterHp;
     heroFlashing_ = heroFlashing;
-    stairOpen_ = stairOpen;
-    Remember(s);
+    stairOpen_ = s.terrainMap[s.downStairX][s.downStairY] == OpenStairway;
 }
 
 // The hero flashes white when hurt. A missile's flash comes before the harm; a blast's and a drain's come

@@ -30,6 +30,7 @@ class Narrator {
     enum class Phase : uint8_t { Title, Playing, GameOver, Ending };
 
     void BeginFloor(const GameState& s);
+    void KeepFigures(const GameState& s, bool heroFlashing);
     void LookInPlay(const Game& game, std::vector<std::string>& said);
     HurtCause CauseOfHurt(const GameState& s, int damage, bool heroFlashing, int* monsterType);
     void Remember(const GameState& s);
