@@ -1,8 +1,9 @@
 // What is the same on every system about output files: one file by two names, and the temporary files
-// that safe writes killed midway left behind.
+// of safe writes: their names, and what writes killed midway left behind.
 #include <system_error>
 
 #include "base/safe_file_write.h"
+#include "base/temporary_names.h"
 
 namespace krast {
 
@@ -20,6 +21,27 @@ bool SameFile(const std::string& a, const std::string& b) {
     return !newA.empty() && newA == newB;
 }
 
+TemporaryNameParts TemporaryNamePartsFor(const std::string& target) {
+    static const std::string mark = ".krast-", suffix = ".part";
+    const size_t room = kLongestFileName - 1 - mark.size() - kTemporaryUniqueLength - suffix.size();
+    std::string before = ".";  // appended, not "." + name: GCC 12 at -O3 warns of an overlap that is none
+    before += CutToBytes(target, room);
+    before += mark;
+    return {before, suffix};
+}
+
+bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
+    const TemporaryNameParts parts = TemporaryNamePartsFor(target);
+    if (name.size() != parts.before.size() + kTemporaryUniqueLength + parts.after.size() ||
+        !name.starts_with(parts.before) || !name.ends_with(parts.after)) {
+        return false;
+    }
+    const std::string unique = name.substr(parts.before.size(), kTemporaryUniqueLength);
+    return unique.find_first_not_of(kTemporaryUniqueLetters) == std::string::npos;
+}
+
+// Temporary names of older versions (".NAME.XXXXXX", ".NAME.DIGITS.part") are never removed: a player's
+// own ".NAME.backup" has that form too.
 int RemoveLeftoverTemporaries(const fs::path& target, std::chrono::seconds age) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string name = target.filename().string();

@@ -64,6 +64,11 @@ std::string ResolveOutputPath(const std::string& path);
 // outputs may share one (/dev/null).
 bool SameFile(const std::string& a, const std::string& b);
 
+// Whether a write of `path` would reach the file or pipe that the standard input reads (by any name:
+// /dev/stdin too), so that a demo read from "-" is never replaced or fed by an output. A terminal or
+// another device the input comes from may be shared, as devices may be.
+bool NamesStandardInput(const std::string& path);
+
 // Whether `name` (a file name without its folder) is one that a safe write gives its temporary file
 // beside the file named `target`.
 bool IsTemporaryNameFor(const std::string& name, const std::string& target);

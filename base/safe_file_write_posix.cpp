@@ -1,4 +1,4 @@
-// One safe way to write a whole output file, on POSIX systems: mkstemp, fsync, rename.
+// One safe way to write a whole output file, on POSIX systems: mkstemps, fsync, rename.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "base/safe_file_write.h"
+#include "base/temporary_names.h"
 
 namespace krast {
 
@@ -57,11 +58,10 @@ bool WriteInPlace(const std::string& path, const ContentInPieces& content, std::
 std::string WriteTemporaryBeside(const std::string& target, const ContentInPieces& content, mode_t mode) {
     const fs::path targetPath(target);
     const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-    std::string leaf = ".";
-    leaf += targetPath.filename().string();
-    leaf += ".XXXXXX";
-    std::string name = (folder / leaf).string();
-    const int fd = ::mkstemp(name.data());
+    const TemporaryNameParts parts = TemporaryNamePartsFor(targetPath.filename().string());
+    std::string name =
+        (folder / (parts.before + std::string(kTemporaryUniqueLength, 'X') + parts.after)).string();
+    const int fd = ::mkstemps(name.data(), static_cast<int>(parts.after.size()));
     if (fd < 0) return "";
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
     int reason = ok ? 0 : errno;
@@ -155,11 +155,13 @@ bool WriteFileSafely(const std::string& path, const ContentInPieces& content, st
     return true;
 }
 
-bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
-    const std::string prefix = "." + target + ".";  // then mkstemp's six letters and digits
-    return name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 &&
-           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-                                  prefix.size()) == std::string::npos;
+bool NamesStandardInput(const std::string& path) {
+    struct stat input {
+    }, output{};
+    if (::fstat(STDIN_FILENO, &input) != 0 || !(S_ISREG(input.st_mode) || S_ISFIFO(input.st_mode)))
+        return false;
+    return ::stat(path.c_str(), &output) == 0 && output.st_dev == input.st_dev &&
+           output.st_ino == input.st_ino;
 }
 
 bool ReplaceFileTail(const std::string& path, uint64_t keep, std::string_view content, std::string* error) {

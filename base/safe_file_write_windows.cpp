@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/safe_file_write.h"
+#include "base/temporary_names.h"
 #include "base/windows_text.h"
 
 namespace krast {
@@ -78,6 +79,15 @@ bool IsReservedDeviceName(const std::string& path) {
            name[3] <= '9';
 }
 
+// "x.kdemo:ads" names an alternate data stream of x.kdemo, which no folder shows the player: never an
+// output. A drive ("C:") and the "\\?\" prefix are no stream part.
+bool HasStreamPart(std::string path) {
+    if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) path.erase(0, 4);
+    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
+        path.erase(0, 2);
+    return path.find(':') != std::string::npos;
+}
+
 // A file marked read-only is kept: Windows refuses to move a file over it, and Wine is made to agree.
 bool IsReadOnly(const std::wstring& file) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
@@ -102,10 +112,14 @@ std::wstring WriteTemporaryBeside(const std::wstring& target, const ContentInPie
     const size_t slash = target.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
     const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+    const TemporaryNameParts parts = TemporaryNamePartsFor(SystemFromWide(name));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const uint32_t unique = GetCurrentProcessId() * 2654435761u ^
-                                static_cast<uint32_t>(GetTickCount64()) ^ (counter.fetch_add(1) << 20);
-        const std::wstring temporary = folder + L"." + name + L"." + std::to_wstring(unique) + L".part";
+        uint32_t unique = GetCurrentProcessId() * 2654435761u ^ static_cast<uint32_t>(GetTickCount64()) ^
+                          (counter.fetch_add(1) << 20);
+        std::string letters;  // 62 to the sixth holds any 32-bit number
+        for (size_t i = 0; i < kTemporaryUniqueLength; ++i, unique /= 62)
+            letters += kTemporaryUniqueLetters[unique % 62];
+        const std::wstring temporary = folder + WideFromSystem(parts.before + letters + parts.after);
         const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
@@ -167,6 +181,7 @@ std::string ResolveOutputPath(const std::string& path) {
 
 bool CheckOutputPath(const std::string& path, std::string* error) {
     if (IsReservedDeviceName(path)) return Fail(path, "a reserved device name", error);
+    if (HasStreamPart(path)) return Fail(path, "a name with a stream part (\":\")", error);
     const std::wstring target = WideFromSystem(ResolveOutputPath(path));
     DWORD reason = 0;
     switch (WhatIsThere(target, &reason)) {
@@ -229,12 +244,22 @@ bool WriteFileSafely(const std::string& path, const ContentInPieces& content, st
     return true;
 }
 
-bool IsTemporaryNameFor(const std::string& name, const std::string& target) {
-    const std::string prefix = "." + target + ".", suffix = ".part";  // a number between them
-    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 || !name.ends_with(suffix))
+bool NamesStandardInput(const std::string& path) {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION in{}, out{};
+    if (input == nullptr || input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(input, &in)) {
         return false;
-    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    return number.find_first_not_of("0123456789") == std::string::npos;
+    }
+    const HANDLE output =
+        CreateFileW(WideFromSystem(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return false;
+    const bool same = GetFileType(output) == FILE_TYPE_DISK && GetFileInformationByHandle(output, &out) &&
+                      in.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
+                      in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow;
+    CloseHandle(output);
+    return same;
 }
 
 bool ReplaceFileTail(const std::string& path, uint64_t keep, std::string_view content, std::string* error) {
@@ -258,6 +283,9 @@ bool ReplaceFileTail(const std::string& path, uint64_t keep, std::string_view co
 NewFileResult WriteNewFileSafely(const std::string& path, std::string_view content, std::string* error) {
     const std::wstring target = WideFromSystem(path);
     DWORD reason = 0;
+    // A device (NUL) is there already, as /dev/null is elsewhere; a move onto it would fail ("Bad device
+    // type"). Any other name taken meanwhile is told by the move itself.
+    if (WhatIsThere(target, &reason) == Existing::Device) return NewFileResult::Exists;
     const std::wstring temporary = WriteTemporaryBeside(target, Whole(content), &reason);
     if (temporary.empty()) {
         Fail(path, reason, error);

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 namespace krast {
 
@@ -25,6 +26,11 @@ bool ErrorsReachATerminal();
 // Standard output takes text as it is written, line ends included (Windows would write CR LF for LF), so
 // what the program prints is the same bytes on every system.
 void StandardOutputAsBytes();
+
+// Whether `path` names something there that is neither a file on disk nor a folder, where a read finds no
+// file's content: a device (on Windows NUL, CON or COM1, in any folder), a FIFO or a socket. Looked at
+// without opening it for reading, so a FIFO with no writer never holds the program up.
+bool IsDeviceOrPipe(const std::string& path);
 
 // Hands memory the program has freed back to the system, where the allocator keeps it otherwise (after a
 // long replay has let go of its demo).

@@ -1,5 +1,6 @@
 // What the program asks of the operating system, on Linux and other POSIX systems.
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -18,6 +19,11 @@ std::tm LocalTime(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     return local;
+}
+
+bool IsDeviceOrPipe(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
 void UseTheStartingConsole() {}  // a program started from a terminal writes to it already

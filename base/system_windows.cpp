@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/system.h"
+#include "base/windows_text.h"
 
 namespace krast {
 
@@ -21,6 +22,17 @@ std::filesystem::path ProgramFile() {
         }
         name.resize(name.size() * 2);  // cut short: a longer path
     }
+}
+
+bool IsDeviceOrPipe(const std::string& path) {
+    // No access asked: nothing is read, and a device opens without waiting for one.
+    const HANDLE handle =
+        CreateFileW(WideFromSystem(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool onDisk = GetFileType(handle) == FILE_TYPE_DISK;
+    CloseHandle(handle);
+    return !onDisk;
 }
 
 std::tm LocalTime(std::time_t when) {

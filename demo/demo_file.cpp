@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/system.h"
+
 namespace krast {
 
 namespace {
@@ -217,13 +219,21 @@ std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const 
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (std::filesystem::is_directory(status)) return fail("cannot read: it is a directory");
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        return fail("cannot read: not a regular file (give - to read standard input)");
-    }
+    if (IsDeviceOrPipe(path)) return fail("cannot read: not a regular file (give - to read standard input)");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return fail(std::string("cannot open: ") + std::strerror(errno));
     const uintmax_t bytes = std::filesystem::file_size(path, ec);
     return ReadDemoLines(file.get(), path, error, bound, ec ? 0 : static_cast<size_t>(bytes));
+}
+
+std::string DemoNoteLine(std::string_view text) {
+    constexpr size_t kLongestNote = 200;
+    std::string line = "# ";
+    for (char c : text.substr(0, kLongestNote)) {
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte >= 32 && byte < 127 ? c : '?';
+    }
+    return line + "\n";
 }
 
 void AppendDemoRun(std::string& text, const DemoRun& run) {

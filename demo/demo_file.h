@@ -56,6 +56,10 @@ struct DemoReadBound {
 // more than `bound` is refused at the line that passes it.
 std::optional<Demo> LoadDemo(const std::string& path, std::string* error, const DemoReadBound& bound = {});
 
+// A note as a demo line, newline included: "# TEXT\n", the text cut to 200 bytes and made printable ASCII
+// (any other byte becomes '?'), so that every reader takes it.
+std::string DemoNoteLine(std::string_view text);
+
 // One line of demo text, newline included: "MASK COUNT\n".
 std::string FormatDemoRun(const DemoRun& run);
 // The same line written at `out`, which has room for the longest ("255 4294967295\n"); returns its end.

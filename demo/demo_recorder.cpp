@@ -93,7 +93,8 @@ DemoRecorder::DemoRecorder(std::string path, std::chrono::milliseconds flushInte
       flushInterval_(flushInterval),
       target_(target),
       maxBytes_(maxBytes + 1),
-      fileText_(std::string(kDemoHeader) + "\n") {}
+      fileText_(std::string(kDemoHeader) + "\n"),
+      headerBytes_(fileText_.size()) {}
 
 DemoRecorder::~DemoRecorder() {
     StopFlusher();
@@ -108,6 +109,18 @@ void DemoRecorder::StopFlusher() {
     if (flusher_.joinable()) flusher_.join();
 }
 
+void DemoRecorder::AddNotes(const std::vector<std::string>& notes) {
+    std::lock_guard fileLock(fileMutex_);
+    std::lock_guard lock(mutex_);
+    std::string lines;
+    for (const std::string& note : notes) lines += DemoNoteLine(note);
+    if (finished_ || lines.empty() || TextBytesLocked() + lines.size() > maxBytes_) return;
+    fileText_.insert(headerBytes_, lines);
+    headerBytes_ += lines.size();
+    wholeOnDisk_ = false;             // the notes go after the header: the file is written whole once more
+    if (createdFile_) dirty_ = true;  // a file given to overwrite stays as it was until a read is recorded
+}
+
 void DemoRecorder::Record(uint8_t mask) {
     std::lock_guard lock(mutex_);
     if (!finished_) AddWithinLimitLocked(mask, 1);
@@ -115,7 +128,7 @@ void DemoRecorder::Record(uint8_t mask) {
 
 void DemoRecorder::RecordRuns(const Demo& reads) {
     std::lock_guard lock(mutex_);
-    size_t bytes = kDemoHeader.size() + 1;  // room for the header too, for the flusher to take it whole
+    size_t bytes = headerBytes_;  // room for the header too, for the flusher to take it whole
     for (const DemoRun& run : reads.runs) bytes += LineBytes(run.mask, run.count);
     pending_.reserve(pending_.size() + bytes);
     for (const DemoRun& run : reads.runs) {
@@ -143,8 +156,8 @@ bool DemoRecorder::TakePlayed(std::shared_ptr<const Demo>& played) {
         lastLine = line;
         return true;
     });
-    if (!lastLine) return true;                                    // nothing to record
-    if (kDemoHeader.size() + 1 + bytes > maxBytes_) return false;  // cut where the file is full
+    if (!lastLine) return true;                          // nothing to record
+    if (headerBytes_ + bytes > maxBytes_) return false;  // cut where the file is full
     played_ = std::move(played);
     wholeOnDisk_ = false;  // the file is to hold these lines first
     playedLines_ = lines - 1;
@@ -210,13 +223,12 @@ uint64_t DemoRecorder::RoomLocked(uint8_t mask) const {
 }
 
 size_t DemoRecorder::TextBytesLocked() const {
-    return kDemoHeader.size() + 1 + completedBytes_ + (last_ ? LineBytes(last_->mask, last_->count) : 0);
+    return headerBytes_ + completedBytes_ + (last_ ? LineBytes(last_->mask, last_->count) : 0);
 }
 
 // Both locks held: the completed lines join the file's text, which holds the only copy of them.
 void DemoRecorder::TakePendingLocked() {
-    if (fileText_.size() == kDemoHeader.size() + 1 &&
-        pending_.capacity() >= pending_.size() + fileText_.size()) {
+    if (fileText_.size() == headerBytes_ && pending_.capacity() >= pending_.size() + fileText_.size()) {
         pending_.insert(0, fileText_);  // a long run handed over at once: no second copy
         fileText_.swap(pending_);
     } else {
@@ -264,7 +276,7 @@ bool DemoRecorder::WriteFileLocked(std::string* error, bool finishing) {
     if (fileText_.capacity() < completed + lastLine.size())
         fileText_.reserve(completed + lastLine.size() + completed / 8 + 4096);
     fileText_ += lastLine;
-    const size_t header = kDemoHeader.size() + 1;
+    const size_t header = headerBytes_;
     uint64_t bytes = 0;
     const bool written = WriteFileSafely(
         path_,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/safe_file_write.h"
 #include "demo/demo_file.h"
@@ -38,6 +39,10 @@ class DemoRecorder {
     ~DemoRecorder();
     DemoRecorder(const DemoRecorder&) = delete;
     DemoRecorder& operator=(const DemoRecorder&) = delete;
+
+    // Notes after the header, one comment line each (DemoNoteLine): which program wrote the demo, where it
+    // goes on from. Before the first write of reads; a file this recorder created has them at the next flush.
+    void AddNotes(const std::vector<std::string>& notes);
 
     // Adds one key read. Safe from any thread; ignored once finished or full.
     void Record(uint8_t mask);
@@ -90,6 +95,7 @@ class DemoRecorder {
     std::shared_ptr<const Demo> played_;
     uint64_t playedLines_ = 0;  // the lines of `played_` before the current run
     std::string fileText_;
+    size_t headerBytes_ = 0;  // of the header and the notes at the start of fileText_
     // What the file holds (the file's lock held): when `wholeOnDisk_`, the text's first `textOnDisk_` bytes
     // (`fileBytes_` in the file, with the lines of `played_`), then `tailOnDisk_`, the current run's line or
     // "".

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "demo/replay_host.h"
-
 namespace krast {
 
 FramePace PaceOf(ReplaySpeed speed) {
@@ -28,6 +26,7 @@ FramePace PaceOf(ReplaySpeed speed) {
 void DemoTimeline::Start(uint64_t length, uint64_t position, bool paused) {
     seek_ = kNoSeek;
     if (paused) paused_ = true;
+    atEnd_ = false;
     length_ = length;
     position_ = position;
     active_ = true;
@@ -37,6 +36,7 @@ void DemoTimeline::End() {
     active_ = false;
     seek_ = kNoSeek;
     paused_ = false;
+    atEnd_ = false;
     steps_ = 0;
     takeOver_ = false;
 }
@@ -93,19 +93,6 @@ void DemoTimeline::TakeOver() {
 std::optional<uint64_t> DemoTimeline::TakeSeek() {
     const uint64_t target = seek_.exchange(kNoSeek);
     return target == kNoSeek ? std::nullopt : std::optional<uint64_t>(target);
-}
-
-std::optional<uint8_t> PaceWatchedRead(DemoTimeline& timeline, ReplayHost& host, Platform& live,
-                                       bool polling) {
-    for (;;) {
-        if (timeline.SeekTarget()) return std::nullopt;
-        if (timeline.TakeTakeOver()) {
-            host.EndDemoHere();
-            return live.ReadKeys(polling);
-        }
-        if (!timeline.Paused() || timeline.TakeStep()) return live.ReadKeys(polling);
-        live.ReadKeys(true);  // paused: until a key or the next tick
-    }
 }
 
 }  // namespace krast

@@ -1,5 +1,6 @@
 // The controls of a demo being watched: where it is, pause and step, speed, seeking and taking over. Asked
-// for on the player's thread, carried out by the game thread at its next key read.
+// for on the player's thread, carried out by the game thread at its next key read; what each command does
+// in each state is Theatre's (theatre.h).
 #pragma once
 
 #include <atomic>
@@ -9,8 +10,6 @@
 #include "game/platform.h"
 
 namespace krast {
-
-class ReplayHost;
 
 // How fast a watched demo goes, slowest first.
 enum class ReplaySpeed : uint8_t { Half, Normal, Twice, FourTimes, EightTimes, Fastest };
@@ -32,6 +31,11 @@ class DemoTimeline {
     void Start(uint64_t length, uint64_t position, bool paused = false);
     // Game thread: the keyboard has taken over; the timeline has nothing more to show.
     void End();
+    // Game thread: the demo is at the read past its last, and waits there, paused.
+    void ReachEnd() {
+        paused_ = true;
+        atEnd_ = true;
+    }
     // Game thread: the reads handed to the game so far.
     void SetPosition(uint64_t position) { position_.store(position, std::memory_order_relaxed); }
 
@@ -40,6 +44,7 @@ class DemoTimeline {
     uint64_t Length() const { return length_.load(); }
     uint64_t Position() const { return position_.load(std::memory_order_relaxed); }
     bool Paused() const { return paused_.load(); }
+    bool AtEnd() const { return atEnd_.load(); }
     ReplaySpeed Speed() const { return speed_.load(); }
     // Where a seek asked for goes (the position shown until it is reached).
     std::optional<uint64_t> SeekTarget() const;
@@ -65,15 +70,10 @@ class DemoTimeline {
     std::atomic<uint64_t> position_{0};
     std::atomic<uint64_t> seek_{kNoSeek};
     std::atomic<bool> paused_{false};
+    std::atomic<bool> atEnd_{false};
     std::atomic<uint32_t> steps_{0};  // asked for and not yet taken
     std::atomic<bool> takeOver_{false};
     std::atomic<ReplaySpeed> speed_{ReplaySpeed::Normal};
 };
-
-// Game thread, as ReplayHooks::paceWatchedRead: reads `live`'s keys at the pace of a watched read; while
-// paused, waits at the host's reads until resumed, a step, a take-over (the demo ends at this read) or a
-// seek. Nothing when a seek is asked for: the host then ends this game and watches again up to it.
-std::optional<uint8_t> PaceWatchedRead(DemoTimeline& timeline, ReplayHost& host, Platform& live,
-                                       bool polling);
 
 }  // namespace krast

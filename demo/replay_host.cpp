@@ -2,6 +2,7 @@
 #include "demo/replay_host.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/game_state.h"
 
@@ -38,6 +39,12 @@ bool ReplayHost::SkipTo(uint64_t read) {
     return true;
 }
 
+void ReplayHost::ShowLatestFrame() {
+    if (part_ != Part::Watch || !unshown_) return;
+    const BackBuffer& frame = *std::exchange(unshown_, nullptr);
+    UnlessStopping([&] { live_.WaitFrame(frame); });
+}
+
 template <typename Call>
 void ReplayHost::UnlessStopping(Call call) {
     if (stopping_) return;
@@ -63,7 +70,8 @@ uint8_t ReplayHost::Hand(uint8_t mask, KeySource source) {
 void ReplayHost::LeaveReplay() {
     const bool demoLeft = demoUsed_ < demoReads_;
     if (!demoLeft && afterEnd_ == AfterDemo::EndGame) throw GameStopped{};
-    part_ = demoLeft ? Part::Watch : Part::Live;
+    // A demo watched at its own pace decides at its end (it may wait there); else the host's keys take over.
+    part_ = demoLeft || hooks_.paceWatchedRead ? Part::Watch : Part::Live;
     if (repeatingSlot_) UnlessStopping([&] { live_.PlaySound(*repeatingSlot_, SoundMode::Loop); });
     UnlessStopping([&] {
         if (hooks_.showReplayEnd) {
@@ -94,7 +102,10 @@ void ReplayHost::WaitFrame(const BackBuffer& frame) {
         return;
     }
     const unsigned stride = FrameStride();
-    if (stride > 1 && ++framesSkipped_ % stride != 0) return;
+    const bool shown =
+        hooks_.frameShown ? hooks_.frameShown() : stride <= 1 || ++framesSkipped_ % stride == 0;
+    unshown_ = shown ? nullptr : &frame;
+    if (!shown) return;
     const unsigned waits = FrameRepeat();
     for (unsigned wait = 0; wait < waits; ++wait) UnlessStopping([&] { live_.WaitFrame(frame); });
 }

@@ -48,6 +48,10 @@ struct ReplayHooks {
     std::function<void(const BackBuffer* lastFrame)> showReplayEnd;
     // While watching: one frame in this many is shown, and no sound holds the game up when above 1.
     std::function<unsigned()> frameStride;
+    // While watching, in place of frameStride's count: whether this frame is shown.
+    std::function<bool()> frameShown;
+    // While watching: the coming frame is not looked at, so the play view's tiles may wait (FramesUnseen).
+    std::function<bool()> framesUnseen;
     // While watching: each frame shown is waited for this many ticks (a slow replay).
     std::function<unsigned()> frameRepeat;
     // While watching, in place of the host's key read whose mask the demo's replaces: keeps the pace.
@@ -83,6 +87,10 @@ class ReplayHost : public Platform {
     uint64_t DemoLength() const { return demoReads_; }
     // A game, not the title, is being played in the followed state.
     bool PlayerInGame() const;
+    // Reads of the demo are left to hand to the game.
+    bool DemoLeft() const { return demoUsed_ < demoReads_; }
+    // Game thread, while watching: the last frame the pace left unshown is shown now (a pause, the end).
+    void ShowLatestFrame();
     // Game thread: the demo ends at the read it is at, so the host's keys take over at the next (a demo
     // taken over before its end).
     void EndDemoHere();
@@ -96,7 +104,10 @@ class ReplayHost : public Platform {
     void LoadSound(const char* fileName) override;
     void PlaySound(int32_t slot, SoundMode mode) override;
     void StopSound() override;
-    bool FramesUnseen() override { return part_ == Part::Replay && demoUsed_ < quickEnd_; }
+    bool FramesUnseen() override {
+        if (part_ == Part::Watch) return hooks_.framesUnseen && hooks_.framesUnseen();
+        return part_ == Part::Replay && demoUsed_ < quickEnd_;
+    }
 
     // Figures and tests: how the host's keys have been rested on.
     const IdleRest& Rest() const { return rest_; }
@@ -126,6 +137,7 @@ class ReplayHost : public Platform {
     uint32_t framesSkipped_ = 0;
     bool stopping_ = false;                  // a host call ended the game: on to the next key read
     const BackBuffer* lastFrame_ = nullptr;  // the quick part's last picture
+    const BackBuffer* unshown_ = nullptr;    // a watched frame left unshown since the last shown
     // The repeating sound as the game has it now: restarted where a quick part ends.
     std::optional<int32_t> repeatingSlot_;
     const GameState* state_ = nullptr;

@@ -16,7 +16,7 @@ inline constexpr const char* kHelpSynopsis =
     "Usage:\n"
     "  krast [--language en|ja]\n"
     "  krast --record FILE.kdemo [--force] [--dump-state OUT.json]\n"
-    "  krast [--play] FILE.kdemo\n"
+    "  krast [--play] FILE.kdemo [--at N]\n"
     "  krast --continue [--dump-state OUT.json]\n"
     "  krast --floor N [--rng-state S] [--dump-state OUT.json]\n"
     "  krast --headless --play FILE.kdemo [--record COPY.kdemo] [--dump-state OUT.json]\n"

@@ -2,6 +2,7 @@
 #include "shell/headless_run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "screen/png_file.h"
+#include "shell/demo_notes.h"
 #include "shell/fuzz_host.h"
 #include "shell/silent_host.h"
 #include "shell/stderr_line.h"
@@ -111,6 +113,19 @@ int RunHeadless(const LaunchOptions& options) {
     if (!options.recordPath.empty()) {
         recorder = DemoRecorder::Create(options.recordPath, options.force, &error);
         if (!recorder) return Fail(2, error);
+        std::vector<std::string> madeOf = {WrittenByNote("headless")};
+        if (fuzzHost) {
+            madeOf.push_back("game-like input, seed " + std::to_string(options.fuzzSeed));
+        } else {
+            // The file's name alone: a demo shared says nothing of the folders it was made in.
+            const std::string name = options.playPath == kStandardInput
+                                         ? "standard input"
+                                         : std::filesystem::path(options.playPath).filename().string();
+            madeOf.push_back(
+                "a copy of " + name +
+                (options.stopAt ? ", its first " + std::to_string(*options.stopAt) + " key reads" : ""));
+        }
+        recorder->AddNotes(madeOf);
         recordingHost.emplace(spoken, *recorder);
     }
 

@@ -29,6 +29,13 @@ std::optional<std::string> CheckLaunchFiles(const LaunchOptions& options) {
             }
         }
     }
+    // The demo read from "-" is the standard input's file, whatever names it.
+    if (options.playPath == kStandardInput) {
+        for (const auto& [option, path] : outputs) {
+            if (!path.empty() && NamesStandardInput(path))
+                return std::string("--play - and ") + option + " name the same file: " + path;
+        }
+    }
     for (const auto& output : outputs) {
         std::string error;
         if (output.second.empty() || output.second == kStandardInput) continue;

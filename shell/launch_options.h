@@ -20,6 +20,7 @@ struct LaunchOptions {
     bool force = false;                       // --force: overwrite an existing recording
     std::optional<uint64_t> fuzzReads;        // --fuzz-reads, with --headless: random game-like input
     std::optional<uint64_t> stopAt;           // --stop-at, with --headless --play: the reads replayed
+    std::optional<uint64_t> at;               // --at, watching in the window: opens paused at this read
     uint32_t fuzzSeed = 1;                    // --fuzz-seed, with --fuzz-reads
     bool continueSession = false;             // --continue: replay the saved session, then play on
     std::optional<MessageLanguage> language;  // --language, for this run only

@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
             ->transform(kDecimal)
             ->check(CLI::Range(int64_t{0}, int64_t{1} << 48))
             ->needs(playOption);
+    int64_t at = 0;
+    auto* atOption = app.add_option("--at", at, "Watching in the window: open the demo paused at key read N")
+                         ->transform(kDecimal)
+                         ->check(CLI::Range(int64_t{0}, int64_t{1} << 48));
     auto* reportOption =
         app.add_option("--report", options.reportPath,
                        "With --headless --play: write each game's floors (JSON; text: *.txt, -)")
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
                                  {fuzzReadsOption, "N"},
                                  {fuzzSeedOption, "S"},
                                  {stopAtOption, "N"},
+                                 {atOption, "N"},
                                  {reportOption, "OUT.json"},
                                  {videoOption, "OUT.webm"},
                                  {fromOption, "N"},
@@ -154,8 +159,8 @@ int main(int argc, char** argv) {
                                  {speechLogOption, "OUT.txt"}}) {
         option->option_text(value);
     }
-    for (auto* option : {recordOption, forceOption, playOption, demoOption, continueOption, languageOption,
-                         speechLogOption, speechOption})
+    for (auto* option : {recordOption, forceOption, playOption, demoOption, atOption, continueOption,
+                         languageOption, speechLogOption, speechOption})
         option->group(playing);
     for (auto* option : {verifyOption, headlessOption, dumpOption, screenshotOption, reportOption,
                          fuzzReadsOption, fuzzSeedOption, stopAtOption, floorOption, rngOption})
@@ -175,6 +180,7 @@ int main(int argc, char** argv) {
     screenshotOption->needs(headlessOption);
     fuzzReadsOption->needs(headlessOption);
     stopAtOption->needs(headlessOption);
+    atOption->excludes(headlessOption);  // a headless replay stops at a read with --stop-at
     reportOption->needs(headlessOption);
     videoOption->needs(headlessOption);
     // A video is the one output of its run.
@@ -211,6 +217,8 @@ int main(int argc, char** argv) {
     if (demosToWatch.size() > 1)
         return UsageError("one demo at a time, not " + std::to_string(demosToWatch.size()));
     if (demoOption->count()) options.playPath = demosToWatch.front();
+    if (atOption->count() && !playOption->count() && !demoOption->count())
+        return UsageError("--at needs a demo to watch: --play FILE.kdemo or FILE.kdemo");
     if (verifyOption->count()) {
         if (verifyPath.empty()) return UsageError("--verify needs a file name, not \"\"");
         options.playPath = verifyPath;
@@ -248,6 +256,7 @@ int main(int argc, char** argv) {
     if (auto refusal = krast::CheckLaunchFiles(options)) return Refuse(*refusal);
     if (fuzzReadsOption->count()) options.fuzzReads = static_cast<uint64_t>(fuzzReads);
     if (stopAtOption->count()) options.stopAt = static_cast<uint64_t>(stopAt);
+    if (atOption->count()) options.at = static_cast<uint64_t>(at);
     options.videoFrom = static_cast<uint64_t>(videoFrom);
     options.fuzzSeed = static_cast<uint32_t>(fuzzSeed);
     options.rngState = static_cast<uint32_t>(rngState);

@@ -47,11 +47,17 @@ TEST_F(FileLockTest, OneHolderAtATimeAndTheLockGoesWithIt) {
 TEST_F(FileLockTest, WhatCannotHoldALockIsAFailureNotAWait) {
     const fs::path fifo = dir_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const fs::path& path : {fifo, dir_ / "missing" / "x.lock", dir_}) {
+    const std::pair<fs::path, std::string> cases[] = {
+        {fifo, "not a regular file"},
+        {dir_ / "missing" / "x.lock", "No such file or directory"},
+        {dir_, "Is a directory"}};
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         FileLock::Outcome outcome;
-        EXPECT_FALSE(FileLock::TryTake(path.string(), &outcome));
+        std::string why;
+        EXPECT_FALSE(FileLock::TryTake(path.string(), &outcome, &why));
         EXPECT_EQ(outcome, FileLock::Outcome::Failed);
+        EXPECT_EQ(why, reason);
     }
 }
 

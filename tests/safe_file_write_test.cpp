@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "base/file_names.h"
 #include "tests/scratch_dir.h"
 #include "tests/test_support.h"
 
@@ -25,6 +27,23 @@ class SafeFileWriteTest : public ::testing::Test {
   protected:
     std::string In(const std::string& name) const { return (dir_ / name).string(); }
     size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+    // The name of the one file a write of `name` leaves when it is killed midway (in a child process),
+    // or "" when it leaves another count of files.
+    std::string LeftByAWriteKilledMidway(const std::string& name) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::string error;
+            WriteFileSafely(In(name), ContentInPieces([](const WritePiece& write) -> bool {
+                                write("half");
+                                ::_exit(0);  // killed before the rename
+                            }),
+                            &error);
+            ::_exit(1);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || Entries() != 1) return "";
+        return fs::directory_iterator(dir_)->path().filename().string();
+    }
 
     test::ScratchDir scratch_;
     fs::path dir_ = scratch_.Path();
@@ -224,11 +243,21 @@ TEST_F(SafeFileWriteTest, WritesFromThreadsNeverWidenWhatTheUmaskAllows) {
               fs::perms::none);
 }
 
-// What a killed write leaves beside a file: only its own temporary names, and only old ones, go.
+// What a killed write leaves beside a file: only its own temporary names, and only old ones, go. The
+// player's own hidden files beside it are kept whatever their names (any six letters or digits after
+// ".NAME." once counted as the game's), and so are the names older versions gave their temporaries.
 TEST_F(SafeFileWriteTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
-    const std::string mine = ".session.kdemo.Ab3dE9",
-                      others[] = {".session.kdemo.part", ".session.kdemo.Ab3dE", "session.kdemo",
-                                  ".other.kdemo.Ab3dE9", ".session.kdemo.Ab3-E9"};
+    const std::string mine = ".session.kdemo.krast-Ab3dE9.part",
+                      others[] = {".session.kdemo.backup",
+                                  ".session.kdemo.Saved1",
+                                  ".session.kdemo.Ab3dE9",
+                                  ".session.kdemo.krast-backup",
+                                  ".session.kdemo.part",
+                                  ".session.kdemo.krast-Ab3dE.part",
+                                  "session.kdemo",
+                                  ".other.kdemo.krast-Ab3dE9.part",
+                                  ".session.kdemo.krast-Ab3-E9.part",
+                                  ".session.kdemo.krast-Ab3dE9.part2"};
     std::ofstream(In(mine)) << "a killed write";
     for (const std::string& name : others) std::ofstream(In(name)) << "keep";
     EXPECT_TRUE(IsTemporaryNameFor(mine, "session.kdemo"));
@@ -236,6 +265,45 @@ TEST_F(SafeFileWriteTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     EXPECT_EQ(RemoveLeftoverTemporaries(dir_ / "session.kdemo", std::chrono::seconds(0)), 1);
     EXPECT_FALSE(fs::exists(In(mine)));
     EXPECT_EQ(Entries(), std::size(others));
+}
+
+// A write's temporary file is one that RemoveLeftoverTemporaries would know: killed midway, the write
+// leaves a name of the game's own.
+TEST_F(SafeFileWriteTest, AWriteKilledMidwayLeavesANameOfTheGamesOwn) {
+    const std::string left = LeftByAWriteKilledMidway("session.kdemo");
+    EXPECT_TRUE(IsTemporaryNameFor(left, "session.kdemo")) << left;
+    EXPECT_EQ(RemoveLeftoverTemporaries(dir_ / "session.kdemo", std::chrono::seconds(0)), 1);
+}
+
+// Any name a file may have can be written, up to the longest (255 bytes): the temporary file beside it
+// once added 8 bytes to its name and failed with "File name too long" from 248 bytes on. Its name is cut
+// short, never inside a character, and still known as a leftover of that file.
+TEST_F(SafeFileWriteTest, TheLongestNamesAreWrittenToo) {
+    std::string kana;
+    while (kana.size() + 3 <= 250) kana += "\u30C7";  // three bytes each
+    for (const std::string& name : {std::string(248, 'a'), std::string(255, 'b'), kana + ".kdemo"}) {
+        SCOPED_TRACE(name.size());
+        std::string error;
+        EXPECT_TRUE(WriteFileSafely(In(name), "written", &error)) << error;
+        EXPECT_TRUE(WriteFileSafely(In(name), "replaced", &error)) << error;
+        EXPECT_EQ(test::ReadFile(In(name)), "replaced");
+        fs::remove(In(name));
+        EXPECT_EQ(WriteNewFileSafely(In(name), "new", &error), NewFileResult::Written) << error;
+        EXPECT_EQ(Entries(), 1u);
+        fs::remove(In(name));
+    }
+    const std::string left = LeftByAWriteKilledMidway(kana + ".kdemo");
+    EXPECT_LE(left.size(), 255u);
+    EXPECT_TRUE(IsTemporaryNameFor(left, kana + ".kdemo")) << left;
+}
+
+// A name cut short never leaves half a UTF-8 character.
+TEST(FileNames, CutToBytesKeepsWholeCharacters) {
+    EXPECT_EQ(CutToBytes("abc", 5), "abc");
+    EXPECT_EQ(CutToBytes("abc", 2), "ab");
+    EXPECT_EQ(CutToBytes("a\u30C7", 3), "a");  // the kana takes three bytes
+    EXPECT_EQ(CutToBytes("a\u30C7", 4), "a\u30C7");
+    EXPECT_EQ(CutToBytes("\u00E9\u00E9", 3), "\u00E9");
 }
 
 }  // namespace

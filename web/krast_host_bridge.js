@@ -100,6 +100,20 @@
       this.showTimeline();
     }
 
+    // The demo watched is at its end: it waits there, paused, for a seek back, Space (watched again) or T.
+    demoReachedEnd() {
+      if (this.stopAtDemoEnd) {
+        setTimeout(() => this.stopRun());  // once the run has begun: a short demo may end before it returns
+        return;
+      }
+      this.sound.pause(true);
+      // The last picture as the game left it (a fast demo skips showing some).
+      this.pixelsAddress = this.module._krast_back_buffer();
+      this.present();
+      this.showPhase();
+      this.wakeTimeline();  // shown, as a paused demo's is
+    }
+
     // The player has taken over the watched demo at this very read: the keys are the player's, and the
     // recording holds the demo up to here followed by what the player plays.
     tookOver() {

@@ -181,8 +181,11 @@
     savedSession: () => page.session.load(),  // a promise of the session kept, as its storage holds it
     recordedDemo: () => page.recordedDemo(),
     // Watches demo text at `speed` (1, 2, 4, 8 or 'end'; `fast` is 'end'), else at the page's speed.
-    playDemo: (text, {fast, speed} = {}) => page.playDemo(new TextEncoder().encode(text), 'demo',
-      speed !== undefined ? {speed} : fast !== undefined ? {speed: fast ? 'end' : 1} : {}),
+    // Fast (or at speed 'end'), the game stops at the demo's end, as a headless run does, and the promise
+    // resolves then (a player's demo waits at its end).
+    playDemo: (text, {fast, speed} = {}) => page.playDemo(new TextEncoder().encode(text), 'demo', {
+      ...(speed !== undefined ? {speed} : fast !== undefined ? {speed: fast ? 'end' : 1} : {}),
+      stopAtEnd: fast === true || speed === 'end'}),
     // Ends the game just before its next key read, as a headless run of its recording would.
     stopAtNextKeyRead: () => {
       page.stopAtKeyRead = true;
@@ -214,11 +217,11 @@
     // The rest under way: the ticks begun in it so far (counted by tickCount when it ends), or null.
     restTicks: () => (page.restStart === null ? null : Math.floor((performance.now() - page.restStart) / page.tickMs)),
     setDemoPaused: (paused) => page.setPaused(paused),
-    // The timeline of the demo watched: {position, length, paused, seeking}, or null when none is watched.
+    // The timeline of the demo watched: {position, length, paused, seeking, atEnd}, or null when none is watched.
     timeline: () => {
       const position = page.module ? page.module._krast_timeline_position() : -1;
       return position < 0 ? null : {position, length: page.module._krast_timeline_length(),
-        paused: page.demoPaused(), seeking: page.seeking};
+        paused: page.demoPaused(), seeking: page.seeking, atEnd: page.demoState() === 3};
     },
     // The game's back buffer now, as 0xRRGGBB numbers row by row.
     backBuffer: () => {

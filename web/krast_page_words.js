@@ -26,7 +26,8 @@
         'first key or tap.',
       demoHowTo: 'While a demo is watched: Space pauses; ← → jump five seconds, ↑ ↓ a minute, Home and End to ' +
         'the start and the end; . steps one key read on and , one back while paused; - and + change the ' +
-        'speed; T or Enter takes over, and the game plays on from there with your keys.',
+        'speed; T takes over, and the game plays on from there with your keys. At its end a demo waits, ' +
+        'paused: Space watches it again, ← goes back, T plays on.',
       touchHowTo: 'Touch: the pad walks; hold Turn and press a direction to turn; tap the picture to answer ' +
         '“PUSH SPACE KEY” and messages. Help shows the controls. Sound starts with your first tap.',
       dropHint: 'Or drop a .kdemo file on the page to watch it.',
@@ -38,6 +39,8 @@
       newGame: 'Press a key or Start again for a new game.', newGameTouch: 'Tap Start again for a new game.',
       stoppedOnError: (error) => `The game stopped on an error: ${error}`,
       demoEndedAfter: (name, reads) => `${name} has ended after ${reads} key reads.`,
+      demoWaitsAtEnd: (name, reads) => `${name} has ended after ${reads} key reads. Space watches it again, ← ` +
+        'goes back, T plays on from there.',
       demoRefused: (name, reason) => `${name} cannot be watched: ${reason}. The game goes on.`,
       soundsFailed: (count, named, more) => {
         const which = count === 1 ? "One of the game's sounds" : `${count} of the game's sounds`;
@@ -54,6 +57,7 @@
         folder: () => 'it is a folder; drop or open one .kdemo file',
         notLoaded: () => 'the game has not loaded yet; try again in a moment',
         notALink: () => 'its demo is not written as a link writes it',
+        badMoment: (at) => `its moment (at=${at}) is not a count of key reads`,
         damaged: () => 'its demo is cut short or damaged',
       },
     },
@@ -76,8 +80,8 @@
         'ます。F1 でキーの一覧。Ctrl+I か「状態」で階、体力、食料、経験値、アイテムを読み上げます。音は最初の' +
         'キーかタップで鳴り始めます。',
       demoHowTo: 'デモを見ている間: Space で一時停止、← → で5秒、↑ ↓ で1分移動、Home と End で最初と最後へ。' +
-        '一時停止中は . で1回分進み、, で1回分戻ります。- と + で速度を変え、T か Enter でそこから自分で' +
-        '操作できます。',
+        '一時停止中は . で1回分進み、, で1回分戻ります。- と + で速度を変え、T でそこから自分で操作できます。' +
+        '最後まで来たデモは一時停止して待ちます: Space でもう一度見て、← で戻り、T で続きを遊べます。',
       touchHowTo: 'タッチ: パッドで歩き、「向き」を押したまま方向を押すと向きだけ変わります。画面をタップすると' +
         '「PUSH SPACE KEY」やメッセージに答えます。「ヘルプ」で操作の一覧。音は最初のタップで鳴り始めます。',
       dropHint: '.kdemo ファイルをページに落とすとデモを見られます。',
@@ -90,6 +94,8 @@
       newGameTouch: '「新しく始める」をタップすると新しいゲームを始めます。',
       stoppedOnError: (error) => `エラーでゲームが止まりました: ${error}`,
       demoEndedAfter: (name, reads) => `${name}は ${reads} 回のキー読み取りで終わりました。`,
+      demoWaitsAtEnd: (name, reads) => `${name}は ${reads} 回のキー読み取りで終わりました。Space でもう一度見て、` +
+        '← で戻り、T でそこから続きを遊べます。',
       demoRefused: (name, reason) => `${name} は見られません: ${reason}。ゲームはそのまま続きます。`,
       soundsFailed: (count, named, more) => `ゲームの音 ${count} 個を読み込めませんでした ` +
         `(${[...named, ...(more ? [`ほか ${more} 個`] : [])].join('; ')})。音なしでゲームを続けます。接続を確かめて` +
@@ -102,6 +108,7 @@
         folder: () => 'フォルダーです。.kdemo ファイルを一つ落とすか開いてください',
         notLoaded: () => 'ゲームがまだ読み込まれていません。少し待ってからもう一度どうぞ',
         notALink: () => 'デモがリンクの形で書かれていません',
+        badMoment: (at) => `リンクの時点 (at=${at}) がキー読み取りの回数ではありません`,
         damaged: () => 'デモが途中で切れているか壊れています',
       },
     },

@@ -32,19 +32,21 @@
     // the keys are the player's).
     // A demo watched may start at read `from` (replayed quickly up to there, as a seek is), `paused` there.
     // Resolves to {error} when the demo bytes turn out not to be a demo: the game running now then goes on.
+    // `stopAtEnd`: the game stops at the demo's end (for the page's tests), where a player's demo waits.
     async startRun(demoBytes, {speed = 1, name = 'demo', kind = demoBytes ? 'watch' : 'live', from = 0,
-      paused = false} = {}) {
-      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind, {from, paused}));
+      paused = false, stopAtEnd = false} = {}) {
+      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind, {from, paused, stopAtEnd}));
       this.launching = launched.catch(() => {});
       const {run, error = null} = await launched;
       await run;
       return {error};
     }
 
-    async launch(demoBytes, speed, name, kind, {from = 0, paused = false} = {}) {
+    async launch(demoBytes, speed, name, kind, {from = 0, paused = false, stopAtEnd = false} = {}) {
       const error = demoBytes ? this.loadDemoOnce(demoBytes) : '';
       if (error) return {run: null, error};
       await this.stopRun();
+      this.stopAtDemoEnd = stopAtEnd;
       this.demo = null;
       this.hideReplayProgress();
       if (demoBytes) {
@@ -125,20 +127,22 @@
         return;
       }
       this.saveSession();  // the whole game, should the page be left before a take-over
-      const from = Math.max(0, reads - this.module._krast_reads_per_jump());
+      const from = this.module._krast_rewind_start(reads);
       await this.startRun(bytes, {speed: this.settings.get('demoSpeed'), name: 'your game', from, paused: true});
     }
 
     // Checks a demo; when it is good, watches it and resolves when it has ended. When it is not, the
     // game running now goes on and the error is returned.
     // A demo that cannot be watched says why on the status line and, until a demo is watched, on the
-    // notice line (the status line is the game's again at the next start).
-    async playDemo(bytes, name, {speed = this.settings.get('demoSpeed')} = {}) {
+    // notice line (the status line is the game's again at the next start). `from`, `paused`: watched from
+    // that key read on, paused there (a shared moment).
+    async playDemo(bytes, name, {speed = this.settings.get('demoSpeed'), stopAtEnd = false, from = 0,
+      paused = false} = {}) {
       if (!this.module) return {error: 'the game has not loaded yet'};
       const error = this.loadDemoOnce(bytes);
       if (error) return this.refuseDemo(name, error);
       this.setNotice('demo', null);
-      return this.startRun(bytes, {speed, name});
+      return this.startRun(bytes, {speed, name, stopAtEnd, from, paused});
     }
 
     refuseDemo(name, refusal) {

@@ -28,19 +28,28 @@
     return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
   }
 
-  // The link that watches demo text: this page's address with the demo in its fragment.
-  async function demoLink(text) {
+  // A moment of the demo in the link: "&at=N", watched from key read N, paused.
+  const AT = '&at=';
+
+  // The link that watches demo text (from key read `at`, paused, when given): this page's address with the
+  // demo in its fragment.
+  async function demoLink(text, at = null) {
     const packed = await through(new TextEncoder().encode(text), new CompressionStream('deflate-raw'));
-    return `${location.origin}${location.pathname}${location.search}${FRAGMENT}${toBase64Url(packed)}`;
+    const moment = at === null ? '' : `${AT}${at}`;
+    return `${location.origin}${location.pathname}${location.search}${FRAGMENT}${toBase64Url(packed)}${moment}`;
   }
 
-  // The demo's bytes in a link's fragment: {bytes} or {error}. It inflates a piece at a time and stops at
-  // `limit` bytes: a small link may hold gigabytes.
+  // The demo's bytes in a link's fragment, and the read it opens at (null: its start, playing):
+  // {bytes, at} or {error}. It inflates a piece at a time and stops at `limit` bytes: a small link may hold
+  // gigabytes.
   async function linkDemo(fragment, limit) {
-    const packed = fromBase64Url(fragment.slice(FRAGMENT.length));
+    const [demoPart, atPart] = fragment.slice(FRAGMENT.length).split(AT);
+    const at = atPart === undefined ? null : /^\d{1,15}$/.test(atPart) ? Number(atPart) : NaN;
+    if (Number.isNaN(at)) return {error: {why: 'badMoment', detail: atPart}};
+    const packed = fromBase64Url(demoPart);
     if (!packed || packed.length === 0) return {error: {why: 'notALink'}};
     try {
-      return await KW.inflateWithin(packed, limit);
+      return {...(await KW.inflateWithin(packed, limit)), at};
     } catch {
       return {error: {why: 'damaged'}};
     }
@@ -55,7 +64,9 @@
       if (!watched) await this.catchUp();  // the game so far, up to now
       const text = watched ? new TextDecoder().decode(this.demo.bytes) : this.recordedDemo();
       if (!text) return {error: 'there is nothing to share yet'};
-      const link = await demoLink(text);
+      // A demo paused is shared from here: the link opens it paused at this very read.
+      const at = watched && this.demoPaused() ? Math.max(0, this.module._krast_timeline_position()) : null;
+      const link = await demoLink(text, at);
       const what = watched ? 'this demo' : 'your game so far';
       if (link.length > LINK_LIMIT) {
         const error = `The link to ${what} would be ${link.length.toLocaleString('en')} characters, more than ` +
@@ -145,7 +156,7 @@
         this.setNotice('link', this.words().linkRefused(this.reason(error)));
         this.startRun(null);
       };
-      linkDemo(location.hash, this.module._krast_demo_byte_limit()).then(({bytes, error}) => {
+      linkDemo(location.hash, this.module._krast_demo_byte_limit()).then(({bytes, at, error}) => {
         if (error) {
           refuse(error);
           return;
@@ -156,7 +167,7 @@
           return;
         }
         this.setNotice('link', null);
-        this.playDemo(bytes, 'the shared demo');
+        this.playDemo(bytes, 'the shared demo', at === null ? {} : {from: at, paused: true});
       });
       return true;
     }

@@ -16,7 +16,9 @@
         const words = this.words();
         if (this.phase === 'loading') status = words.loading;
         else if (this.phase === 'playing') status = words.playing;
-        else if (this.phase === 'watching' && this.demoPaused()) status = words.watchingPaused(demo.name);
+        else if (this.phase === 'watching' && this.demoState() === 3) {
+          status = words.demoWaitsAtEnd(demo.name, this.module._krast_timeline_length().toLocaleString('en'));
+        } else if (this.phase === 'watching' && this.demoPaused()) status = words.watchingPaused(demo.name);
         else if (this.phase === 'watching') status = words.watching(demo.name, speedName(this.speed, words));
         else if (this.phase === 'continuing') status = words.continuing;
       }

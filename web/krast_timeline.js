@@ -7,25 +7,22 @@
   const $ = (id) => document.getElementById(id);
   const IDLE_MS = 3000;            // the bar hides after this long without a pointer moving or a key
   const SPEEDS = [0.5, 1, 2, 4, 8, 'end'];
-  const MINUTE_JUMPS = 12;         // jumps of about five seconds in a minute
-  // krast_timeline's commands (web_entry.cpp).
-  const COMMAND = {seekTo: 0, seekBy: 1, togglePause: 2, stepOne: 3, takeOver: 4};
 
   const speedShown = (speed) => (speed === 'end' ? '∞' : speed === 0.5 ? '½×' : `${speed}×`);
 
   // The bar's words: [what it shows, what a screen reader and the tooltip say].
   const WORDS = {
     en: {start: ['|◀', 'To the start (Home)'], back: ['◀◀', 'Back five seconds (←)'],
-      pause: ['Pause', 'Pause (Space)'], goOn: ['Go on', 'Go on (Space)'], step: ['Step', 'One key read on (.)'],
+      pause: ['Pause', 'Pause (Space)'], goOn: ['Go on', 'Go on (Space; at the end: again)'], step: ['Step', 'One key read on (.)'],
       forward: ['▶▶', 'On five seconds (→)'], end: ['▶|', 'To the end (End)'], slower: ['−', 'Slower (-)'],
-      faster: ['+', 'Faster (+)'], takeOver: ['Take over', 'Take over: play on from here (T or Enter)'],
+      faster: ['+', 'Faster (+)'], takeOver: ['Take over', 'Take over: play on from here (T)'],
       share: ['Share', 'Share a link to this demo'], bar: 'Demo timeline', seek: 'Position in the demo',
       speed: (speed) => `Speed ${speed === 'end' ? 'fastest' : speedShown(speed)}`,
       reads: (done, all, percent) => `${done} of ${all} key reads (${percent} %)`},
     ja: {start: ['|◀', '最初へ (Home)'], back: ['◀◀', '5秒戻る (←)'], pause: ['一時停止', '一時停止 (Space)'],
-      goOn: ['再生', '再生 (Space)'], step: ['コマ送り', '1回分進める (.)'], forward: ['▶▶', '5秒進む (→)'],
+      goOn: ['再生', '再生 (Space、最後では最初から)'], step: ['コマ送り', '1回分進める (.)'], forward: ['▶▶', '5秒進む (→)'],
       end: ['▶|', '最後へ (End)'], slower: ['−', '遅く (-)'], faster: ['+', '速く (+)'],
-      takeOver: ['ここから操作', 'ここから自分で操作する (T または Enter)'], share: ['共有', 'このデモのリンクを共有'],
+      takeOver: ['ここから操作', 'ここから自分で操作する (T)'], share: ['共有', 'このデモのリンクを共有'],
       bar: 'デモのタイムライン', seek: 'デモの位置',
       speed: (speed) => `速度 ${speed === 'end' ? '最速' : speedShown(speed)}`,
       reads: (done, all, percent) => `${done} / ${all} キー読み取り (${percent}%)`},
@@ -37,22 +34,39 @@
   class PageTimeline {
     timelineWords() { return WORDS[this.settings.get('language') === 'en' ? 'en' : 'ja']; }
 
-    timelineCommand(command, value = 0) {
+    // One of the timeline's commands (theatre.cpp names them: 'pauseResume', 'backJump', 'takeOver', …), as
+    // the demo's state allows; true when it was one now.
+    timelineCommand(command) {
+      if (!this.module || this.phase !== 'watching') return false;
+      const done = this.callForText('krast_timeline_command', command) === 'done';
+      this.timelineAsked();
+      return done;
+    }
+
+    // The pointer on the seek bar.
+    seekTo(read) {
       if (!this.module || this.phase !== 'watching') return;
-      this.module._krast_timeline(COMMAND[command], value);
+      this.module._krast_timeline_seek(read);
+      this.timelineAsked();
+    }
+
+    timelineAsked() {
       // A paused demo waits at a key read, or for a sound that pausing holds: it hears of it at once.
       this.soundStopWaiter?.();
       this.wake(this.keyWaiters);
       this.showTimeline();
     }
 
+    // 0 nothing watched, 1 playing, 2 paused, 3 paused at the demo's end (theatre.h).
+    demoState() { return this.module ? this.module._krast_timeline_state() : 0; }
+
     demoPaused() { return Boolean(this.module && this.module._krast_timeline_paused()); }
 
     // Pauses the demo watched, or lets it go on (a game played is never paused: it waits for keys).
     setPaused(paused) {
       if (this.phase !== 'watching' || paused === this.demoPaused()) return;
-      this.timelineCommand('togglePause');
-      this.sound.pause(paused);
+      this.timelineCommand('pauseResume');  // at the end: watched again from the start
+      this.sound.pause(this.demoPaused());
       this.wakeTimeline();
       this.showPhase();
     }
@@ -72,46 +86,34 @@
       if (index >= 0 && index < SPEEDS.length) this.setWatchSpeed(SPEEDS[index]);
     }
 
-    jump(jumps) { this.timelineCommand('seekBy', jumps * this.module._krast_reads_per_jump()); }
+    jump(jumps) { this.timelineCommand(jumps < 0 ? 'backJump' : 'forwardJump'); }
 
     // A key while the demo is watched (the game's keys are the demo's): the timeline's, or nothing.
     // Returns whether it was the timeline's.
+    // The keys are the theatre's table (theatre.cpp), by the names the key settings give keys.
     timelineKey(event) {
-      const length = this.module._krast_timeline_length();
-      const actions = {
-        ' ': () => this.setPaused(!this.demoPaused()),
-        ArrowLeft: () => this.jump(-1),
-        ArrowRight: () => this.jump(1),
-        ArrowDown: () => this.jump(-MINUTE_JUMPS),
-        ArrowUp: () => this.jump(MINUTE_JUMPS),
-        PageDown: () => this.jump(-MINUTE_JUMPS),
-        PageUp: () => this.jump(MINUTE_JUMPS),
-        Home: () => this.timelineCommand('seekTo', 0),
-        End: () => this.timelineCommand('seekTo', length),
-        '.': () => this.timelineCommand('stepOne'),
-        ',': () => { if (this.demoPaused()) this.timelineCommand('seekBy', -1); },
-        '-': () => this.changeSpeed(-1),
-        '+': () => this.changeSpeed(1),
-        '=': () => this.changeSpeed(1),
-        Enter: () => this.timelineCommand('takeOver'),
-        t: () => this.timelineCommand('takeOver'),
-        T: () => this.timelineCommand('takeOver'),
-      };
-      const action = actions[event.key];
-      if (!action) return false;
+      const name = window.KrastWeb.keyName(event);
+      const command = name && this.callForText('krast_timeline_command_of_key', name);
+      if (!command) return false;
       this.wakeTimeline();
-      if (!event.repeat || !['Enter', 't', 'T', ' '].includes(event.key)) action();
+      if (event.repeat && ['pauseResume', 'takeOver'].includes(command)) return true;
+      const actions = {
+        pauseResume: () => this.setPaused(!this.demoPaused()),
+        slower: () => this.changeSpeed(-1),
+        faster: () => this.changeSpeed(1),
+      };
+      (actions[command] ?? (() => this.timelineCommand(command)))();
       return true;
     }
 
     listenToTimeline() {
       const handlers = {
-        'demo-start': () => this.timelineCommand('seekTo', 0),
-        'demo-back': () => this.jump(-1),
+        'demo-start': () => this.timelineCommand('toStart'),
+        'demo-back': () => this.timelineCommand('backJump'),
         'demo-pause': () => this.setPaused(!this.demoPaused()),
-        'demo-step': () => this.timelineCommand('stepOne'),
-        'demo-forward': () => this.jump(1),
-        'demo-end': () => this.timelineCommand('seekTo', this.module._krast_timeline_length()),
+        'demo-step': () => this.timelineCommand('stepForward'),
+        'demo-forward': () => this.timelineCommand('forwardJump'),
+        'demo-end': () => this.timelineCommand('toEnd'),
         'demo-slower': () => this.changeSpeed(-1),
         'demo-faster': () => this.changeSpeed(1),
         'demo-take-over': () => this.timelineCommand('takeOver'),
@@ -122,7 +124,7 @@
       this.seekDragged = false;
       seek.addEventListener('pointerdown', () => { this.seekDragged = true; });
       window.addEventListener('pointerup', () => { this.seekDragged = false; });
-      seek.addEventListener('input', () => this.timelineCommand('seekTo', Number(seek.value)));
+      seek.addEventListener('input', () => this.seekTo(Number(seek.value)));
       // On the bar, the arrows jump as they do over the picture (a read at a time would never get far).
       seek.addEventListener('keydown', (event) => {
         if (!['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End']
@@ -181,7 +183,7 @@
         button.title = said;
       }
       $('demo-pause').setAttribute('aria-pressed', String(paused));
-      $('demo-step').disabled = !paused;
+      $('demo-step').disabled = this.demoState() !== 2;  // at the end there is nothing to step to
       $('demo-slower').disabled = this.speed === SPEEDS[0];
       $('demo-faster').disabled = this.speed === SPEEDS[SPEEDS.length - 1];
       $('demo-speed-shown').textContent = speedShown(this.speed);

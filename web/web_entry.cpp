@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "demo/demo_file.h"
-#include "demo/demo_timeline.h"
 #include "demo/run_report.h"
 #include "demo/run_verdict.h"
+#include "demo/theatre.h"
 #include "game/game.h"
 #include "game/game_calls.h"
 #include "game/game_thread.h"
@@ -27,7 +27,7 @@ struct Run {
 };
 
 Run currentRun;
-krast::DemoTimeline timeline;  // the demo watched now, across the games its seeks start
+krast::Theatre theatre;  // the demo watched now, across the games its seeks start
 std::optional<krast::Demo> loadedDemo;
 uint64_t watchFrom = 0;    // where the next demo watched starts (krast_watch_from)
 bool watchPaused = false;  // and whether it waits there, paused
@@ -138,9 +138,9 @@ EMSCRIPTEN_KEEPALIVE void krast_watch_from(double read, int paused) {
 // How krast_run starts a game: with the page's keys, watching the demo loaded last, or continuing it.
 enum RunKind { kLive = 0, kWatchDemo = 1, kContinueDemo = 2 };
 
-// Starts a new game from a fresh state and returns when it has stopped. A watched demo ends the game at
-// its end, and follows the timeline (a seek starts the game again, quickly up to the seek's read; the
-// player may take over); a continued one is replayed without waits or sound and the page's keys take over
+// Starts a new game from a fresh state and returns when it has stopped. A watched demo follows the
+// theatre (a seek back starts the game again, quickly up to the seek's read; at its end it waits paused;
+// the player may take over); a continued one is replayed without waits or sound and the page's keys take over
 // there.
 EMSCRIPTEN_KEEPALIVE void krast_run(int kind) {
     std::shared_ptr<const krast::Demo> demo;
@@ -150,19 +150,17 @@ EMSCRIPTEN_KEEPALIVE void krast_run(int kind) {
     }
     const krast::WebDemo demoKind =
         kind == kContinueDemo ? krast::WebDemo::Continued : krast::WebDemo::Watched;
-    timeline.End();
+    theatre.Stop();
     uint64_t quickReads = 0;
     if (demo && demoKind == krast::WebDemo::Watched) {
-        const uint64_t reads = krast::DemoReads(*demo);
-        quickReads = reads == 0 ? 0 : std::min(watchFrom, reads - 1);
-        timeline.Start(reads, quickReads, watchPaused);
+        quickReads = theatre.Watch(demo, watchFrom, watchPaused).quickReads;
         if (quickReads > 0) JsSeekStarted(static_cast<double>(quickReads));
     }
     watchFrom = 0;
     watchPaused = false;
     for (;;) {
         currentRun.game.reset();
-        currentRun.host = std::make_unique<krast::WebHost>(demo, demoKind, &timeline, quickReads);
+        currentRun.host = std::make_unique<krast::WebHost>(demo, demoKind, &theatre, quickReads);
         currentRun.game = std::make_unique<krast::Game>(currentRun.host->Host(), krast::GamePictures());
         currentRun.game->screen.messageLanguage = messageLanguage;
         currentRun.host->Follow(currentRun.game->state);
@@ -170,50 +168,59 @@ EMSCRIPTEN_KEEPALIVE void krast_run(int kind) {
             krast::GameThread(*currentRun.game);
         } catch (const krast::GameStopped&) {
         }
-        const std::optional<uint64_t> seek = timeline.Active() ? timeline.TakeSeek() : std::nullopt;
-        if (!seek || JsQuitRequested()) break;
-        quickReads = *seek;
-        timeline.Start(timeline.Length(), quickReads);
+        const std::optional<krast::DemoPlan> again = theatre.AfterStop();
+        if (!again || JsQuitRequested()) break;
+        quickReads = again->quickReads;
         JsSeekStarted(static_cast<double>(quickReads));
     }
-    timeline.End();
+    theatre.Stop();
 }
 
-// The timeline's commands, as the page numbers them.
-enum TimelineCommand {
-    kSeekTo = 0,  // to read `value`
-    kSeekBy = 1,  // by `value` reads (back when negative)
-    kTogglePause = 2,
-    kStepOne = 3,
-    kTakeOver = 4,
-};
-
-// Asks the timeline of the demo watched now for something; carried out at the game's next key read.
-EMSCRIPTEN_KEEPALIVE void krast_timeline(int command, double value) {
-    switch (command) {
-        case kSeekTo:
-            timeline.SeekTo(value < 0 ? 0 : static_cast<uint64_t>(value));
-            break;
-        case kSeekBy:
-            timeline.SeekBy(static_cast<int64_t>(value));
-            break;
-        case kTogglePause:
-            timeline.TogglePause();
-            break;
-        case kStepOne:
-            timeline.StepOne();
-            break;
-        case kTakeOver:
-            timeline.TakeOver();
-            break;
-        default:
-            break;
+// The timeline's command that key `keyName` gives (named as the key settings name keys), as the page's
+// script names it ("pauseResume"), or "" when the key gives none.
+EMSCRIPTEN_KEEPALIVE const char* krast_timeline_command_of_key(const char* keyName) {
+    const std::optional<krast::TimelineCommand> command = krast::TimelineCommandOfKey(keyName);
+    if (!command) return "";
+    for (const krast::TimelineCommandRule& rule : krast::TimelineCommandRules()) {
+        if (rule.command == *command) return rule.name.data();
     }
+    return "";
+}
+
+// Carries out the timeline's command named `name`, as the state of the demo watched allows: "done" when it
+// was one now, else "" (nothing watched, or no use for it now: a step while the demo plays). A text, as the
+// page calls the program's exports while the game waits (not through ccall).
+EMSCRIPTEN_KEEPALIVE const char* krast_timeline_command(const char* name) {
+    for (const krast::TimelineCommandRule& rule : krast::TimelineCommandRules()) {
+        if (rule.name == name) return theatre.Command(rule.command) ? "done" : "";
+    }
+    return "";
+}
+
+// The timeline's keys and what they do, a line each: "KEYS<tab>WORDS" in the language asked for.
+EMSCRIPTEN_KEEPALIVE const char* krast_timeline_help(int english) {
+    std::string lines;
+    for (const krast::TimelineCommandRule& rule : krast::TimelineCommandRules()) {
+        lines +=
+            std::string(rule.keysShown) + "\t" + std::string(english ? rule.english : rule.japanese) + "\n";
+    }
+    return Returned(std::move(lines));
+}
+
+// Where the demo watched is: 0 none, 1 playing, 2 paused, 3 paused at its end.
+EMSCRIPTEN_KEEPALIVE int krast_timeline_state() {
+    return static_cast<int>(theatre.State());
+}
+
+// The pointer on the seek bar: the demo watched now goes to read `read`, at the game's next key read.
+EMSCRIPTEN_KEEPALIVE void krast_timeline_seek(double read) {
+    theatre.Timeline().SeekTo(read < 0 ? 0 : static_cast<uint64_t>(read));
 }
 
 // Where the demo watched now is, in key reads: where a seek goes while one is under way, or -1 when no
 // demo is watched.
 EMSCRIPTEN_KEEPALIVE double krast_timeline_position() {
+    const krast::DemoTimeline& timeline = theatre.Timeline();
     if (!timeline.Active()) return -1;
     if (const std::optional<uint64_t> target = timeline.SeekTarget()) return static_cast<double>(*target);
     return static_cast<double>(timeline.Position());
@@ -221,17 +228,18 @@ EMSCRIPTEN_KEEPALIVE double krast_timeline_position() {
 
 // How many key reads the demo watched now holds.
 EMSCRIPTEN_KEEPALIVE double krast_timeline_length() {
-    return static_cast<double>(timeline.Length());
+    return static_cast<double>(theatre.Timeline().Length());
 }
 
 // 1 when the demo watched now is paused.
 EMSCRIPTEN_KEEPALIVE int krast_timeline_paused() {
-    return timeline.Active() && timeline.Paused() ? 1 : 0;
+    return theatre.State() == krast::WatchState::Paused || theatre.State() == krast::WatchState::AtEnd ? 1
+                                                                                                       : 0;
 }
 
-// The key reads a jump back or forward moves (about five seconds).
-EMSCRIPTEN_KEEPALIVE double krast_reads_per_jump() {
-    return static_cast<double>(krast::kReadsPerJump);
+// Where a rewind of a game of `reads` key reads starts (paused, a jump back).
+EMSCRIPTEN_KEEPALIVE double krast_rewind_start(double reads) {
+    return static_cast<double>(krast::Theatre::RewindStart(reads < 0 ? 0 : static_cast<uint64_t>(reads)));
 }
 
 // 1 once the current game has read the page's keys inside a game: its recording is the session to keep.

@@ -29,6 +29,9 @@ EM_JS(void, JsSeekReached, (const void* pixels), { Module.krastPage.seekReached(
 // A seek forward goes on quickly from where the demo is, in the same game, up to its read.
 EM_JS(void, JsSkipStarted, (), { Module.krastPage.skipStarted(); });
 
+// The demo watched waits at its end, paused.
+EM_JS(void, JsReachedEnd, (), { Module.krastPage.demoReachedEnd(); });
+
 // The player's keys have taken over a watched demo at this very read.
 EM_JS(void, JsTookOver, (), { Module.krastPage.tookOver(); });
 
@@ -74,8 +77,7 @@ namespace {
 std::optional<DemoPlan> PlanOf(std::shared_ptr<const Demo> demo, WebDemo kind, uint64_t quickReads) {
     if (!demo) return std::nullopt;
     if (kind == WebDemo::Continued) return DemoPlan{std::move(demo), UINT64_MAX, AfterDemo::HandOver};
-    // Handed over, so that the player may take over at any read; the demo's own end ends the game
-    // (PaceWatched).
+    // Handed over, so that the player may take over at any read, also at the demo's end (Theatre).
     return DemoPlan{std::move(demo), quickReads, AfterDemo::HandOver};
 }
 
@@ -91,33 +93,31 @@ uint8_t WatchPace::ReadKeys(bool polling) {
     return page_.ReadKeys(false);
 }
 
-// A watched read: at the demo's end the game ends. A seek forward replays quickly on from here; a seek back
-// ends the game, and the page's run starts it again up to the seek's read.
+// A watched read, paced by the theatre. A seek forward replays quickly on from here; a seek back ends the
+// game, and the page's run starts it again up to the seek's read.
 uint8_t WebHost::PaceWatched(bool polling) {
-    if (replay_.Reads() >= demoLength_) throw GameStopped{};
-    if (!timeline_) return pace_.ReadKeys(polling);
-    const std::optional<uint8_t> mask = PaceWatchedRead(*timeline_, replay_, pace_, polling);
-    if (mask) return *mask;
-    const std::optional<uint64_t> target = timeline_->TakeSeek();
-    if (target && replay_.SkipTo(*target)) {
-        JsSkipStarted();
-        return 0;  // this read is the demo's, and so are the next ones up to the read sought
+    if (!replay_.DemoLeft() && !endSaid_) {
+        endSaid_ = true;
+        theatre_->Timeline().ReachEnd();  // before the page looks
+        JsReachedEnd();
     }
-    if (target) timeline_->SeekTo(*target);  // for the page's run to start the game again
-    throw GameStopped{};
+    const std::optional<uint8_t> mask = theatre_->PaceRead(replay_, pace_, polling);
+    if (mask) return *mask;
+    if (theatre_->SeekNeedsNewGame(replay_)) throw GameStopped{};
+    JsSkipStarted();
+    return 0;  // this read is the demo's, and so are the next ones up to the read sought
 }
 
-WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* timeline, uint64_t quickReads)
-    : timeline_(kind == WebDemo::Watched ? timeline : nullptr),
-      pace_(page_, timeline_),
-      demoLength_(demo ? DemoReads(*demo) : 0),
+WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatre, uint64_t quickReads)
+    : theatre_(kind == WebDemo::Watched && demo ? theatre : nullptr),
+      pace_(page_, theatre_ ? &theatre_->Timeline() : nullptr),
       replay_(page_, PlanOf(std::move(demo), kind, quickReads),
               ReplayHooks{
                   .beforeCall = [](bool atKeyRead) { StopIf(JsStopRequested(atKeyRead ? 1 : 0)); },
                   .whileReplaying =
                       [this] {
                           // A seek asked for during a seek's quick part: on to the new one at once.
-                          if (timeline_ && timeline_->SeekTarget()) throw GameStopped{};
+                          if (theatre_ && theatre_->Timeline().SeekTarget()) throw GameStopped{};
                           LetThePageRun();
                       },
                   // The replay has run out: its last picture is shown and the page's keys are read from now
@@ -133,19 +133,24 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* t
                       },
                   .frameStride = nullptr,
                   .frameRepeat = nullptr,
-                  .paceWatchedRead = [this](bool polling) { return PaceWatched(polling); },
+                  .paceWatchedRead = theatre_ ? std::function<uint8_t(bool)>(
+                                                    [this](bool polling) { return PaceWatched(polling); })
+                                              : nullptr,
                   .keyRead =
-                      [this](uint8_t mask, KeySource source) {
+                      [this, kind](uint8_t mask, KeySource source) {
                           recorder_.Add(mask);
-                          if (timeline_ && source != KeySource::Live) timeline_->SetPosition(replay_.Reads());
+                          if (theatre_ && source != KeySource::Live) theatre_->Read(replay_);
                           // The page's own keys read inside a game: from now on this run is the one to
-                          // continue.
-                          if (source == KeySource::Live && replay_.PlayerInGame()) sessionStarted_ = true;
+                          // continue. After a demo watched, once a key is pressed: a demo only watched
+                          // (and taken over) never replaces the player's game.
+                          if (source == KeySource::Live && replay_.PlayerInGame() &&
+                              (kind != WebDemo::Watched || mask != 0 || sessionStarted_))
+                              sessionStarted_ = true;
                       },
                   .handedOver =
                       [this, kind] {
                           if (kind != WebDemo::Watched) return;
-                          if (timeline_) timeline_->End();
+                          if (theatre_) theatre_->Stop();
                           JsTookOver();
                       },
               }) {}

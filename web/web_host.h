@@ -5,15 +5,15 @@
 #include <optional>
 
 #include "demo/demo_file.h"
-#include "demo/demo_timeline.h"
 #include "demo/key_mask_runs.h"
 #include "demo/replay_host.h"
+#include "demo/theatre.h"
 #include "game/game_state.h"
 #include "game/platform.h"
 
 namespace krast {
 
-// What a game's demo is for: watched on the page (the game ends at the first read past its end), or a
+// What a game's demo is for: watched on the page with its timeline, or a
 // session continued (replayed without waits or sound, then the keyboard takes over at that very read).
 enum class WebDemo { Watched, Continued };
 
@@ -51,12 +51,12 @@ class WatchPace : public Platform {
 
 // A game on the page: live, or reading a demo first through the replay layer. Every mask handed to the
 // game is recorded. Any call ends the game when the page has asked it to stop (Quit, a new demo, a restart).
-// A watched demo follows `timeline` (which outlives the host): its first `quickReads` reads are replayed
-// without waits (a seek), the game ends at a seek asked for and at the demo's end, and the player's keys
-// take over where the timeline says so.
+// A watched demo follows `theatre` (which outlives the host): its first `quickReads` reads are replayed
+// without waits (a seek), the game ends at a seek back, waits paused at the demo's end, and the player's
+// keys take over where the timeline says so.
 class WebHost {
   public:
-    WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, DemoTimeline* timeline = nullptr,
+    WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatre = nullptr,
             uint64_t quickReads = 0);
 
     // The host the game plays on.
@@ -74,11 +74,11 @@ class WebHost {
     uint8_t PaceWatched(bool polling);
 
     WebPage page_;
-    DemoTimeline* timeline_ = nullptr;
+    Theatre* theatre_ = nullptr;
     WatchPace pace_;
-    uint64_t demoLength_ = 0;
     KeyMaskRuns recorder_;
     bool sessionStarted_ = false;
+    bool endSaid_ = false;  // the page has been told the demo is at its end
     unsigned replayCalls_ = 0;
     ReplayHost replay_;
 };

@@ -13,14 +13,12 @@
 #include "game/state_dump.h"
 #include "shell/stderr_line.h"
 #include "shell/window/files/session_recording.h"
+#include "shell/window/files/taken_over_names.h"
 #include "shell/window/overlay/title_notes.h"
 
 namespace krast {
 
 namespace {
-
-// While fast-forwarding, one frame in this many is waited for and shown.
-constexpr uint32_t kFastForwardFrames = 8;
 
 // A quick replay tells how far it has come every so many calls (about a tenth of a second).
 constexpr uint32_t kCallsBetweenProgress = 1u << 18;
@@ -28,29 +26,19 @@ constexpr uint32_t kCallsBetweenProgress = 1u << 18;
 // A replay that has taken longer than this shows its progress.
 constexpr std::chrono::milliseconds kProgressAfter{250};
 
-// Where a demo taken over at read `reads` is recorded: beside the watched one, else in the folder of the
-// session; "NAME-from-READS.kdemo", numbered when that is taken. The first of these that is free is used.
-std::vector<std::filesystem::path> TakenOverDemoNames(const std::filesystem::path& watched, uint64_t reads) {
-    std::vector<std::filesystem::path> folders{watched.parent_path()};
-    if (const std::filesystem::path session = SessionFilePath(); !session.empty())
-        folders.push_back(session.parent_path());
-    std::vector<std::filesystem::path> names;
-    const std::string stem = watched.stem().string() + "-from-" + std::to_string(reads);
-    for (const std::filesystem::path& folder : folders) {
-        names.push_back(folder / (stem + ".kdemo"));
-        for (int n = 2; n <= 99; ++n) names.push_back(folder / (stem + "-" + std::to_string(n) + ".kdemo"));
-    }
-    return names;
-}
-
 }  // namespace
 
-DemoSession::DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath)
-    : options_(options), session_(std::move(sessionPath), SayOnStderr) {}
+DemoSession::DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath,
+                         std::function<Clock::time_point()> now)
+    : options_(options),
+      sessionPath_(sessionPath),
+      now_(std::move(now)),
+      session_(std::move(sessionPath), SayOnStderr) {}
 
 std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
                                                   const std::filesystem::path& sessionPath,
-                                                  std::string* error) {
+                                                  std::string* error,
+                                                  std::function<Clock::time_point()> now) {
     // The session is the game's own file, and an input of --continue: no output may replace it.
     const std::pair<const char*, const std::string&> outputs[] = {{"--record", options.recordPath},
                                                                   {"--dump-state", options.dumpStatePath}};
@@ -60,10 +48,15 @@ std::unique_ptr<DemoSession> DemoSession::Prepare(const LaunchOptions& options,
             return nullptr;
         }
     }
-    std::unique_ptr<DemoSession> session(new DemoSession(options, sessionPath));
+    std::unique_ptr<DemoSession> session(new DemoSession(options, sessionPath, std::move(now)));
     if (!options.playPath.empty()) {
         auto watched = LoadDemo(options.playPath, error);
         if (!watched) return nullptr;
+        if (const uint64_t reads = DemoReads(*watched); options.at && *options.at > reads) {
+            *error = "--at " + std::to_string(*options.at) + ": past the end of " + options.playPath +
+                     ", which holds " + std::to_string(reads) + " key reads";
+            return nullptr;
+        }
         session->watched_ = std::make_shared<const Demo>(std::move(*watched));
     }
     if (!options.recordPath.empty()) {
@@ -96,6 +89,8 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
         lastingNote = TitleNoteText(TitleNote::Recording, language, options_.recordPath);
     } else if (session_.KeptElsewhere()) {
         lastingNote = TitleNoteText(TitleNote::NotKept, language);
+    } else if (session_.LockFailed()) {
+        lastingNote = TitleNoteText(TitleNote::NotKeptNoLock, language);
     }
     if (controls.setTitleNote) {
         controls.setTitleNote = [set = controls.setTitleNote, lastingNote](const std::string& note) {
@@ -105,68 +100,89 @@ void DemoSession::PlayGame(Platform& window, WindowDemoControls controls) {
     }
     std::optional<WatchedDemo> watched;
     if (watched_) {
-        watched =
-            WatchedDemo{std::move(watched_), std::filesystem::path(options_.playPath).filename().string(),
-                        false, 0, options_.playPath};
+        watched = WatchedDemo{std::move(watched_),
+                              std::filesystem::path(options_.playPath).filename().string(),
+                              false,
+                              options_.at.value_or(0),  // --at: paused there
+                              options_.playPath,
+                              options_.at.has_value(),
+                              options_.playPath};
     } else if (options_.continueSession && saved_) {
-        watched = WatchedDemo{saved_, "", true, 0, {}};
+        watched = WatchedDemo{saved_, "", true, 0, {}, false, {}};
     }
+    bool continuing = watched && watched->quick;
+    std::optional<DemoPlan> plan = PlanOf(std::move(watched), controls);
     for (;;) {
-        PlayOneGame(window, controls, std::move(watched));
+        PlayOneGame(window, controls, std::move(plan), continuing);
         window.StopSound();
+        continuing = false;
         // A demo dropped on the window, or this game rewound.
         if (std::optional<WatchedDemo> requested = TakeRequestedWatch()) {
-            watched = std::move(requested);
+            plan = PlanOf(std::move(requested), controls);
             continue;
         }
-        // A seek: the demo is watched again, replayed without waits up to the read sought.
-        if (const std::optional<uint64_t> target = std::exchange(seekBack_, std::nullopt);
-            target && watching_) {
-            watched = WatchedDemo{watching_, watchingName_, false, *target, watchingPath_};
-            continue;
-        }
+        // A seek back: the demo is watched again, replayed without waits up to the read sought.
+        if ((plan = theatre_.AfterStop())) continue;
         // Continue was chosen: the saved session replays over this run, which is dropped. Or its replay
         // was stopped: a new game, and the run so far (part of the replay, never written) is dropped.
+        theatre_.Stop();
         session_.Restart();
+        reachedGame_ = false;
         if (replay_.exchange(kNoReplay) == kReplayStopped) {
-            watched.reset();
             if (controls.setTitleNote) controls.setTitleNote("");
         } else if (saved_) {
-            watched = WatchedDemo{saved_, "", true, 0, {}};
-        } else {
-            watched.reset();
+            plan = PlanOf(WatchedDemo{saved_, "", true, 0, {}, false, {}}, controls);
+            continuing = true;
         }
+    }
+}
+
+// The plan of a game that watches `watched` (with the timeline) or continues it (quickly), and the title's
+// note for it.
+std::optional<DemoPlan> DemoSession::PlanOf(std::optional<WatchedDemo> watched,
+                                            const WindowDemoControls& controls) {
+    if (!watched) return std::nullopt;
+    const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
+    if (controls.setTitleNote) {
+        controls.setTitleNote(watched->quick ? TitleNoteText(TitleNote::Continuing, language)
+                              : watched->path.empty()
+                                  ? TitleNoteText(TitleNote::Rewound, language)
+                                  : TitleNoteText(TitleNote::Watching, language, watched->name));
+    }
+    if (watched->quick) return DemoPlan{std::move(watched->demo), UINT64_MAX, AfterDemo::HandOver};
+    recordBeside_ = watched->recordBeside;
+    watchingName_ = watched->path.empty() ? "" : watched->name;
+    saidState_ = watched->paused ? WatchState::None : WatchState::Playing;  // as the note just set says
+    return theatre_.Watch(std::move(watched->demo), watched->from, watched->paused);
+}
+
+// Game thread, at each watched read: the title says when the demo is paused or at its end, and what it
+// watches again once it plays.
+void DemoSession::SayWhereTheDemoIs(const WindowDemoControls& controls) {
+    const WatchState state = host_->DemoLeft() ? theatre_.State() : WatchState::AtEnd;
+    if (state == saidState_ || !controls.setTitleNote) return;
+    saidState_ = state;
+    const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
+    const bool english = language == MessageLanguage::English;
+    const std::string name = !watchingName_.empty() ? watchingName_ : english ? "your game" : "自分のゲーム";
+    if (state == WatchState::AtEnd) {
+        controls.setTitleNote(TitleNoteText(TitleNote::DemoAtEnd, language, name));
+    } else if (state == WatchState::Paused) {
+        controls.setTitleNote(TitleNoteText(TitleNote::DemoPaused, language, name));
+    } else {
+        controls.setTitleNote(watchingName_.empty() ? TitleNoteText(TitleNote::Rewound, language)
+                                                    : TitleNoteText(TitleNote::Watching, language, name));
     }
 }
 
 // Returns only for a restart; quitting ends it with GameStopped.
 void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& controls,
-                              std::optional<WatchedDemo> watched) {
-    const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
-    // A saved session replayed to continue it, or a demo watched with the timeline.
-    const bool continuing = watched && watched->quick;
-    const bool timelined = watched && !watched->quick;
-    std::optional<DemoPlan> plan;
-    if (watched) {
-        if (controls.setTitleNote) {
-            controls.setTitleNote(continuing ? TitleNoteText(TitleNote::Continuing, language)
-                                  : watched->path.empty()
-                                      ? TitleNoteText(TitleNote::Rewound, language)
-                                      : TitleNoteText(TitleNote::Watching, language, watched->name));
-        }
-        if (timelined) {
-            watching_ = watched->demo;
-            watchingName_ = watched->name;
-            watchingPath_ = watched->path;
-            timeline_.Start(DemoReads(*watching_), watched->from, watched->paused);
-        }
-        plan =
-            DemoPlan{std::move(watched->demo), continuing ? UINT64_MAX : watched->from, AfterDemo::HandOver};
-    }
+                              std::optional<DemoPlan> plan, bool continuing) {
+    const bool timelined = plan && !continuing;
     if (continuing) {
         replayTotal_ = DemoReads(*plan->demo);
         replayDone_ = 0;
-        replayStart_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        replayStart_ = now_().time_since_epoch().count();
     }
     replay_ = continuing ? kReplaying : kNoReplay;
     restarting_ = false;
@@ -182,12 +198,16 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         }
         if (!restarting_ && host_->Replaying() && replay_.load(std::memory_order_relaxed) == kReplayStopped)
             restarting_ = true;
-        if (!restarting_ && host_->Watching() && SeekNeedsNewGame()) restarting_ = true;
+        if (!restarting_ && host_->Watching() && theatre_.Watching() && theatre_.SeekNeedsNewGame(*host_))
+            restarting_ = true;
         if (!restarting_ && request_.load(std::memory_order_relaxed) != kNoRequest) {
             // Before the game's first read there is nothing to rewind: that request is dropped.
             int rewind = kRewindRequested;
-            if (host_->Reads() > 0 || !request_.compare_exchange_strong(rewind, kNoRequest))
+            if (host_->Reads() > 0 || !request_.compare_exchange_strong(rewind, kNoRequest)) {
                 restarting_ = true;
+            } else {
+                theatre_.Unexpect();
+            }
         }
         if (restarting_) throw GameStopped{};
         atTitle_.store(!host_->Watching() && !host_->PlayerInGame(), std::memory_order_relaxed);
@@ -200,17 +220,22 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         if (controls.replayProgressed) controls.replayProgressed();
     };
     // The timeline's speed; the fast-forward key held goes at least as fast as it did without one.
-    const auto fastForward = [&controls] { return controls.fastForwardHeld && controls.fastForwardHeld(); };
-    hooks.frameStride = [this, fastForward] {
-        const unsigned stride = PaceOf(timeline_.Speed()).stride;
-        return fastForward() ? std::max(stride, kFastForwardFrames) : stride;
+    const auto fastForward = [this, &controls] {
+        theatre_.SetFastForward(controls.fastForwardHeld && controls.fastForwardHeld());
     };
-    hooks.frameRepeat = [this, fastForward] { return fastForward() ? 1u : PaceOf(timeline_.Speed()).repeat; };
+    hooks.frameStride = [this, fastForward] {
+        fastForward();
+        return theatre_.FrameStride();
+    };
+    hooks.frameRepeat = [this] { return theatre_.FrameRepeat(); };
+    hooks.frameShown = [this] { return theatre_.FrameShown(); };
+    hooks.framesUnseen = [this] { return theatre_.FramesUnseen(); };
     if (timelined) {
-        hooks.paceWatchedRead = [this, &window](bool polling) {
-            const std::optional<uint8_t> mask = PaceWatchedRead(timeline_, *host_, window, polling);
+        hooks.paceWatchedRead = [this, &window, &controls](bool polling) {
+            SayWhereTheDemoIs(controls);
+            const std::optional<uint8_t> mask = theatre_.PaceRead(*host_, window, polling);
             if (mask) return *mask;
-            if (SeekNeedsNewGame()) {
+            if (theatre_.SeekNeedsNewGame(*host_)) {
                 restarting_ = true;
                 throw GameStopped{};
             }
@@ -218,11 +243,14 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         };
     }
     hooks.keyRead = [this](uint8_t mask, KeySource source) {
+        const bool inGame = host_->PlayerInGame();
+        if (inGame && !reachedGame_.load(std::memory_order_relaxed)) reachedGame_ = true;
         // A demo's reads go to the recordings whole, when the keyboard takes over.
-        if (source != KeySource::Live) timeline_.SetPosition(host_->Reads());
+        if (source != KeySource::Live) theatre_.Read(*host_);
         if (source != KeySource::Live) return;
         if (recorder_) recorder_->Record(mask);
-        session_.Record(mask, host_->PlayerInGame(), game_->state.floorNo);
+        if (mask != 0) playedOn_ = true;
+        session_.Record(mask, inGame && playedOn_, game_->state.floorNo);
         // The run is the session now: there is nothing else to continue.
         if (saved_ && session_.Writing()) {
             saved_.reset();
@@ -232,7 +260,7 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     hooks.handedOver = [this, &controls, replayed = continuing ? plan->demo : nullptr]() mutable {
         if (replayed) session_.RecordContinued(std::move(replayed));
         if (controls.setTitleNote) controls.setTitleNote("");
-        if (watching_) HandOverFromWatched(host_->Reads(), controls);
+        if (theatre_.Watching()) HandOverFromWatched(host_->Reads(), controls);
         replay_ = kNoReplay;
         WriteHandOverDump();
         if (controls.handedOver) controls.handedOver();
@@ -255,40 +283,51 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     }
 }
 
-// The keyboard takes over from a watched demo, at its end or before: the session begins with the reads
-// watched, and a demo taken over before its end is recorded on into a new file.
+// The keyboard takes over from a watched demo (the player's T): the session begins with the reads
+// watched, once the player plays on, and a demo taken over before its end is recorded on into a new file.
 void DemoSession::HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls) {
-    auto prefix = std::make_shared<const Demo>(DemoPrefix(*watching_, reads));
-    const bool takenOver = reads < DemoReads(*watching_);
-    timeline_.End();
-    watching_.reset();
-    session_.RecordReplayed(prefix);
-    if (takenOver && !watchingPath_.empty()) RecordTakenOver(prefix, controls);
+    const Theatre::HandedOver handedOver = theatre_.HandOver(reads);
+    playedOn_ = false;
+    // The line of this run's own game that a rewind taken over undoes stays in the session file until the
+    // new line is written over it (the archive of replaced games, once there is one, keeps it).
+    session_.RecordReplayed(handedOver.watched);
+    if (handedOver.beforeEnd && !recordBeside_.empty() && !recorder_)
+        RecordTakenOver(handedOver.watched, controls);
 }
 
 void DemoSession::RecordTakenOver(const std::shared_ptr<const Demo>& prefix,
                                   const WindowDemoControls& controls) {
-    std::string error;
-    for (const std::filesystem::path& name : TakenOverDemoNames(watchingPath_, DemoReads(*prefix))) {
+    std::string error, failure;  // failure: why a name that is not taken could not be written
+    const auto names = TakenOverDemoNames(recordBeside_, DemoReads(*prefix),
+                                          sessionPath_.empty() ? sessionPath_ : sessionPath_.parent_path());
+    const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
+    for (const std::filesystem::path& name : names) {
         recorder_ = DemoRecorder::Create(name.string(), false, &error);
+        std::error_code ignored;
+        if (!recorder_ && !std::filesystem::exists(std::filesystem::symlink_status(name, ignored)))
+            failure = error;
         if (!recorder_) continue;  // a file there already, or an unwritable folder: the next one
+        takeOverRecording_ = true;
         recorder_->StartWith(prefix);
-        const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
         if (controls.setTitleNote)
             controls.setTitleNote(TitleNoteText(TitleNote::Recording, language, name.string()));
         SayOnStderr("recording the game taken over to " + name.string());
         return;
     }
-    SayOnStderr("the game taken over is not recorded: " + (error.empty() ? "no free name" : error));
+    if (controls.setTitleNote)
+        controls.setTitleNote(TitleNoteText(TitleNote::TakenOverNotRecorded, language));
+    SayOnStderr("the game taken over is not recorded: " +
+                (failure.empty() ? NoFreeTakenOverName(names) : failure));
 }
 
-// Game thread: a seek asked for. Forward, the demo is replayed quickly from where it is; back, a new game
-// is to replay it from the start (seekBack_): true then.
-bool DemoSession::SeekNeedsNewGame() {
-    const std::optional<uint64_t> target = timeline_.TakeSeek();
-    if (!target || host_->SkipTo(*target)) return false;
-    seekBack_ = *target;
-    return true;
+// The demo taken over ends where the game played on it ends: a rewind or another demo. What it holds
+// replays to the game as it was then; a new take-over records into a new file.
+void DemoSession::FinishTakeOverRecording() {
+    if (!takeOverRecording_) return;
+    std::string error;
+    if (!recorder_->Finish(&error)) SayOnStderr(error);
+    recorder_.reset();
+    takeOverRecording_ = false;
 }
 
 WatchResult DemoSession::RequestWatch(const std::filesystem::path& path, std::string* error) {
@@ -297,16 +336,23 @@ WatchResult DemoSession::RequestWatch(const std::filesystem::path& path, std::st
     if (!demo) return WatchResult::BadDemo;
     {
         std::lock_guard lock(requestMutex_);
-        requested_ = WatchedDemo{std::make_shared<const Demo>(std::move(*demo)), path.filename().string(),
-                                 false, 0, path};
+        requested_ = WatchedDemo{std::make_shared<const Demo>(std::move(*demo)),
+                                 path.filename().string(),
+                                 false,
+                                 0,
+                                 path,
+                                 false,
+                                 path};
     }
+    theatre_.Expect();
     request_ = kWatchRequested;
     return WatchResult::Watching;
 }
 
 WatchResult DemoSession::RequestRewind() {
     if (!options_.recordPath.empty()) return WatchResult::NotWhileRecording;
-    if (replay_.load() == kReplaying) return WatchResult::NothingToRewind;
+    if (replay_.load() == kReplaying || !reachedGame_.load()) return WatchResult::NothingToRewind;
+    theatre_.Expect();  // the timeline's keys from now on are the rewound game's
     int none = kNoRequest;
     request_.compare_exchange_strong(none, kRewindRequested);
     return WatchResult::Watching;
@@ -322,17 +368,25 @@ std::optional<WatchedDemo> DemoSession::TakeRequestedWatch() {
     if (request == kRewindRequested) {
         std::shared_ptr<const Demo> game = session_.SoFar();
         const uint64_t reads = DemoReads(*game);
-        watched = WatchedDemo{std::move(game), "", false, reads - std::min(reads, kReadsPerJump), {}, true};
+        // Taken over, it is recorded beside the demo this run's game was taken over from, if any.
+        watched = WatchedDemo{std::move(game),
+                              "",
+                              false,
+                              Theatre::RewindStart(reads),
+                              {},
+                              true,
+                              takeOverRecording_ ? recordBeside_ : std::filesystem::path()};
     } else {
         std::lock_guard lock(requestMutex_);
         watched = std::move(requested_);
         requested_ = WatchedDemo{};
     }
+    theatre_.Stop();
+    FinishTakeOverRecording();
     std::string error;
     if (!session_.StartOver(&error))
         SayOnStderr(error + "; the session to continue may lack the last moments");
-    saved_.reset();
-    hasSaved_ = false;
+    // The session file keeps the game to continue (this run's, when it was written) until a new one is.
     replay_ = kNoReplay;
     return watched;
 }
@@ -359,7 +413,7 @@ std::optional<WatchedDemo> DemoSession::TakeKeptGame() {
         savedSummary_ = SummariseSession(session_.Path(), DemoReads(*saved_));
     }
     hasSaved_ = true;
-    return WatchedDemo{saved_, "", true, 0, {}};
+    return WatchedDemo{saved_, "", true, 0, {}, false, {}};
 }
 
 std::vector<std::string> DemoSession::ContinueChoices(MessageLanguage language) {
@@ -411,9 +465,8 @@ std::optional<KeptGameSummary> DemoSession::KeptAtTitle() {
 
 std::optional<ReplayProgress> DemoSession::Progress() const {
     if (replay_.load() != kReplaying) return std::nullopt;
-    const auto started = std::chrono::steady_clock::time_point(
-        std::chrono::steady_clock::duration(replayStart_.load(std::memory_order_relaxed)));
-    if (std::chrono::steady_clock::now() - started < kProgressAfter) return std::nullopt;
+    const auto started = Clock::time_point(Clock::duration(replayStart_.load(std::memory_order_relaxed)));
+    if (now_() - started < kProgressAfter) return std::nullopt;
     return ReplayProgress{replayDone_.load(std::memory_order_relaxed),
                           replayTotal_.load(std::memory_order_relaxed)};
 }

@@ -13,8 +13,8 @@
 
 #include "demo/demo_file.h"
 #include "demo/demo_recorder.h"
-#include "demo/demo_timeline.h"
 #include "demo/replay_host.h"
+#include "demo/theatre.h"
 #include "game/game.h"
 #include "game/platform.h"
 #include "screen/message_language.h"
@@ -46,6 +46,9 @@ struct WatchedDemo {
     uint64_t from = 0;   // watched in real time from this read on (a seek); the reads before are replayed
     std::filesystem::path path;  // the file; empty for this run's own game (rewound)
     bool paused = false;         // the timeline starts paused
+    // Where a take-over is recorded beside (NAME-from-READS.kdemo): the file, or for this run's own game
+    // the file it was taken over from; empty: not recorded.
+    std::filesystem::path recordBeside;
 };
 
 // What dropping a demo on the window, or rewinding, does.
@@ -58,10 +61,14 @@ enum class ContinueResult { Restarting, NothingSaved, AlreadyThere, NotWithDemos
 // recording that may not be written is refused first; played on the game thread; finished after.
 class DemoSession {
   public:
+    using Clock = std::chrono::steady_clock;
+
     // Loads the demo to watch, the saved session and creates the recording. Nothing, with `error`
     // set, on refusal. A saved session that cannot be read is said on stderr and not continued.
+    // `now`: the clock of a replay's progress and of the fastest speed's frames.
     static std::unique_ptr<DemoSession> Prepare(const LaunchOptions& options,
-                                                const std::filesystem::path& sessionPath, std::string* error);
+                                                const std::filesystem::path& sessionPath, std::string* error,
+                                                std::function<Clock::time_point()> now = Clock::now);
 
     // The game thread's body: the whole game over `window`, until the program quits (GameStopped).
     void PlayGame(Platform& window, WindowDemoControls controls);
@@ -97,33 +104,45 @@ class DemoSession {
     WatchResult RequestWatch(const std::filesystem::path& path, std::string* error);
     // Window thread: the game played now is watched from a few seconds back, paused, with the timeline;
     // taking over from any read of it plays on from there, and the session then holds that line of play.
+    // NothingToRewind while this run has not reached a game (the title only): nothing changes.
     WatchResult RequestRewind();
 
     // Any thread: the saved game while the title waits and Continue would replay it, for the title's note.
     std::optional<KeptGameSummary> KeptAtTitle();
 
-    // Any thread: the controls of the demo being watched (inactive when none is).
-    DemoTimeline& Timeline() { return timeline_; }
+    // Any thread: the demo being watched and its controls (inactive when none is).
+    Theatre& Watching() { return theatre_; }
 
   private:
-    DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath);
+    DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath,
+                std::function<Clock::time_point()> now);
     bool WithDemos() const { return !options_.playPath.empty() || !options_.recordPath.empty(); }
-    void PlayOneGame(Platform& window, const WindowDemoControls& controls,
-                     std::optional<WatchedDemo> watched);
+    std::optional<DemoPlan> PlanOf(std::optional<WatchedDemo> watched, const WindowDemoControls& controls);
+    void PlayOneGame(Platform& window, const WindowDemoControls& controls, std::optional<DemoPlan> plan,
+                     bool continuing);
     void WriteHandOverDump();
     void HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls);
     void RecordTakenOver(const std::shared_ptr<const Demo>& prefix, const WindowDemoControls& controls);
+    void FinishTakeOverRecording();
+    void SayWhereTheDemoIs(const WindowDemoControls& controls);
     std::optional<WatchedDemo> TakeRequestedWatch();
     std::optional<WatchedDemo> TakeKeptGame();
-    bool SeekNeedsNewGame();
 
     LaunchOptions options_;
+    std::filesystem::path sessionPath_;
+    std::function<Clock::time_point()> now_;
     std::shared_ptr<const Demo> watched_;
-    // The demo watched in real time, for seeks and for what the recordings hold when the keyboard takes over.
-    std::shared_ptr<const Demo> watching_;
-    std::string watchingName_;
-    std::filesystem::path watchingPath_;  // empty for this run's own game
-    std::optional<uint64_t> seekBack_;    // the read a new game is to be watched from (a seek back)
+    // The demo watched in real time: the rules of watching it, across the games its seeks start.
+    Theatre theatre_{now_};
+    std::filesystem::path recordBeside_;       // of the demo watched now (WatchedDemo::recordBeside)
+    std::string watchingName_;                 // and its name in the title
+    WatchState saidState_ = WatchState::None;  // what the title says of the demo watched
+    bool takeOverRecording_ = false;           // recorder_ records a take-over, not --record
+    // This run has read inside a game (a rewind before then has nothing to rewind).
+    std::atomic<bool> reachedGame_{false};
+    // The player's keys have played on since a demo watched handed over to them: the session holds this
+    // run from then on (a demo only watched never replaces the game to continue).
+    bool playedOn_ = true;
     // A demo to watch (or this run to rewind) in place of the game played now, asked for by the window.
     enum Request { kNoRequest, kWatchRequested, kRewindRequested, kKeptRequested };
     std::atomic<int> request_{kNoRequest};
@@ -131,7 +150,6 @@ class DemoSession {
     WatchedDemo requested_;                  // under requestMutex_
     std::vector<KeptGame> listedKept_;       // under requestMutex_: as ContinueChoices listed them
     std::optional<KeptGame> keptRequested_;  // under requestMutex_
-    DemoTimeline timeline_;
     // The session to continue: let go once this run is the session (it can no longer be continued).
     std::shared_ptr<const Demo> saved_;
     std::atomic<bool> hasSaved_{false};            // saved_ was loaded (looked at from the window thread)

@@ -1,9 +1,11 @@
-// Keeps a harmless X11 error from ending the program, on systems without X11 (Windows): there is no
-// such error, so nothing to do.
+// What the window does about X11's errors, on systems without X11 (Windows): there are none, so nothing
+// to do.
 #include "shell/window/x11_errors.h"
 
 namespace krast {
 
-void LetLateWakeUpsToAClosedWindowPass() {}
+void CatchX11Errors() {}
+
+void EndWhenTheDisplayGoes(SDL_Window*, std::function<void()>, std::function<void()>) {}
 
 }  // namespace krast

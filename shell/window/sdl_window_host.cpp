@@ -1,8 +1,11 @@
 // The SDL2 window: opening it with its parts, the message loop on the window thread, the game on its own.
 #include "shell/window/sdl_window_host.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "shell/data_files.h"
@@ -15,6 +18,9 @@ namespace krast {
 namespace {
 
 constexpr std::chrono::seconds kHelpKeyShownFor{10};
+
+thread_local bool onGameThread = false;    // set on the game thread of Run
+thread_local bool onWindowThread = false;  // set on the thread that opens the window and runs its loop
 
 // Why no window opens, on one line: no display is named, or what SDL said about the one that is.
 std::string NoDisplayReason(const std::string& sdlSays) {
@@ -29,12 +35,13 @@ std::string NoDisplayReason(const std::string& sdlSays) {
 
 std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowStart& start) {
     std::unique_ptr<WindowHost> host(new WindowHost());  // the timing log's zero
+    onWindowThread = true;
     // Crisp pixels whatever renderer is used; software rendering unless the user asks for another.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     // The software renderer's window surface without a GL context: half a second less to open.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    LetLateWakeUpsToAClosedWindowPass();  // before SDL, which puts back the handler it found when it quits
+    CatchX11Errors();  // before SDL, which puts back the handler it found when it quits
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = NoDisplayReason(SDL_GetError());
         return nullptr;
@@ -62,6 +69,9 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
         return nullptr;
     }
     host->title_.Attach(host->view_.Window());
+    EndWhenTheDisplayGoes(
+        host->view_.Window(), [raw = host.get()] { raw->EndWithoutDisplay(); },
+        [raw = host.get()] { raw->ParkedWithoutDisplay(); });
     // As soon as the window exists: ticks run before the game starts.
     host->clockRunning_ = host->clock_.Start(host->signals_);
     host->clock_.WindowOpened();
@@ -83,6 +93,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
 }
 
 WindowHost::~WindowHost() {
+    EndWhenTheDisplayGoes(nullptr, nullptr, nullptr);  // the window's own end: Xlib's handlers again
     SetQuitSignalWaker(nullptr);
     soundOutput_.reset();  // the device stops before the slots go
     quitPhases_.Ended("sound-closed");
@@ -100,16 +111,19 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
                                  view_.Window());
         return 0;
     }
-    std::thread gameThread([this, game = std::move(game)] {
+    game_ = GameThread::Running;
+    gameThread_ = std::thread([this, game = std::move(game)] {
+        onGameThread = true;
         try {
             game(*platform_);
         } catch (const GameStopped&) {
         }
         SDL_TLSCleanup();  // what SDL kept for this thread while decoding sounds
+        GameLeft(GameThread::Left);
     });
     // The loop sleeps until an event comes: the window's own, or the wake-up another thread sends when it
     // has something for the window (a frame, a title note, a quit). A wake-up still on its way when the
-    // window is destroyed is let pass (LetLateWakeUpsToAClosedWindowPass).
+    // window is destroyed is let pass (CatchX11Errors).
     while (!quit_) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, MsToNextLook())) {
@@ -140,10 +154,46 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
     quitPhases_.Ended("sound-stopped");
     if (settings_->Observer()) settings_->Observer()(last);
     quitPhases_.Ended("settings-written");
-    gameThread.join();
+    gameThread_.join();
     quitPhases_.Ended("game-thread-joined");
     clock_.WriteLog();
     return 0;
+}
+
+void WindowHost::SetDisplayLostEnd(std::function<int()> end) {
+    std::lock_guard lock(displayLostMutex_);
+    displayLostEnd_ = std::move(end);
+}
+
+void WindowHost::GameLeft(GameThread how) {
+    game_ = how;
+    game_.notify_all();
+}
+
+void WindowHost::EndWithoutDisplay() {
+    // As at the end of Run, without the display: the game stops at its next call (or is stopped for good
+    // already, waiting where it found the display gone), a wait for a sound's end wakes.
+    signals_.RequestQuit();
+    soundOutput_->Close();
+    if (!onGameThread) {
+        for (GameThread now = game_; now == GameThread::Running; now = game_) game_.wait(now);
+    }
+    // Only the window thread joins, whose Run is not under way meanwhile; a thread that waits where it found
+    // the display gone never ends.
+    if (onWindowThread && game_ == GameThread::Left && gameThread_.joinable()) gameThread_.join();
+    std::function<int()> end;
+    {
+        std::lock_guard lock(displayLostMutex_);
+        end = displayLostEnd_;
+    }
+    std::fflush(stdout);
+    const int status = end ? end() : 1;
+    std::fflush(stderr);
+    _exit(status);  // no teardown: SDL would wait for the display that is gone
+}
+
+void WindowHost::ParkedWithoutDisplay() {
+    if (onGameThread) GameLeft(GameThread::Waiting);
 }
 
 void WindowHost::RequestQuit() {

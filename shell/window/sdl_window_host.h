@@ -7,8 +7,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "shell/window/frame_exchange.h"
 #include "shell/window/held_keys.h"
@@ -89,7 +91,7 @@ class WindowHost {
     // Called on the loop's thread for Ctrl+A, Ctrl+V, Ctrl+M and Ctrl+I, the questions to the narrator.
     void SetQuestionHandler(std::function<void(Question)> handler) { questionHandler_ = std::move(handler); }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
-    void SetDemoTimeline(DemoTimeline* timeline) { overlays_->AttachTimeline(timeline); }
+    void SetTheatre(Theatre* theatre) { overlays_->AttachTheatre(theatre); }
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return settings_->Language(); }
 
@@ -121,6 +123,10 @@ class WindowHost {
     void QuitStepEnded(const char* name) { quitPhases_.Ended(name); }
     // Any thread: ends Run as the Quit command does (within a tick).
     void RequestQuit();
+    // Before Run: when the display or the window goes away (the X server ends, another program destroys the
+    // window), the game is stopped as at a quit and this writes what the program keeps; it returns the
+    // program's exit status. The program then ends at once, without touching the display again.
+    void SetDisplayLostEnd(std::function<int()> end);
     // Any thread: the program is quitting (the game thread is to stop).
     bool Quitting() const { return signals_.Quitting(); }
 
@@ -161,6 +167,12 @@ class WindowHost {
     void HandleMenuResult(const MenuResult& result);
     void RunCommand(MenuCommand command);
     void TakeScreenshot();
+    // The display gone (x11_errors.h): on the first thread that finds it, the game stopped and the end;
+    // on any other, before it waits for the end.
+    [[noreturn]] void EndWithoutDisplay();
+    void ParkedWithoutDisplay();
+    enum class GameThread { NotStarted, Running, Waiting, Left };  // Waiting: for the end, display gone
+    void GameLeft(GameThread how);  // on the game thread: it is out of the game for good
 
     // The parts, each its own job; constructed in this order, and torn down by ~WindowHost in the
     // order SDL needs (the sound, the window, the pads, then SDL itself).
@@ -198,6 +210,10 @@ class WindowHost {
     QuitPhases quitPhases_;
 
     // Any thread.
+    std::mutex displayLostMutex_;
+    std::function<int()> displayLostEnd_;  // under displayLostMutex_
+    std::atomic<GameThread> game_{GameThread::NotStarted};
+    std::thread gameThread_;  // started and joined by Run on the window thread
     std::atomic<bool> quitRequested_{false};
     std::atomic<bool> helpKeyDue_{false};  // SayHelpKeyOnce: applied at the loop's next look
     std::atomic<bool> fastForward_{false};

@@ -252,11 +252,12 @@ void WindowHost::RunCommand(MenuCommand command) {
             overlays_->OpenHelp();
             break;
         case MenuCommand::Rewind:
-            if (!timeline.Press(TimelineKey::Back, std::chrono::steady_clock::now()) && rewindHandler_)
+            if (!timeline.Press(TimelineCommand::BackJump, std::chrono::steady_clock::now()) &&
+                rewindHandler_)
                 Notify(rewindHandler_());
             break;
         case MenuCommand::TakeOver:
-            if (!timeline.Press(TimelineKey::TakeOver, std::chrono::steady_clock::now()))
+            if (!timeline.Press(TimelineCommand::TakeOver, std::chrono::steady_clock::now()))
                 Notify(TitleNoteText(TitleNote::NothingToTakeOver, Language()));
             break;
         case MenuCommand::English:

@@ -159,7 +159,7 @@ int RunWindow(const LaunchOptions& options) {
                                       speak,
                                       &questions};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
-    window.SetDemoTimeline(&session->Timeline());
+    window.SetTheatre(&session->Watching());
     // Continue cannot act in a run that watches or records a demo, Rewind in one that records (each
     // would replace the game recorded).
     const bool recording = !options.recordPath.empty(), withDemos = recording || !options.playPath.empty();
@@ -184,15 +184,23 @@ int RunWindow(const LaunchOptions& options) {
         if (result == WatchResult::BadDemo) SayOnStderr(error);
         return WatchNote(result, window.Language());
     });
+    // What every end writes: the recording, the session, the state dump and the speech log; the display
+    // gone ends here too.
+    const auto finish = [&session, &settingsFile, &speechLog](int status) {
+        int finished = session->Finish(status);
+        std::string error;
+        if (speechLog && !speechLog->Finish(&error)) {
+            SayOnStderr(error);
+            if (finished == 0) finished = 1;
+        }
+        return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
+    };
+    window.SetDisplayLostEnd([finish] { return finish(0); });
     const int status = host->Run([&](Platform& platform) { session->PlayGame(platform, controls); });
     sayOn = nullptr;
-    int finished = session->Finish(status);
-    if (speechLog && !speechLog->Finish(&error)) {
-        SayOnStderr(error);
-        if (finished == 0) finished = 1;
-    }
+    const int finished = finish(status);
     window.QuitStepEnded("session-written");
-    return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
+    return finished;
 }
 
 }  // namespace krast

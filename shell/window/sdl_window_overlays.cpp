@@ -40,35 +40,9 @@ KeyBindingScreen::Press BindingScreenPress(const SDL_Keysym& key) {
     return press;
 }
 
-std::optional<TimelineKey> TimelineKeyOf(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_SPACE:
-            return TimelineKey::PauseResume;
-        case SDLK_LEFT:
-            return TimelineKey::Back;
-        case SDLK_RIGHT:
-            return TimelineKey::Forward;
-        case SDLK_HOME:
-            return TimelineKey::Start;
-        case SDLK_END:
-            return TimelineKey::End;
-        case SDLK_COMMA:
-            return TimelineKey::StepBack;
-        case SDLK_PERIOD:
-            return TimelineKey::StepForward;
-        case SDLK_MINUS:
-        case SDLK_KP_MINUS:
-            return TimelineKey::Slower;
-        case SDLK_EQUALS:
-        case SDLK_PLUS:
-        case SDLK_KP_PLUS:
-            return TimelineKey::Faster;
-        case SDLK_t:
-        case SDLK_RETURN:
-            return TimelineKey::TakeOver;
-        default:
-            return std::nullopt;
-    }
+// A key's command on the timeline, by the name the key settings give it (the page names keys the same).
+std::optional<TimelineCommand> TimelineCommandOf(SDL_Keycode key) {
+    return TimelineCommandOfKey(SDL_GetKeyName(key));
 }
 
 }  // namespace
@@ -150,7 +124,7 @@ WindowOverlays::TimelineKeyUse WindowOverlays::HandleTimelineKey(const SDL_Keybo
     if (key.type != SDL_KEYDOWN || menu_.IsOpen() || (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
         return TimelineKeyUse::NotOne;
     if (key.keysym.sym == SDLK_F6) return TimelineKeyUse::Rewind;
-    const std::optional<TimelineKey> action = TimelineKeyOf(key.keysym.sym);
+    const std::optional<TimelineCommand> action = TimelineCommandOf(key.keysym.sym);
     if (!action || !timelineBar_.Press(*action, Clock::now())) return TimelineKeyUse::NotOne;
     view_.Invalidate();
     return TimelineKeyUse::Moved;

@@ -36,7 +36,7 @@ class WindowOverlays {
     void SetReplayProgressSource(std::function<std::optional<ReplayProgress>()> source) {
         replayProgressSource_ = std::move(source);
     }
-    void AttachTimeline(DemoTimeline* timeline) { timelineBar_.Attach(timeline); }
+    void AttachTheatre(Theatre* theatre) { timelineBar_.Attach(theatre); }
     // Before the loop runs: the game kept to continue, while the title waits and Continue would replay it
     // (nothing: no note over the title). Looked at on the window thread.
     void SetKeptGameSource(std::function<std::optional<KeptGameNote>()> source) {

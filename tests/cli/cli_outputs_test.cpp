@@ -112,6 +112,25 @@ TEST(CliOutputs, AFifoGetsTheWholeOutputOnce) {
     }
 }
 
+// Any legal name is written, up to the longest (255 bytes), new or replaced: the temporary file beside
+// it once added 8 bytes and every name of 248 bytes or more failed ("File name too long").
+TEST(CliOutputs, TheLongestNamesAreWritten) {
+    for (const Output& output : kOutputs) {
+        SCOPED_TRACE(output.name);
+        ScratchDir dir;
+        for (const size_t length : {248u, 255u}) {
+            const std::string name(length, 'n');
+            for (const char* round : {"new", "replaced"}) {
+                const auto result = RunKrast(output.Args(name), dir);
+                EXPECT_EQ(result.status, 0) << length << ", " << round << ": " << result.err;
+                EXPECT_TRUE(output.Valid(ReadFile(dir / name))) << length << ", " << round;
+            }
+            EXPECT_EQ(dir.Entries(), (std::set<std::string>{name})) << "no temporary file left behind";
+            fs::remove(dir / name);
+        }
+    }
+}
+
 // A disk that fills up in the middle of the write (files may not grow past 4 KiB): once the old PNG
 // was replaced by its first 4,096 bytes and the run said nothing.
 TEST(CliOutputs, AWriteThatFailsLeavesTheOldFileAndSaysWhy) {
@@ -200,7 +219,12 @@ TEST(CliStopAt, GivesWhatTheDemoCutThereGives) {
         ASSERT_EQ(whole.status, 0) << whole.err;
         EXPECT_EQ(ReadFile(dir / "stopped.json"), ReadFile(dir / "cut.json"));
         EXPECT_EQ(ReadFile(dir / "stopped.png"), ReadFile(dir / "cut.png"));
-        EXPECT_EQ(ReadFile(dir / "copy.kdemo"), FormatDemo(cut.Runs()));
+        // The same reads, after the notes of where they come from.
+        const auto copy = ParseDemo(ReadFile(dir / "copy.kdemo"), &error);
+        ASSERT_TRUE(copy) << error;
+        EXPECT_EQ(FormatDemo(*copy), FormatDemo(cut.Runs()));
+        EXPECT_EQ(copy->notes.back(),
+                  "# a copy of guided-6.kdemo, its first " + std::to_string(reads) + " key reads");
     }
     const auto before = dir.Entries();
     const auto past =
@@ -208,6 +232,21 @@ TEST(CliStopAt, GivesWhatTheDemoCutThereGives) {
     EXPECT_EQ(past.status, 2);
     EXPECT_EQ(past.err,
               "krast: --stop-at 60001: past the end of " + guided + ", which holds 60000 key reads\n");
+    EXPECT_EQ(dir.Entries(), before) << "nothing written";
+}
+
+// --at N past the demo's end is refused as --stop-at is, before a window opens or anything is written.
+TEST(CliAt, PastTheEndIsRefusedBeforeAWindowOpens) {
+    ScratchDir dir;
+    const std::string guided = FixturePath("demos/guided-6.kdemo");
+    const auto before = dir.Entries();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--play", guided, "--at", "60001"},
+                                                 std::vector<std::string>{guided, "--at", "60001"}}) {
+        const auto past = RunKrast(args, dir);
+        EXPECT_EQ(past.status, 2);
+        EXPECT_EQ(past.err,
+                  "krast: --at 60001: past the end of " + guided + ", which holds 60000 key reads\n");
+    }
     EXPECT_EQ(dir.Entries(), before) << "nothing written";
 }
 

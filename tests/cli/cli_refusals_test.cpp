@@ -232,6 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"StopAtWithoutADemo",
                    {"--headless", "--fuzz-reads", "10", "--stop-at", "3"},
                    "--stop-at requires --play"},
+        BadOptions{
+            "AtNotDecimal", {"--play", "good.kdemo", "--at", "1e3"}, "--at: \"1e3\" is not a decimal number"},
+        BadOptions{
+            "AtHeadless", {"--headless", "--play", "good.kdemo", "--at", "3"}, "--headless excludes --at"},
+        BadOptions{
+            "AtWithoutADemo", {"--at", "3"}, "--at needs a demo to watch: --play FILE.kdemo or FILE.kdemo"},
         BadOptions{"FuzzSeedAlone",
                    {"--headless", "--play", "good.kdemo", "--fuzz-seed", "3"},
                    "--fuzz-seed requires --fuzz-reads"},
@@ -277,7 +283,12 @@ TEST(CliRecordTarget, AnExistingFileIsKeptUnlessForced) {
     forced.push_back("--force");
     result = RunKrast(forced, dir);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(ReadFile(dir / "taken.kdemo"), kGoodDemo);
+    std::string error;
+    const auto copied = ParseDemo(ReadFile(dir / "taken.kdemo"), &error);
+    ASSERT_TRUE(copied) << error;
+    EXPECT_EQ(FormatDemo(*copied), kGoodDemo) << "the same reads";
+    EXPECT_EQ(copied->notes,
+              (std::vector<std::string>{"# krast " KRAST_VERSION ", headless", "# a copy of good.kdemo"}));
 }
 
 // The session is the game's own file and what --continue reads: no output may replace it, by any name.
@@ -369,6 +380,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--record", "r.kdemo", "--dump-state", "sub/../r.kdemo"},
                                  "--record and --dump-state name the same file: sub/../r.kdemo"}),
     [](const auto& info) { return info.param.name; });
+
+// A demo read from "-" is an input as much as a named one: an output that names the standard input's
+// file, by any name (/dev/stdin too), once replaced the demo with the dump. A pipe read from counts too.
+TEST(CliSameFile, AnOutputMayNotNameTheStandardInput) {
+    ScratchDir dir;
+    WriteText(dir / "good.kdemo", kGoodDemo);
+    std::filesystem::create_symlink("good.kdemo", dir / "link");
+    Launch fromTheDemo, throughAPipe;
+    fromTheDemo.stdinPath = dir / "good.kdemo";
+    throughAPipe.wrapper = {"sh", "-c", "cat good.kdemo | \"$0\" \"$@\""};
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;  // the output refused, as the player named it
+    };
+    const Case cases[] = {
+        {{"--headless", "--play", "-", "--dump-state", "/dev/stdin"},
+         "--dump-state name the same file: /dev/stdin"},
+        {{"--headless", "--play", "-", "--screenshot", "good.kdemo"},
+         "--screenshot name the same file: good.kdemo"},
+        {{"--headless", "--play", "-", "--record", "link", "--force"}, "--record name the same file: link"},
+        {{"--play", "-", "--dump-state", "/proc/self/fd/0"},
+         "--dump-state name the same file: /proc/self/fd/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        WriteText(dir / "good.kdemo", kGoodDemo);
+        const auto before = dir.Entries();
+        const auto result = RunKrast(c.args, dir, fromTheDemo);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "krast: --play - and " + c.named + "\n");
+        EXPECT_EQ(dir.Entries(), before);
+        EXPECT_TRUE(ReadFile(dir / "good.kdemo") == kGoodDemo) << "the demo was replaced";
+    }
+    // Standard input from a pipe: writing into it would feed the program itself, or hang once it is full.
+    const auto result =
+        RunKrast({"--headless", "--play", "-", "--dump-state", "/dev/stdin"}, dir, throughAPipe);
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.err, "krast: --play - and --dump-state name the same file: /dev/stdin\n");
+    // Another output while the standard input is a demo file: written as usual.
+    const auto other = RunKrast({"--headless", "--play", "-", "--dump-state", "out.json"}, dir, fromTheDemo);
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_FALSE(ReadFile(dir / "out.json").empty());
+}
 
 TEST(CliSameFile, DevicesMayBeShared) {
     ScratchDir dir;

@@ -39,13 +39,22 @@ test('each speed runs the game that many ticks for each tick of the page', async
   assert.deepEqual([...rates].sort((a, b) => a - b), rates, `the speeds are not in order: ${rates}`);
 });
 
-test('the speed may change while a demo plays, and "to the end" runs it out', async () => {
+test('the speed may change while a demo plays, and "to the end" runs it out to wait paused there', async () => {
   await watch(1);
   assert.match(await game.page.locator('#status').textContent(), /1×/);
   await game.page.locator('#demo-speed').selectOption('end');
-  await game.page.evaluate(() => window.watching);
+  await game.page.waitForFunction(() => /has ended after/.test(document.getElementById('status').textContent), null,
+    {timeout: 20000});
   assert.equal(await game.page.evaluate(() => window.krast.stateDump().keyReads), DEMO_READS);
   assert.match(await game.page.locator('#status').textContent(), /60,000 回のキー読み取りで終わりました/);
+  assert.equal(await game.page.locator('#demo-bar').isVisible(), true, 'the timeline stays at the end');
+  assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'true');
+  assert.equal(await game.page.locator('#demo-step').isDisabled(), true, 'nothing to step to');
+  // Back five seconds from the end: watched again up to there, still paused.
+  await game.page.locator('#demo-back').click();
+  await game.page.waitForFunction((n) => window.krast.stateDump().keyReads === n && !window.krast.timeline().seeking,
+    DEMO_READS - 91, {timeout: 20000});
+  assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'true');
 });
 
 test('a paused demo reads no key until it goes on; the timeline shows the reads done of all', async () => {

@@ -124,6 +124,8 @@ test('a demo file dropped on the page is watched to its end', async () => {
   }, text);
   await game.page.waitForFunction(() => /終わりました/.test(document.getElementById('status').textContent), null,
     {timeout: 60000});
-  assert.equal(await game.page.locator('#stopped').isVisible(), true);
+  // It waits at its end, paused, with the timeline (nothing stopped).
+  assert.equal(await game.page.evaluate(() => window.krast.timeline()?.atEnd), true);
+  assert.equal(await game.page.locator('#stopped').isVisible(), false);
   await expectSameAsDesktop(text);
 });

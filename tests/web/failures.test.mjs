@@ -119,7 +119,7 @@ test('a sound that does not load is told, and the game plays on without it', asy
   }
 });
 
-test('the status line follows the game: a demo watched, its end, a new game, a quit', async () => {
+test('the status line follows the game: a demo watched, its end, taken over, a quit, a new game', async () => {
   const demo = readFileSync(path.join(fixturesDir, 'demos', 'mash-2.kdemo'), 'utf8');
   await withPage({}, async (page, errors, url) => {
     await openGame(page.context(), url);
@@ -131,9 +131,9 @@ test('the status line follows the game: a demo watched, its end, a new game, a q
       {timeout: 60000});
     assert.match(await statusText(page), /^mash-2\.kdemo has ended after 20,?000 key reads/);
 
-    await page.locator('#restart').click();
-    await page.waitForFunction(() => window.krast.isRunning());
-    assert.match(await statusText(page), /^Playing/, 'the status still tells of the demo');
+    await page.locator('#demo-take-over').click();  // at its end the demo waits: T or the button plays on
+    await page.waitForFunction(() => window.krast.phase() === 'playing');
+    assert.match(await statusText(page), /^You have taken over/, 'the status says the keys are the player\'s');
     assert.equal(await page.locator('#demo-bar').isVisible(), false, 'the demo\'s bar stays');
 
     await page.keyboard.press('Control+q');

@@ -118,6 +118,7 @@ test('quick pad presses all reach the game; the pad closes the help and starts a
       window.testPads = [window.testPad];
       window.dispatchEvent(new Event('gamepadconnected'));
     });
+    await gameWaitsForPress(page);
     await padHolds(page, {buttons: [0]});
     await padHolds(page);
     await page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 20000});

@@ -2,6 +2,7 @@
 // does, taking over a demo and playing on, share links, and demo files dropped on the page.
 import assert from 'node:assert/strict';
 import {mkdirSync, readFileSync} from 'node:fs';
+import {deflateRawSync} from 'node:zlib';
 import path from 'node:path';
 import {canvasPixels, fixturesDir, gameFixture, launchBrowser, openGame, pngPixels, repoRoot, runHeadless, serve,
   siteDir, test} from './support.mjs';
@@ -24,6 +25,7 @@ function firstReads(text, reads) {
   return `${lines.join('\n')}\n`;
 }
 
+const MINUTE = 1091;  // key reads: a minute of 55 ms ticks (theatre.h)
 const timeline = (page) => page.evaluate(() => window.krast.timeline());
 
 // Watches demo text at 1× and pauses it at once (the game before is quit first, so that what is paused is
@@ -65,9 +67,9 @@ test('the timeline shows while a demo is watched, and its keys work it without r
     {key: 'ArrowLeft', from: 182, to: 91},
     {key: 'End', from: 91, to: 19999},
     {key: 'Home', from: 19999, to: 0},
-    {key: 'ArrowUp', from: 0, to: 12 * 91},
-    {key: '.', from: 12 * 91, to: 12 * 91 + 1},
-    {key: ',', from: 12 * 91 + 1, to: 12 * 91},
+    {key: 'ArrowUp', from: 0, to: MINUTE},
+    {key: '.', from: MINUTE, to: MINUTE + 1},
+    {key: ',', from: MINUTE + 1, to: MINUTE},
   ];
   for (const {key, from, to} of cases) {
     assert.equal((await timeline(page)).position, from, `before ${key}`);
@@ -85,7 +87,7 @@ test('the timeline shows while a demo is watched, and its keys work it without r
   await page.keyboard.press(' ');
   await page.waitForFunction(() => !window.krast.timeline().paused);
   assert.equal(await page.locator('#demo-step').isDisabled(), true, 'Step is offered while the demo plays');
-  await page.waitForFunction(() => window.krast.timeline().position > 12 * 91 + 5);
+  await page.waitForFunction((m) => window.krast.timeline().position > m + 5, MINUTE);
 });
 
 test('a seek back and forth lands in the state and picture of a straight replay to that read', async (t) => {
@@ -153,8 +155,10 @@ test('a demo too long for a link is refused with the file offered; a bad file dr
 test('a share link opened in a fresh browser watches the demo to the desktop\'s end state', async () => {
   const {page} = game;
   await watchPaused(page, ending);
+  await page.evaluate(() => window.krast.setDemoPaused(false));  // playing: the link is to the whole demo
   const {link} = await page.evaluate(() => window.krast.shareDemo());
   assert.ok(link, 'no link was made');
+  assert.ok(!link.includes('&at='), 'a demo playing is shared from its start');
   console.log(`# the share link of the winning demo (22,286 reads): ${link.length} characters`);
   const fragment = link.slice(link.indexOf('#'));
   mkdirSync(SHOTS, {recursive: true});
@@ -177,7 +181,9 @@ test('a share link opened in a fresh browser watches the demo to the desktop\'s 
     await opened.evaluate(() => window.krast.setDemoPaused(false));
     await opened.mouse.move(30, 30);
     await opened.locator('#demo-end').click();
-    await opened.waitForFunction(() => window.krast.phase() === 'stopped', null, {timeout: 60000});
+    // The demo waits at its end, paused, in the state of the desktop's replay to its end.
+    await opened.waitForFunction(() => window.krast.timeline()?.atEnd, null, {timeout: 60000});
+    assert.equal(await opened.evaluate(() => window.krast.phase()), 'watching');
     assert.deepEqual(await opened.evaluate(() => window.krast.stateDump()), runHeadless(ending).state);
     assert.deepEqual(errors, []);
 
@@ -190,3 +196,31 @@ test('a share link opened in a fresh browser watches the demo to the desktop\'s 
     await server.close();
   }
 });
+
+test('a link with a moment (#demo=…&at=N) opens the demo paused at read N, as --stop-at N; Share paused gives it',
+  async () => {
+    const {page} = game;
+    const packed = deflateRawSync(Buffer.from(ending)).toString('base64url');
+    const AT = 12345;
+    await page.keyboard.press('Control+q');
+    await page.waitForFunction(() => !window.krast.isRunning());
+    await page.evaluate((hash) => { location.hash = hash; }, `#demo=${packed}&at=${AT}`);
+    await page.waitForFunction((at) => {
+      const t = window.krast.timeline();
+      return t && t.paused && !t.seeking && t.position === at && window.krast.stateDump().keyReads === at;
+    }, AT, {timeout: 30000, polling: 20});
+    const desktop = runHeadless(ending, ['--stop-at', String(AT)]);
+    assert.deepEqual(await page.evaluate(() => window.krast.stateDump()), desktop.state);
+    const [shown, expected] = [await canvasPixels(page), await pngPixels(page, desktop.png)];
+    assert.ok(shown.every((p, i) => p === expected[i]), 'the picture of that read');
+
+    // Paused, Share gives the link to this moment.
+    const shared = await page.evaluate(() => window.krast.shareDemo());
+    assert.ok(shared.link?.endsWith(`&at=${AT}`), `the link: ${shared.link?.slice(-20)}`);
+    await page.locator('#share-close').click();
+
+    await page.evaluate((hash) => { location.hash = hash; }, `#demo=${packed}&at=12x`);
+    await page.waitForFunction(() => !document.getElementById('notice').hidden, null, {timeout: 20000});
+    assert.match(await page.locator('#notice').textContent(), /is not a count of key reads/);
+    await page.waitForFunction(() => window.krast.phase() === 'playing', null, {timeout: 20000});
+  });

@@ -74,7 +74,7 @@ class DemoSessionTest : public ::testing::Test {
         std::function<bool()> quitting = [] { return false; }) {
         std::string error;
         session_.reset();  // one program's session at a time: the last one ends before the next starts
-        session_ = DemoSession::Prepare(options, SessionPath(), &error);
+        session_ = DemoSession::Prepare(options, SessionPath(), &error, clock_);
         EXPECT_TRUE(session_) << error;
         if (!session_) return -1;
         const WindowDemoControls controls{[] { return false; },
@@ -94,6 +94,7 @@ class DemoSessionTest : public ::testing::Test {
     fs::path folder_ = scratch_.Path();
     std::unique_ptr<DemoSession> session_;
     std::vector<std::string> notes_;
+    std::function<DemoSession::Clock::time_point()> clock_ = DemoSession::Clock::now;
 };
 
 Demo Fixture(const std::string& name) {
@@ -186,12 +187,16 @@ TEST_F(DemoSessionTest, ALongReplayTellsHowFarItHasCome) {
     LaunchOptions options;
     options.continueSession = true;
     ScriptedWindow window;
+    DemoSession::Clock::time_point now{};
+    clock_ = [&now] { return now; };
     std::optional<ReplayProgress> early, during, after;
     uint64_t looks = 0;
     auto quitting = [&] {
         if (++looks == 1) early = session_->Progress();
         if (looks == 300000) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the moment it waits
+            now += std::chrono::milliseconds(249);
+            EXPECT_FALSE(session_->Progress()) << "shown before the moment it waits";
+            now += std::chrono::milliseconds(1);
             during = session_->Progress();
         }
         return false;
@@ -387,7 +392,7 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
         uint64_t liveAfter = 0;
         bool pictureAsStraight = false;
         window.onRead = [&](uint64_t) {
-            DemoTimeline& timeline = session_->Timeline();
+            DemoTimeline& timeline = session_->Watching().Timeline();
             if (stage == 0) {
                 timeline.SeekTo(seeks.first);
                 stage = 1;
@@ -403,6 +408,10 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
                 ++liveAfter;
             }
         };
+        // The player plays on (one press), so the session becomes the game taken over.
+        window.keyboard = [&](uint64_t) {
+            return static_cast<uint8_t>(stage == 3 && liveAfter == 5 ? 1 : 0);
+        };
         window.quitWhen = [&] { return window.reading && liveAfter >= 30; };
         EXPECT_EQ(Play(options, window), 0);
         EXPECT_TRUE(pictureAsStraight);
@@ -415,13 +424,63 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
         ASSERT_TRUE(recorded) << error;
         const auto [watchedPart, ownPart] = SplitAt(*recorded, takenAt);
         EXPECT_EQ(FormatDemo(watchedPart), FormatDemo(Normalised(DemoPrefix(guided, takenAt))));
-        EXPECT_TRUE(AllReadsAre(ownPart, 0)) << "the window's keys were up";
+        EXPECT_FALSE(AllReadsAre(ownPart, 0)) << "the press played on";
         EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)),
                   test::DemoRun(*recorded).Dump());
         EXPECT_EQ(SessionText(), test::ReadFile(taken.string())) << "the session is the game taken over";
         EXPECT_EQ(test::ReadFile(watched.string()),
                   test::ReadFile(test::FixturePath("demos/guided-6.kdemo")));
     }
+}
+
+// Taken over, played, rewound (F6) and taken over again: the first demo recorded on ends at the rewind,
+// complete, with the reads the rewind undid (it replays to the game as it was then); the second begins
+// with the rewound game's reads up to its take-over and holds the line played after it, as the session.
+TEST_F(DemoSessionTest, ADemoTakenOverEndsAtARewindAndTheRewoundGameTakenOverRecordsANewOne) {
+    const Demo guided = Fixture("guided-6");
+    const fs::path watched = folder_ / "watched.kdemo";
+    fs::copy_file(test::FixturePath("demos/guided-6.kdemo"), watched);
+    LaunchOptions options;
+    options.playPath = watched.string();
+    options.dumpStatePath = (folder_ / "quit.json").string();
+    ScriptedWindow window;
+    int stage = 0;  // 0 watching, 1 playing after the first take-over, 2 rewound, 3 playing again
+    uint64_t played = 0, secondAt = 0;
+    window.keyboard = [&](uint64_t) {
+        return static_cast<uint8_t>((stage == 1 || stage == 3) && played % 7 == 3 ? 8 : 0);  // steps down
+    };
+    window.onRead = [&](uint64_t) {
+        DemoTimeline& timeline = session_->Watching().Timeline();
+        if (stage == 0 && timeline.Position() == 3000) {
+            timeline.TakeOver();
+            stage = 1;
+        } else if (stage == 1 && !timeline.Active() && ++played == 200) {
+            EXPECT_EQ(session_->RequestRewind(), WatchResult::Watching);
+            stage = 2;
+        } else if (stage == 2 && timeline.Active()) {
+            secondAt = timeline.Position();
+            timeline.TakeOver();
+            stage = 3;
+            played = 0;
+        } else if (stage == 3 && !timeline.Active()) {
+            ++played;
+        }
+    };
+    window.quitWhen = [&] { return window.reading && stage == 3 && played >= 100; };
+    EXPECT_EQ(Play(options, window), 0);
+
+    std::string error;
+    const std::optional<Demo> first = LoadDemo((folder_ / "watched-from-3001.kdemo").string(), &error);
+    ASSERT_TRUE(first) << error;
+    ASSERT_GT(secondAt, 0u);
+    EXPECT_GT(DemoReads(*first), secondAt) << "the reads the rewind undid stay in the first";
+    EXPECT_EQ(FormatDemo(DemoPrefix(*first, 3001)), FormatDemo(Normalised(DemoPrefix(guided, 3001))));
+    const fs::path secondPath = folder_ / ("watched-from-" + std::to_string(secondAt) + ".kdemo");
+    const std::optional<Demo> second = LoadDemo(secondPath.string(), &error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(FormatDemo(DemoPrefix(*second, secondAt)), FormatDemo(DemoPrefix(*first, secondAt)));
+    EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)), test::DemoRun(*second).Dump());
+    EXPECT_EQ(SessionText(), test::ReadFile(secondPath.string())) << "the session is the same game";
 }
 
 // Rewind in one's own game: it is watched from a few seconds back, paused; taken over there, the session
@@ -434,33 +493,75 @@ TEST_F(DemoSessionTest, RewindingAndTakingOverIsUndo) {
     options.dumpStatePath = (folder_ / "quit.json").string();
     ScriptedWindow window;
     constexpr uint64_t kRewindAt = 3000;
-    window.keyboard = [&](uint64_t read) { return read < kRewindAt ? masks[read] : uint8_t{0}; };
     uint64_t takenAt = 0, liveAfter = 0;
+    // Until the player plays on after the take-over (one press), the session keeps the line undone.
+    window.keyboard = [&](uint64_t read) {
+        return read < kRewindAt ? masks[read] : static_cast<uint8_t>(takenAt > 0 && liveAfter == 5 ? 1 : 0);
+    };
     bool pausedWhenRewound = false;
+    std::string sessionWhenTakenOver, sessionBeforePlayingOn;
     window.onRead = [&](uint64_t read) {
-        DemoTimeline& timeline = session_->Timeline();
+        DemoTimeline& timeline = session_->Watching().Timeline();
         if (read == kRewindAt) {
             EXPECT_EQ(session_->RequestRewind(), WatchResult::Watching);
         } else if (read > kRewindAt && takenAt == 0 && timeline.Active()) {
             pausedWhenRewound = timeline.Paused();
             takenAt = timeline.Position();
             timeline.TakeOver();
+            sessionWhenTakenOver = SessionText();
         } else if (takenAt > 0 && !timeline.Active()) {
-            ++liveAfter;
+            if (++liveAfter == 5) sessionBeforePlayingOn = SessionText();
         }
     };
     window.quitWhen = [&] { return window.reading && liveAfter >= 20; };
     EXPECT_EQ(Play(options, window), 0);
     EXPECT_TRUE(pausedWhenRewound);
     EXPECT_EQ(takenAt, kRewindAt + 1 - kReadsPerJump) << "a few seconds before the rewind";
+    EXPECT_EQ(sessionBeforePlayingOn, sessionWhenTakenOver) << "the line undone is kept until play goes on";
+    EXPECT_FALSE(sessionWhenTakenOver.empty()) << "the whole game was written at the rewind";
 
     std::string error;
     const std::optional<Demo> session = LoadDemo(SessionPath().string(), &error);
     ASSERT_TRUE(session) << error;
     const auto [kept, newPlay] = SplitAt(*session, takenAt);
     EXPECT_EQ(FormatDemo(kept), FormatDemo(Normalised(DemoPrefix(guided, takenAt))));
-    EXPECT_TRUE(AllReadsAre(newPlay, 0));
+    EXPECT_FALSE(AllReadsAre(newPlay, 0));
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)), test::DemoRun(*session).Dump());
+}
+
+// A timeline key given while the rewind waits to begin (the game finishing a sound it waits for) is kept:
+// T taken then takes over at the rewound game's first read.
+TEST_F(DemoSessionTest, TimelineKeysGivenBeforeTheRewoundGameBeginsAreKept) {
+    const Demo guided = Fixture("guided-6");
+    std::vector<uint8_t> masks;
+    for (const DemoRun& run : guided.runs) masks.insert(masks.end(), run.count, run.mask);
+    constexpr uint64_t kRewindAt = 3000;
+    ScriptedWindow window;
+    bool asked = false;
+    uint64_t liveAfter = 0;
+    window.keyboard = [&](uint64_t read) {
+        return read < kRewindAt ? masks[read] : static_cast<uint8_t>(liveAfter == 5 ? 1 : 0);
+    };
+    window.onRead = [&](uint64_t read) {
+        if (read == kRewindAt) {
+            EXPECT_EQ(session_->RequestRewind(), WatchResult::Watching);
+            EXPECT_TRUE(session_->Watching().Command(TimelineCommand::TakeOver)) << "kept for the rewind";
+            asked = true;
+        } else if (asked && !session_->Watching().Timeline().Active()) {
+            ++liveAfter;
+        }
+    };
+    // A T lost leaves the rewound game paused: the waits there end the test too.
+    window.quitWhen = [&] { return window.reading && (liveAfter >= 20 || window.liveReads > 100000); };
+    EXPECT_EQ(Play(LaunchOptions{}, window), 0);
+    EXPECT_GE(liveAfter, 20u) << "not taken over";
+    std::string error;
+    const std::optional<Demo> session = LoadDemo(SessionPath().string(), &error);
+    ASSERT_TRUE(session) << error;
+    const uint64_t takenAt = Theatre::RewindStart(kRewindAt + 1);
+    const auto [kept, newPlay] = SplitAt(*session, takenAt);
+    EXPECT_EQ(FormatDemo(kept), FormatDemo(Normalised(DemoPrefix(guided, takenAt))));
+    EXPECT_FALSE(AllReadsAre(newPlay, 0));
 }
 
 // Rewind before the game has read a key: nothing to rewind; the game plays on as if it was not asked.
@@ -470,13 +571,66 @@ TEST_F(DemoSessionTest, RewindBeforeTheFirstReadIsDropped) {
     ScriptedWindow window;
     window.quitWhen = [&] {
         if (window.calls == 1) {
-            EXPECT_EQ(session_->RequestRewind(), WatchResult::Watching);
+            EXPECT_EQ(session_->RequestRewind(), WatchResult::NothingToRewind);
         }
         return window.reading && window.liveReads >= 20;
     };
     EXPECT_EQ(Play(options, window), 0);
-    EXPECT_FALSE(session_->Timeline().Active());
+    EXPECT_FALSE(session_->Watching().Timeline().Active());
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath))["keyReads"], 20);
+}
+
+// Rewind (F6) at the title, before this run has reached a game: nothing to rewind; the session on disk
+// stays the one to continue, and Continue still offers it.
+TEST_F(DemoSessionTest, RewindAtTheTitleSaysSoAndChangesNothing) {
+    const Demo saved = Fixture("play-5");
+    SaveSession(saved);
+    const std::string before = SessionText();
+    ScriptedWindow window;
+    std::vector<WatchResult> rewinds;
+    std::vector<ContinueResult> continues;
+    std::string sessionAfterRewind;
+    auto handedOver = [&] { return notes_.size() >= 2 && notes_.back().empty(); };
+    uint64_t readsAfterHandOver = 0;
+    window.onRead = [&](uint64_t read) {
+        if (read == 50) rewinds.push_back(session_->RequestRewind());
+        if (read == 60) {
+            EXPECT_FALSE(session_->Watching().Timeline().Active());
+            sessionAfterRewind = SessionText();
+            continues.push_back(session_->RequestContinue());
+        }
+        if (handedOver()) ++readsAfterHandOver;
+    };
+    window.quitWhen = [&] { return window.reading && readsAfterHandOver == 5; };
+    EXPECT_EQ(Play(LaunchOptions{}, window), 0);
+    EXPECT_EQ(rewinds, std::vector<WatchResult>{WatchResult::NothingToRewind});
+    EXPECT_EQ(sessionAfterRewind, before);
+    EXPECT_EQ(continues, std::vector<ContinueResult>{ContinueResult::Restarting}) << "the session is offered";
+    KeyMaskRuns expected;
+    for (const DemoRun& run : saved.runs) expected.AddRun(run.mask, run.count);
+    expected.AddRun(0, 5);
+    EXPECT_EQ(SessionText(), FormatDemo(expected.Runs())) << "continued, not replaced";
+}
+
+// A demo watched to its end waits there, paused at its last read, and the player's game stays the one to
+// continue when the program quits without a game key pressed.
+TEST_F(DemoSessionTest, ADemoWatchedToItsEndWaitsThereAndLeavesTheSessionAsItWas) {
+    SaveSession(Fixture("guided-6"));
+    const std::string before = SessionText();
+    LaunchOptions options;
+    options.playPath = test::FixturePath("demos/play-5.kdemo");
+    const uint64_t length = DemoReads(Fixture("play-5"));
+    ScriptedWindow window;
+    int waitsAtEnd = 0;
+    window.onRead = [&](uint64_t) {
+        if (session_->Watching().State() == WatchState::AtEnd) {
+            ++waitsAtEnd;
+            EXPECT_EQ(session_->Watching().Timeline().Position(), length);
+        }
+    };
+    window.quitWhen = [&] { return waitsAtEnd >= 20; };
+    EXPECT_EQ(Play(options, window), 0);
+    EXPECT_EQ(SessionText(), before);
 }
 
 // A demo dropped on the window: a file that is no demo is refused with the reason; while --record records

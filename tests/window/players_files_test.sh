@@ -4,7 +4,8 @@
 # video driver); the file is left as it was. With a display: a FIFO in the place of the settings file or
 # the session never holds the window up at a settings change or at Ctrl+Q: the program quits at once,
 # says it could not save, and exits 1; a second program beside a first keeps no session of its own; the
-# window speaks the system's language when no setting names one.
+# window speaks the system's language when no setting names one; a session lock that cannot be taken
+# keeps no session; the player's own hidden files beside the game's stay.
 # Usage: players_files_test.sh KRAST. Without a display (or xdotool) only the typos are tried.
 set -u
 krast=$1
@@ -119,6 +120,30 @@ kill -TERM $second $first
 wait $second || fail "two: the second exited $?"
 wait $first || fail "two: the first exited $?"
 
+# A session lock that cannot be taken (a folder or a FIFO in its place) is not the program's lock: two
+# windows beside it both kept the session, and the last to quit replaced the other's game. Each now says
+# in its title and on stderr that its game is not kept, and no session is written.
+for kind in folder fifo; do
+  export XDG_CONFIG_HOME="$work/lock-$kind/config" XDG_STATE_HOME="$work/lock-$kind/state"
+  mkdir -p "$XDG_CONFIG_HOME/krast" "$XDG_STATE_HOME/krast"
+  printf '[help]\ntold = true\n' > "$XDG_CONFIG_HOME/krast/settings.toml"
+  lock="$XDG_STATE_HOME/krast/session.kdemo.lock"
+  if [ $kind = folder ]; then mkdir "$lock"; else mkfifo "$lock"; fi
+  "$krast" 2> "lock-$kind.err" &
+  pid=$!
+  window_of $pid > /dev/null || fail "lock $kind: no window"
+  wait_title "not kept to continue (the session's lock cannot be taken)" ||
+    fail "lock $kind: no window title says that the game is not kept"
+  hold space 0.5  # a game starts: a kept session would be written from here on
+  hold space 0.5
+  xdotool key ctrl+q
+  wait_end $pid 100 || { fail "lock $kind: the window did not quit within 10 s"; kill -9 $pid; }
+  wait $pid || fail "lock $kind: exit status $?"
+  grep -q "session.kdemo.lock: cannot take the session's lock: .*not kept to continue" "lock-$kind.err" ||
+    { fail "lock $kind: no line says why the game is not kept"; cat "lock-$kind.err"; }
+  [ -e "$XDG_STATE_HOME/krast/session.kdemo" ] && fail "lock $kind: a session was kept without its lock"
+done
+
 # With no language in the settings, the window speaks the system's: the first start's F1 hint in the
 # title is in Japanese for a Japanese locale, in English for any other.
 for locale in ja_JP.UTF-8 en_US.UTF-8; do
@@ -143,4 +168,21 @@ wait_title "F1: keys" || fail "hint: no F1 hint after the hand-over of --continu
 kill -TERM $pid
 wait $pid || fail "hint: exit status $?"
 grep -q 'told = true' "$XDG_CONFIG_HOME/krast/settings.toml" || fail "hint: not kept as told"
+# The player's own hidden files beside the session and the settings stay at a start, however old (names
+# like ".session.kdemo.backup" were once taken for the game's temporary files); what a killed write of
+# the game left there goes.
+export XDG_CONFIG_HOME="$work/own/config" XDG_STATE_HOME="$work/own/state"
+mkdir -p "$XDG_CONFIG_HOME/krast" "$XDG_STATE_HOME/krast"
+printf '[help]\ntold = true\n' > "$XDG_CONFIG_HOME/krast/settings.toml"
+players="$XDG_STATE_HOME/krast/.session.kdemo.backup $XDG_STATE_HOME/krast/.session.kdemo.Saved1
+  $XDG_CONFIG_HOME/krast/.settings.toml.backup $XDG_CONFIG_HOME/krast/.settings.toml.krast-backup"
+leftovers="$XDG_STATE_HOME/krast/.session.kdemo.krast-Ab3dE9.part $XDG_CONFIG_HOME/krast/.settings.toml.krast-Ab3dE9.part"
+for file in $players $leftovers; do echo "a file" > "$file"; touch -d '2 minutes ago' "$file"; done
+"$krast" 2> own.err &
+pid=$!
+window_of $pid > /dev/null || fail "own: no window"
+kill -TERM $pid
+wait $pid || fail "own: exit status $?"
+for file in $players; do [ -f "$file" ] || fail "own: the player's $(basename "$file") was removed at the start"; done
+for file in $leftovers; do [ -f "$file" ] && fail "own: the leftover $(basename "$file") was kept"; done
 exit $((failures > 0))

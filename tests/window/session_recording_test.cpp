@@ -51,14 +51,46 @@ TEST_F(SessionRecordingTest, ASecondProgramKeepsNothingAndTouchesNothing) {
     EXPECT_EQ(test::ReadFile(path_.string()), "KRAST-DEMO 1\n0 1\n1 1\n");
 }
 
+// A lock that cannot be taken (a folder or a FIFO in its place) is no lock of this program's: two
+// windows beside such a lock both kept the session, and the last to quit replaced the other's game.
+TEST_F(SessionRecordingTest, ALockThatCannotBeTakenKeepsNothingAndSaysSo) {
+    const fs::path lock = path_.string() + ".lock";
+    for (const char* kind : {"folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(lock);
+        fs::remove(path_);
+        reports_.clear();
+        if (std::string(kind) == "folder") {
+            fs::create_directory(lock);
+        } else {
+            ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+        }
+        SessionRecording session = Session();
+        EXPECT_FALSE(session.Claim());
+        EXPECT_TRUE(session.LockFailed());
+        EXPECT_FALSE(session.KeptElsewhere());
+        PlayIn(session, 10);
+        std::string error;
+        EXPECT_TRUE(session.Finish(&error)) << error;
+        EXPECT_FALSE(fs::exists(path_)) << "a session written without the lock";
+        ASSERT_EQ(reports_.size(), 1u);
+        EXPECT_EQ(reports_[0].rfind(lock.string() + ": cannot take the session's lock: ", 0), 0u)
+            << reports_[0];
+        EXPECT_NE(reports_[0].find("this game is not kept to continue"), std::string::npos) << reports_[0];
+    }
+}
+
 TEST_F(SessionRecordingTest, TheHolderRemovesWhatKilledWritesLeft) {
-    const fs::path leftover = folder_ / ".session.kdemo.x1Y2z3", kept = folder_ / ".settings.toml.x1Y2z3";
+    const fs::path leftover = folder_ / ".session.kdemo.krast-x1Y2z3.part";
     std::ofstream(leftover) << "half a session";
-    std::ofstream(kept) << "not the session's";
+    // Another file's leftover, the player's own copies (once taken for leftovers), an older version's.
+    const char* kept[] = {".settings.toml.krast-x1Y2z3.part", ".session.kdemo.backup",
+                          ".session.kdemo.Saved1", ".session.kdemo.x1Y2z3"};
+    for (const char* name : kept) std::ofstream(folder_ / name) << "not the session's";
     SessionRecording session = Session();
     ASSERT_TRUE(session.Claim());
     EXPECT_FALSE(fs::exists(leftover));
-    EXPECT_TRUE(fs::exists(kept));
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
 }
 
 TEST_F(SessionRecordingTest, AFifoInThePlaceOfTheSessionIsSaidOnceAndNeverOpened) {

@@ -251,8 +251,14 @@ TEST_F(WindowClose, EndsTheProgramAtOnceInEveryState) {
              const auto dump = nlohmann::json::parse(ReadFile(dir / "handed.json"), nullptr, false);
              ASSERT_TRUE(dump.is_object()) << "no dump at the end";
              const auto sounds = dump.value("sounds", nlohmann::json::array());
-             EXPECT_EQ(dump.value("keyReads", -1), 8);
-             EXPECT_TRUE(!sounds.empty() && sounds.back() == "wait 2") << dump.dump();
+             // The hand-over's dump comes before the read that ends the title, and nothing the window shows
+             // says when the game has taken it: a slow machine may close while the game is still before it
+             // (7 reads). Once taken, the game is in the sound's wait when the window closes.
+             const int reads = dump.value("keyReads", -1);
+             EXPECT_TRUE(reads == 7 || reads == 8) << reads;
+             if (reads == 8) {
+                 EXPECT_TRUE(!sounds.empty() && sounds.back() == "wait 2") << dump.dump();
+             }
          }},
     };
     std::map<std::string, std::vector<double>> figures;

@@ -2,7 +2,7 @@
 # Demos in the real window, under a virtual X display: a recording made with keys sent by xdotool
 # replays headless to the state the window had when it quit; a recording ended by SIGTERM, SIGHUP or
 # SIGQUIT is complete and one ended by SIGKILL is valid; watching (with --play or the demo named alone)
-# shows in the title, F5 speeds it up, and the player takes over when the demo runs out. Exits 77
+# shows in the title, F5 speeds it up, and the demo waits at its end until T hands it to the player. Exits 77
 # (skipped) without a display or xdotool.
 set -u
 krast=$1
@@ -52,7 +52,9 @@ done
 pid=$!
 win=$(window_of $pid) || fail "no window"
 wait_title "$win" "watching r.kdemo" 150 > /dev/null || fail "the title does not say a demo plays"
-normal=$(wait_title "$win" -plain 600) || fail "the demo never ended"
+normal=$(wait_title "$win" "has ended" 600) || fail "the demo never ended"
+xdotool key t  # it waits at its end: T plays on
+wait_title "$win" -plain 150 > /dev/null || fail "T did not hand the game over at the demo's end"
 xdotool key ctrl+q
 wait $pid || fail "watching: exit status $?"
 
@@ -61,7 +63,7 @@ pid=$!
 win=$(window_of $pid) || fail "no window"
 wait_title "$win" "watching r.kdemo" 150 > /dev/null || fail "the title does not say a demo plays"
 xdotool keydown F5
-fast=$(wait_title "$win" -plain 600) || fail "the fast-forwarded demo never ended"
+fast=$(wait_title "$win" "has ended" 600) || fail "the fast-forwarded demo never ended"
 xdotool keyup F5
 [ "${fast:-999}" -lt "${normal:-0}" ] || fail "F5 did not speed up the demo (${fast:-?} against ${normal:-?} tenths)"
 xdotool key ctrl+q

@@ -54,7 +54,7 @@ done
 "$krast" --record own.kdemo --dump-state own-window.json 2> own.err &
 pid=$!
 window_of $pid > /dev/null || fail "own game: no window"
-start_game own.kdemo j || fail "own game: the bound Space key did not start the game"
+start_game own.kdemo j l || fail "own game: the bound Space key did not start the game"
 # Each bound key held until the game has read it as its game key (Shift with left).
 for key_mask in s:8 d:2 w:4 a:1 l:64 k:32 j:16 e:128 a:129; do
   key=${key_mask%:*}

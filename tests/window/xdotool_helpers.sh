@@ -26,10 +26,11 @@ press_until_read() {
   return 1
 }
 # Starts a game from the title screen of a game that records to $1, with key $2 (space unless given; it
-# must be the game's Space): holds it until the recording (rewritten once a second) shows the game has
-# read it, however long the program took to reach the title, then lets go and waits until the recording
-# shows the game reading keys in play. The first read after Space's ends the title; the next ones come
-# after the start's sound, in play.
+# must be the game's Space): holds it until the recording shows the game has read it, however long the
+# program took to reach the title, then lets go and waits until the game has read a key in play. The first
+# read after Space's ends the title; the next ones come after the start's sound, in play. Standing still
+# writes nothing new to the recording, so a key of the game that changes nothing of the floor, $3 (Tab
+# unless given; it must be the game's Tab: the next item), is held until the game has read it there.
 start_game() {
   xdotool keydown "${2:-space}"
   for _ in $(seq 300); do
@@ -38,10 +39,11 @@ start_game() {
   done
   xdotool keyup "${2:-space}"
   for _ in $(seq 300); do
-    awk 'NR > 1 && $1 == 16 {space = 1; next} space {n += $2} END {exit !(n >= 2)}' "$1" 2> /dev/null && return 0
+    awk 'NR > 1 && $1 == 16 {space = 1; next} space {n += $2} END {exit !(n >= 1)}' "$1" 2> /dev/null && break
     sleep 0.1
   done
-  return 1
+  press_until_read "${3:-Tab}" 64 "$1" || { xdotool keyup "${3:-Tab}"; return 1; }
+  xdotool keyup "${3:-Tab}"
 }
 # Notes a failure and goes on; the test ends with `exit $((failures > 0))`.
 failures=0

@@ -54,6 +54,23 @@ expect_refusal "a demo named alone with --headless" "$good" --headless in.kdemo
 expect_refusal "screenshot without --headless" "$good" --screenshot out.png
 expect_refusal "floor 17" "$good" --floor 17
 
+# The null device is no demo to play (it read as an empty one): refused as a device, nothing written.
+(cd windows && "$wine" "$krast_exe" --headless --play NUL --dump-state out.json > out 2> err)
+status=$?
+[ $status -eq 2 ] || fail "--play NUL: status $status"
+grep -q '^krast: NUL: cannot read: not a regular file' windows/err || fail "--play NUL says '$(cat windows/err)'"
+[ -e windows/out.json ] && fail "--play NUL wrote out.json"
+
+# A name with a stream part ("x.kdemo:ads", an alternate data stream no folder shows) is no output.
+for option in --record --dump-state --screenshot; do
+  (cd windows && "$wine" "$krast_exe" --headless --play in.kdemo $option x.kdemo:ads > out 2> err)
+  status=$?
+  [ $status -eq 2 ] || fail "$option x.kdemo:ads: status $status"
+  grep -q '^krast: x.kdemo:ads: cannot write: a name with a stream part (":")' windows/err ||
+    fail "$option x.kdemo:ads says '$(cat windows/err)'"
+  [ -e windows/x.kdemo ] && fail "$option x.kdemo:ads wrote x.kdemo"
+done
+
 # An existing recording is kept without --force.
 existing=taken.kdemo
 expect_refusal "recording over an existing file" "$good" --headless --play in.kdemo --record taken.kdemo
@@ -84,4 +101,12 @@ status=$?
 grep -q "^krast: missing/out.json: cannot write: " windows/err || fail "a dump into a missing folder says '$(cat windows/err)'"
 (cd windows && "$wine" "$krast_exe" --headless --play in.kdemo --dump-state NUL --screenshot nul > out 2> err) ||
   fail "a dump to the null device: status $?"
+# A recording to the null device, as to /dev/null: with --force, and only with it (the README allows NUL).
+(cd windows && "$wine" "$krast_exe" --headless --play in.kdemo --record NUL --force > out 2> err) ||
+  fail "a recording to the null device: status $?, '$(cat windows/err)'"
+(cd windows && "$wine" "$krast_exe" --headless --play in.kdemo --record NUL > out 2> err)
+status=$?
+[ $status -eq 2 ] || fail "a recording to the null device without --force: status $status"
+grep -q "^krast: NUL: the file exists; give --force to overwrite it" windows/err ||
+  fail "a recording to the null device without --force says '$(cat windows/err)'"
 finish

@@ -133,6 +133,24 @@ TEST_F(SafeFileWriteWindowsTest, TheNullDeviceIsWrittenInPlace) {
     EXPECT_TRUE(CheckOutputPath("NUL", &error)) << error;
     EXPECT_TRUE(WriteFileSafely("NUL", "nothing", &error)) << error;
     EXPECT_EQ(ResolveOutputPath("NUL"), "NUL");
+    // It is there already, as /dev/null is elsewhere (a recording took the move's "Bad device type").
+    EXPECT_EQ(WriteNewFileSafely("NUL", "nothing", &error), NewFileResult::Exists) << error;
+    EXPECT_EQ(Entries(), 0u);
+}
+
+// "x.kdemo:ads" is an alternate data stream of x.kdemo, which no folder shows: a recording there once
+// exited 0 with nothing the player could find. A drive is no stream part.
+TEST_F(SafeFileWriteWindowsTest, ANameWithAStreamPartIsRefusedAsAnOutput) {
+    for (const std::string name : {"x.kdemo:ads", "out.json:$DATA", "x.kdemo::$DATA"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(CheckOutputPath(In(name), &error));
+        EXPECT_EQ(error, In(name) + ": cannot write: a name with a stream part (\":\")");
+    }
+    std::string error;
+    EXPECT_TRUE(CheckOutputPath(In("plain.kdemo"), &error)) << error;
+    EXPECT_TRUE(CheckOutputPath("\\\\?\\" + In("plain.kdemo"), &error)) << error;
+    EXPECT_EQ(Entries(), 0u);
 }
 
 // A reserved device name is a device in every folder, whatever its extension ("aux.json" was the AUX

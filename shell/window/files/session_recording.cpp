@@ -17,23 +17,29 @@ bool SessionRecording::Claim() {
     std::error_code ignored;
     std::filesystem::create_directories(path_.parent_path(), ignored);
     FileLock::Outcome outcome;
-    lock_ = FileLock::TryTake(path_.string() + ".lock", &outcome);
-    if (outcome == FileLock::Outcome::HeldElsewhere) {
-        keptElsewhere_ = true;
+    std::string why;
+    const std::string lockPath = path_.string() + ".lock";
+    lock_ = FileLock::TryTake(lockPath, &outcome, &why);
+    if (outcome != FileLock::Outcome::Taken) {
+        // A lock that cannot be taken (a folder or a FIFO in its place) is no proof that no other program
+        // keeps the session: this run keeps nothing, as beside a lock held by another.
+        keptElsewhere_ = outcome == FileLock::Outcome::HeldElsewhere;
+        lockFailed_ = !keptElsewhere_;
+        if (lockFailed_)
+            report_(lockPath + ": cannot take the session's lock: " + why +
+                    "; this game is not kept to continue");
         path_.clear();
         return false;
     }
     // Only the program holding the lock writes the session: any temporary file of it is a leftover.
-    if (lock_) {
-        RemoveLeftoverTemporaries(path_, std::chrono::seconds(0));
-        std::string error;
-        const std::string cut = MendCutLine(path_, &error);
-        if (!cut.empty()) {
-            report_(path_.string() + ": its last line was cut short when the program was stopped (\"" + cut +
-                    "\"); the session is mended without it");
-        } else if (!error.empty()) {
-            report_(error + "; its last line was cut short when the program was stopped");
-        }
+    RemoveLeftoverTemporaries(path_, std::chrono::seconds(0));
+    std::string error;
+    const std::string cut = MendCutLine(path_, &error);
+    if (!cut.empty()) {
+        report_(path_.string() + ": its last line was cut short when the program was stopped (\"" + cut +
+                "\"); the session is mended without it");
+    } else if (!error.empty()) {
+        report_(error + "; its last line was cut short when the program was stopped");
     }
     previousNote_ = ReadSessionNote(path_, UINT64_MAX);
     return true;

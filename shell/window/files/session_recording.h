@@ -41,10 +41,11 @@ class SessionRecording {
 
     // Before the game starts: takes the session for this run, unless another running program has it,
     // removes what writes of this session killed midway left beside it, and mends a last line a kill cut
-    // short (MendCutLine), which is reported. False when the session is another program's: this run's game
-    // is not kept.
+    // short (MendCutLine), which is reported. False when the session is another program's, or its lock
+    // cannot be taken (said through `report`): this run's game is not kept.
     bool Claim();
     bool KeptElsewhere() const { return keptElsewhere_; }
+    bool LockFailed() const { return lockFailed_; }
 
     // Game thread: one key read; `inGame` once a game has started in this run, on floor `floor` (0: not
     // known), which the note beside the session keeps for the title (see session_note.h). The first read
@@ -99,6 +100,7 @@ class SessionRecording {
     size_t maxBytes_;
     std::unique_ptr<FileLock> lock_;
     bool keptElsewhere_ = false;
+    bool lockFailed_ = false;
     std::shared_ptr<const Demo> replayed_;  // the first reads before the file was written
     KeyMaskRuns held_;                      // and the reads after them
     std::unique_ptr<DemoRecorder> recorder_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/theatre.h"
 #include "shell/window/overlay/desktop_style.h"
 #include "shell/window/overlay/dialog_box.h"
 #include "shell/window/overlay/window_texts.h"
@@ -109,7 +110,14 @@ void DrawHelp(const ScaledPainter& p, int top, int width, int height, const KeyB
     std::vector<Line> right = {{"", std::string(words.window)}};
     for (int i = 0; i < 7; ++i) right.push_back({windowKeys[i], std::string(words.windowWhat[i])});
     // While a demo is watched (F6 also outside one: one's own game rewound).
-    const char* demoKeys[6] = {"F6", "Space", "←→ Home End", ", .", "- +", "T, Enter"};
+    // The keys of pausing and taking over as the timeline's table (theatre.cpp) shows them.
+    const auto shown = [](TimelineCommand command) {
+        for (const TimelineCommandRule& rule : TimelineCommandRules())
+            if (rule.command == command) return std::string(rule.keysShown);
+        return std::string();
+    };
+    const std::string demoKeys[6] = {"F6",  shown(TimelineCommand::PauseResume), "←→ Home End", ", .",
+                                     "- +", shown(TimelineCommand::TakeOver)};
     right.push_back({"", ""});
     right.push_back({"", std::string(words.demo)});
     for (int i = 0; i < 6; ++i) right.push_back({demoKeys[i], std::string(words.demoWhat[i])});

@@ -1,7 +1,8 @@
-// The timeline of a demo being watched, over the bottom of the picture.
+// The timeline of a demo being watched, over the top of the picture.
 #include "shell/window/overlay/timeline_bar.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "shell/window/overlay/desktop_style.h"
 #include "shell/window/overlay/dialog_box.h"
@@ -24,7 +25,9 @@ BarGeometry GeometryIn(int top, int width, int height) {
     BarGeometry g{};
     g.boxX = kMarginAround;
     g.boxW = width - 2 * kMarginAround;
-    g.boxY = top + std::max(0, height - kBoxHeight - kMarginAround);
+    // At the top of the picture: its bottom lines are the status a viewer reads (life, food, experience,
+    // the items), which a paused demo must never hide.
+    g.boxY = top + std::min(kMarginAround, std::max(0, height - kBoxHeight));
     g.trackX = g.boxX + 5;
     g.trackY = g.boxY + 15;
     g.trackW = g.boxW - 10;
@@ -54,53 +57,33 @@ std::string SpeedText(ReplaySpeed speed, MessageLanguage language) {
 }  // namespace
 
 std::string TimelineText(uint64_t position, uint64_t length, bool paused, ReplaySpeed speed,
-                         MessageLanguage language) {
+                         MessageLanguage language, int fitWidth) {
     const uint64_t percent = length == 0 ? 0 : std::min(position, length) * 100 / length;
     const std::string where = NumberWithCommas(std::min(position, length)) + " / " + NumberWithCommas(length);
-    if (language == MessageLanguage::English) {
-        return (paused ? "Paused  " : "") + where + " reads (" + std::to_string(percent) + "%)  Speed " +
-               SpeedText(speed, language) +
-               (paused ? "   , .: step  T: take over" : "   Space: pause  T: take over");
-    }
-    return (paused ? "一時停止 " : "") + where + " (" + std::to_string(percent) + "%) 速さ " +
-           SpeedText(speed, language) + (paused ? "  T: ここから操作" : "  Space: 一時停止  T: ここから操作");
+    const std::string shortWhere =
+        NumberWithCommas(std::min(position, length)) + "/" + NumberWithCommas(length);
+    const bool english = language == MessageLanguage::English;
+    const std::string pausedWord = paused ? (english ? "Paused  " : "一時停止 ") : "";
+    const std::string speedText = SpeedText(speed, language);
+    // Longest first; the first that fits is said (a demo of any length, any window).
+    const std::string candidates[] = {
+        english ? pausedWord + where + " reads (" + std::to_string(percent) + "%)  Speed " + speedText +
+                      (paused ? "   , .: step  T: take over" : "   Space: pause  T: take over")
+                : pausedWord + where + " (" + std::to_string(percent) + "%) 速さ " + speedText +
+                      (paused ? "  T: ここから操作" : "  Space: 一時停止  T: ここから操作"),
+        english ? pausedWord + where + " reads (" + std::to_string(percent) + "%)  Speed " + speedText +
+                      "  T: take over"
+                : pausedWord + where + " (" + std::to_string(percent) + "%) 速さ " + speedText,
+        pausedWord + shortWhere + " " + speedText,
+        shortWhere,
+    };
+    for (const std::string& text : candidates)
+        if (TextWidth(text) <= fitWidth) return text;
+    return candidates[std::size(candidates) - 1];
 }
 
-bool TimelineBar::Press(TimelineKey key, Clock::time_point now) {
-    if (!Watching()) return false;
-    DemoTimeline& timeline = *timeline_;
-    switch (key) {
-        case TimelineKey::PauseResume:
-            timeline.TogglePause();
-            break;
-        case TimelineKey::Back:
-            timeline.SeekBy(-static_cast<int64_t>(kReadsPerJump));
-            break;
-        case TimelineKey::Forward:
-            timeline.SeekBy(static_cast<int64_t>(kReadsPerJump));
-            break;
-        case TimelineKey::Start:
-            timeline.SeekTo(0);
-            break;
-        case TimelineKey::End:
-            timeline.SeekTo(timeline.Length());
-            break;
-        case TimelineKey::StepBack:
-            timeline.SeekBy(-1);
-            break;
-        case TimelineKey::StepForward:
-            timeline.StepOne();
-            break;
-        case TimelineKey::Slower:
-            timeline.Slower();
-            break;
-        case TimelineKey::Faster:
-            timeline.Faster();
-            break;
-        case TimelineKey::TakeOver:
-            timeline.TakeOver();
-            break;
-    }
+bool TimelineBar::Press(TimelineCommand command, Clock::time_point now) {
+    if (!theatre_ || !theatre_->Command(command)) return false;  // also kept for a watch about to begin
     shownUntil_ = now + kShownAfterUse;
     return true;
 }
@@ -109,8 +92,8 @@ void TimelineBar::SeekToPointer(int x, int width) {
     const BarGeometry g = GeometryIn(0, width, kBoxHeight + kMarginAround);
     const int inside = std::clamp(x - (g.trackX + 2), 0, std::max(0, g.trackW - 4));
     const uint64_t length = timeline_->Length();
-    timeline_->SeekTo(length * static_cast<uint64_t>(inside) /
-                      static_cast<uint64_t>(std::max(1, g.trackW - 4)));
+    theatre_->Timeline().SeekTo(length * static_cast<uint64_t>(inside) /
+                                static_cast<uint64_t>(std::max(1, g.trackW - 4)));
 }
 
 void TimelineBar::PointerMoved(int x, int, int, int width, int, Clock::time_point now) {
@@ -147,9 +130,10 @@ void TimelineBar::Draw(const ScaledPainter& painter, int top, int width, int hei
     const uint64_t position = timeline_->SeekTarget().value_or(timeline_->Position());
     const BarGeometry g = GeometryIn(top, width, height);
     desktop::RaisedBox(painter, g.boxX, g.boxY, g.boxW, kBoxHeight);
-    DrawTextLine(painter, g.boxX + 5, g.boxY + 4,
-                 TimelineText(position, length, timeline_->Paused(), timeline_->Speed(), language),
-                 desktop::kText);
+    DrawTextLine(
+        painter, g.boxX + 5, g.boxY + 4,
+        TimelineText(position, length, timeline_->Paused(), timeline_->Speed(), language, g.boxW - 10),
+        desktop::kText);
     desktop::SunkenField(painter, g.trackX, g.trackY, g.trackW, g.trackH, desktop::kLight);
     const uint64_t whole = std::max<uint64_t>(length, 1);
     const int filled =

@@ -16,11 +16,20 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
         case TitleNote::Watching:
             return english ? " - watching " + name + " (hold F5 to speed up)"
                            : " - デモ再生中: " + name + "（F5 を押し続けると早送り）";
+        case TitleNote::DemoAtEnd:
+            return english ? " - " + name + " has ended (T: play on, Space: watch again, Left: back)"
+                           : " - " + name + " の最後です（T: ここから操作、Space: 最初から、←: 戻る）";
+        case TitleNote::DemoPaused:
+            return english ? " - " + name + " paused (Space: go on, T: play on from here)"
+                           : " - " + name + " 一時停止中（Space: 再生、T: ここから操作）";
         case TitleNote::Recording:
             return english ? " - recording " + name : " - 記録中: " + name;
         case TitleNote::NotKept:
             return english ? " - not kept to continue (another krast keeps its game)"
                            : " - 続きには残りません（別の krast が記録中）";
+        case TitleNote::NotKeptNoLock:
+            return english ? " - not kept to continue (the session's lock cannot be taken)"
+                           : " - 続きには残りません（別の krast が記録中かもしれません）";
         case TitleNote::NothingToContinue:
             return english ? " - no game to continue yet" : " - 続きのゲームはまだありません";
         case TitleNote::AlreadyContinuing:
@@ -38,6 +47,9 @@ std::string TitleNoteText(TitleNote note, MessageLanguage language, const std::s
         case TitleNote::NotADemo:
             return english ? " - the file dropped is not a demo that can be read"
                            : " - 読めるデモではありません";
+        case TitleNote::TakenOverNotRecorded:
+            return english ? " - taken over, but not recorded (no demo file could be made for it)"
+                           : " - 操作中ですが記録していません（デモのファイルを作れません）";
         case TitleNote::NothingToTakeOver:
             return english ? " - no demo is being watched to take over" : " - 見ているデモがありません";
     }
