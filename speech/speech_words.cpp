@@ -60,7 +60,7 @@ std::string HurtWords(HurtCause cause, int monsterType, int damage, int life, in
     if (InEnglish(language)) {
         switch (cause) {
             case HurtCause::Blow:
-                what = "Hit by the " + monster;
+                what = monsterType < 0 ? "Hit by " + monster : "Hit by the " + monster;
                 break;
             case HurtCause::Missile:
                 what = monsterType == 6 ? "Hit by a fireball" : "Hit by a missile";
@@ -137,6 +137,7 @@ std::string StairwayOpenWords(MessageLanguage language) {
 }
 
 std::string DefeatedWords(int monsterType, MessageLanguage language) {
+    if (InEnglish(language) && monsterType < 0) return "Something unseen is defeated.";
     return InEnglish(language) ? "The " + MonsterName(monsterType, language) + " is defeated."
                                : MonsterName(monsterType, language) + "を倒した。";
 }

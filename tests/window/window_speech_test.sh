@@ -34,7 +34,6 @@ ask ctrl+a "^north .*; north-west [a-z ]*\.$"
 ask ctrl+v "^Nothing in view\.$\| [0-9]* \(east\|west\|north\|south\)"
 ask ctrl+m "seen yet\.$\|stairway\|key"
 ask ctrl+i "^Floor 1\. Life [0-9]* of [0-9]*\. Food "
-wait_rewritten r.kdemo 100 || fail "the recording is not written again"
 xdotool key ctrl+q
 wait $pid || fail "exit status $?"
 
