@@ -21,6 +21,8 @@
 #include "shell/silent_host.h"
 #include "shell/stderr_line.h"
 #include "shell/video/video_run.h"
+#include "speech/speaking_host.h"
+#include "speech/speech_log.h"
 
 namespace krast {
 
@@ -94,6 +96,18 @@ int RunHeadless(const LaunchOptions& options) {
     if (!options.reportPath.empty() || options.verify) reportingHost.emplace(played);
     Platform& source = reportingHost ? static_cast<Platform&>(*reportingHost) : played;
 
+    // Only looks too: what would be spoken, as the window speaks it for the same reads.
+    std::unique_ptr<SpeechLog> speechLog;
+    std::optional<SpeakingHost> speakingHost;
+    if (!options.speechLogPath.empty()) {
+        speechLog = SpeechLog::Open(options.speechLogPath, &error);
+        if (!speechLog) return Fail(2, error);
+        speakingHost.emplace(source, [&speechLog](const std::vector<std::string>& texts, bool) {
+            for (const std::string& text : texts) speechLog->Write(text);
+        });
+    }
+    Platform& spoken = speakingHost ? static_cast<Platform&>(*speakingHost) : source;
+
     std::unique_ptr<DemoRecorder> recorder;
     std::optional<RecordingHost> recordingHost;
     if (!options.recordPath.empty()) {
@@ -112,19 +126,21 @@ int RunHeadless(const LaunchOptions& options) {
                 (options.stopAt ? ", its first " + std::to_string(*options.stopAt) + " key reads" : ""));
         }
         recorder->AddNotes(madeOf);
-        recordingHost.emplace(source, *recorder);
+        recordingHost.emplace(spoken, *recorder);
     }
 
-    Game game(recordingHost ? static_cast<Platform&>(*recordingHost) : source, GamePictures());
+    Game game(recordingHost ? static_cast<Platform&>(*recordingHost) : spoken, GamePictures());
     if (options.language) game.screen.messageLanguage = *options.language;
     if (fuzzHost) fuzzHost->Watch(game.state);
     if (reportingHost) reportingHost->Follow(game);
+    if (speakingHost) speakingHost->Follow(game);
     try {
         GameThread(game);
     } catch (const GameStopped&) {
     }
 
     if (recorder && !recorder->Finish(&error)) return Fail(1, error);
+    if (speechLog && !speechLog->Finish(&error)) return Fail(1, error);
     if (!options.dumpStatePath.empty() &&
         !WriteStateDump(game.state, game.log, options.dumpStatePath, &error)) {
         return Fail(1, error);

@@ -14,11 +14,10 @@ std::optional<std::string> CheckLaunchFiles(const LaunchOptions& options) {
     std::vector<std::pair<const char*, std::string>> files;
     if (!options.playPath.empty() && options.playPath != kStandardInput)
         files.emplace_back("--play", options.playPath);
-    const std::pair<const char*, std::string> outputs[] = {{"--record", options.recordPath},
-                                                           {"--dump-state", options.dumpStatePath},
-                                                           {"--screenshot", options.screenshotPath},
-                                                           {"--report", options.reportPath},
-                                                           {"--video", options.videoPath}};
+    const std::pair<const char*, std::string> outputs[] = {
+        {"--record", options.recordPath},         {"--dump-state", options.dumpStatePath},
+        {"--screenshot", options.screenshotPath}, {"--report", options.reportPath},
+        {"--video", options.videoPath},           {"--speech-log", options.speechLogPath}};
     for (const auto& output : outputs) {
         if (!output.second.empty() && output.second != kStandardInput) files.push_back(output);
     }

@@ -29,6 +29,8 @@ struct LaunchOptions {
     std::string videoPath;                    // --video, with --headless --play: a WebM of the replay
     uint64_t videoFrom = 0;                   // --from: the video begins at this read
     int videoScale = 4;                       // --video-scale: each pixel a square of this many
+    std::string speechLogPath;                // --speech-log: every text spoken, one a line
+    bool speech = false;                      // --speech: the window speaks aloud
 };
 
 }  // namespace krast

@@ -134,6 +134,11 @@ int main(int argc, char** argv) {
     auto* languageOption = app.add_option("--language", language,
                                           "Menus and messages in English (en) or Japanese (ja) for this run")
                                ->check(CLI::IsMember({"en", "ja"}));
+    auto* speechLogOption = app.add_option("--speech-log", options.speechLogPath,
+                                           "Write every text that would be spoken here, one a line (UTF-8)");
+    auto* speechOption = app.add_flag("--speech", options.speech,
+                                      "Say aloud what happens, through the desktop's speech service")
+                             ->disable_flag_override();
     const auto [playing, checking, aboutProgram] = krast::kHelpGroups;
     for (auto [option, value] : {std::pair{floorOption, "N"},
                                  {rngOption, "S"},
@@ -150,11 +155,12 @@ int main(int argc, char** argv) {
                                  {fromOption, "N"},
                                  {videoScaleOption, "K"},
                                  {verifyOption, "FILE.kdemo"},
-                                 {languageOption, "en|ja"}}) {
+                                 {languageOption, "en|ja"},
+                                 {speechLogOption, "OUT.txt"}}) {
         option->option_text(value);
     }
-    for (auto* option :
-         {recordOption, forceOption, playOption, demoOption, atOption, continueOption, languageOption})
+    for (auto* option : {recordOption, forceOption, playOption, demoOption, atOption, continueOption,
+                         languageOption, speechLogOption, speechOption})
         option->group(playing);
     for (auto* option : {verifyOption, headlessOption, dumpOption, screenshotOption, reportOption,
                          fuzzReadsOption, fuzzSeedOption, stopAtOption, floorOption, rngOption})
@@ -178,12 +184,14 @@ int main(int argc, char** argv) {
     reportOption->needs(headlessOption);
     videoOption->needs(headlessOption);
     // A video is the one output of its run.
-    for (auto* option : {recordOption, dumpOption, screenshotOption, reportOption})
+    for (auto* option : {recordOption, dumpOption, screenshotOption, reportOption, speechLogOption})
         videoOption->excludes(option);
+    speechLogOption->excludes(floorOption);
+    speechOption->excludes(floorOption)->excludes(headlessOption)->excludes(verifyOption);
     // A verdict is the same wherever it is given: nothing else of the command line changes it.
     for (auto* option :
          {floorOption, rngOption, dumpOption, headlessOption, playOption, screenshotOption, recordOption,
-          fuzzReadsOption, stopAtOption, continueOption, demoOption, languageOption})
+          fuzzReadsOption, stopAtOption, continueOption, demoOption, languageOption, speechLogOption})
         verifyOption->excludes(option);
     forceOption->needs(recordOption);
     // Only the window watches a demo named alone: --headless replays the one --play names.
@@ -234,7 +242,8 @@ int main(int argc, char** argv) {
         {dumpOption, options.dumpStatePath},
         {screenshotOption, options.screenshotPath},
         {reportOption, options.reportPath},
-        {videoOption, options.videoPath}};
+        {videoOption, options.videoPath},
+        {speechLogOption, options.speechLogPath}};
     for (const auto& [option, path] : files) {
         if (option->count() == 0) continue;
         if (path.empty() && option == demoOption) return UsageError("the demo to watch is named \"\"");

@@ -24,7 +24,7 @@ class RulesTest : public testing::Test {
   protected:
     void Start(Demo script) {
         host_ = std::make_unique<HeadlessHost>(std::move(script));
-        game_ = std::make_unique<Game>(*host_, GamePictures());
+        game_ = std::make_unique<Game>(Between(*host_), GamePictures());
         GameState& s = game_->state;
         for (auto& column : s.objectMap) column.fill(Wall);
         for (int x = 20; x < 40; ++x) {
@@ -44,6 +44,8 @@ class RulesTest : public testing::Test {
         PlaceHero(30, 30, Down);
     }
     void Start(std::initializer_list<std::pair<uint8_t, uint32_t>> runs) { Start(Script(runs)); }
+    // What the game plays on: the scripted host, or something a test puts between them.
+    virtual Platform& Between(Platform& host) { return host; }
 
     void PlaceHero(int x, int y, int16_t direction) {
         GameState& s = game_->state;

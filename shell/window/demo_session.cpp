@@ -270,8 +270,14 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
 
     game_.reset();  // it plays on the host about to go
     host_ = std::make_unique<ReplayHost>(window, std::move(plan), std::move(hooks));
-    game_ = std::make_unique<Game>(*host_, GamePictures());
+    // The narrator looks at the game just above the replay layer, as in a headless run.
+    speaking_ =
+        controls.speak ? std::make_unique<SpeakingHost>(*host_, controls.speak, controls.questions) : nullptr;
+    game_ = std::make_unique<Game>(speaking_ ? static_cast<Platform&>(*speaking_) : *host_, GamePictures());
     host_->Follow(game_->state);
+    // The title is said before the first read brings the language over.
+    if (controls.language) game_->screen.messageLanguage = controls.language();
+    if (speaking_) speaking_->Follow(*game_);
     try {
         GameThread(*game_);
     } catch (const GameStopped&) {

@@ -22,6 +22,7 @@
 #include "shell/window/files/kept_games.h"
 #include "shell/window/files/session_recording.h"
 #include "shell/window/overlay/replay_progress.h"
+#include "speech/speaking_host.h"
 
 namespace krast {
 
@@ -33,6 +34,8 @@ struct WindowDemoControls {
     std::function<bool()> quitting;                        // the program quits (a quick replay looks)
     std::function<void()> handedOver;                      // the keyboard takes over from a demo or a replay
     std::function<void()> replayProgressed;                // a quick replay has come further (Progress)
+    SpeakingHost::Say speak = {};                          // what the narrator says; none: no narrator
+    SpokenQuestions* questions = nullptr;                  // what the player asks it
 };
 
 // A demo to watch before the keyboard takes over.
@@ -163,6 +166,7 @@ class DemoSession {
     bool dumpFailed_ = false;
     bool restarting_ = false;  // this game ends for a new one (Continue, or its replay stopped)
     std::unique_ptr<ReplayHost> host_;
+    std::unique_ptr<SpeakingHost> speaking_;  // between the game and host_, when the game is narrated
     std::unique_ptr<Game> game_;
 };
 

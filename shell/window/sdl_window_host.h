@@ -30,6 +30,7 @@
 #include "shell/window/sound/sdl_sound_output.h"
 #include "shell/window/sound/sound_bank.h"
 #include "shell/window/window_platform.h"
+#include "speech/speaking_host.h"
 
 namespace krast {
 
@@ -87,6 +88,8 @@ class WindowHost {
     void SetKeptGameSource(std::function<std::optional<KeptGameNote>()> source) {
         overlays_->SetKeptGameSource(std::move(source));
     }
+    // Called on the loop's thread for Ctrl+A, Ctrl+V, Ctrl+M and Ctrl+I, the questions to the narrator.
+    void SetQuestionHandler(std::function<void(Question)> handler) { questionHandler_ = std::move(handler); }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
     void SetTheatre(Theatre* theatre) { overlays_->AttachTheatre(theatre); }
     // Any thread: the language of the menus and of the game's messages.
@@ -199,6 +202,7 @@ class WindowHost {
     std::function<std::string()> escapeHandler_;
     std::function<std::string()> rewindHandler_;
     std::function<std::string(const std::string&)> dropHandler_;
+    std::function<void(Question)> questionHandler_;
     std::function<CommandsAvailable()> commandsAvailable_;
     bool barAskedFor_ = false;  // the pointer is at the top of a fullscreen window
     bool altHeld_ = false;

@@ -46,6 +46,24 @@ MenuKey MenuKeyOf(const SDL_Keysym& key) {
     return menuKey;
 }
 
+// Ctrl with A (around), V (in view), M (the map: the stairway and the key seen) or I (the status): never a
+// game key, since Ctrl is the window's.
+Question QuestionOfKey(const SDL_Keysym& key) {
+    if (!(key.mod & KMOD_CTRL) || (key.mod & (KMOD_ALT | KMOD_GUI))) return Question::None;
+    switch (key.sym) {
+        case SDLK_a:
+            return Question::Around;
+        case SDLK_v:
+            return Question::InView;
+        case SDLK_m:
+            return Question::Landmarks;
+        case SDLK_i:
+            return Question::Status;
+        default:
+            return Question::None;
+    }
+}
+
 }  // namespace
 
 void WindowHost::HandleEvent(const SDL_Event& event) {
@@ -149,6 +167,10 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
     // Ctrl+Q quits at any time, before the menu or the game sees the key.
     if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
         RunCommand(MenuCommand::Quit);
+        return;
+    }
+    if (const Question question = QuestionOfKey(key.keysym); question != Question::None) {
+        if (!key.repeat && questionHandler_) questionHandler_(question);
         return;
     }
     const MenuKey menuKey = MenuKeyOf(key.keysym);

@@ -16,7 +16,10 @@
 #include "shell/window/overlay/title_notes.h"
 #include "shell/window/overlay/window_texts.h"
 #include "shell/window/sdl_window_host.h"
+#include "shell/window/voice/desktop_voice.h"
 #include "shell/window/window_main.h"
+#include "speech/speaking_host.h"
+#include "speech/speech_log.h"
 
 namespace krast {
 
@@ -87,6 +90,15 @@ int RunWindow(const LaunchOptions& options) {
             start.languageThisRun.value_or(start.settings.language.value_or(start.systemLanguage)));
         return 2;
     }
+    std::unique_ptr<SpeechLog> speechLog;
+    if (!options.speechLogPath.empty()) {
+        speechLog = SpeechLog::Open(options.speechLogPath, &error);
+        if (!speechLog) {
+            session->Abandon();
+            SayOnStderr(error);
+            return 2;
+        }
+    }
     // The hint waits for the player's first look at the game: after a demo or a replay of the session.
     start.sayHelpKey = options.playPath.empty() && options.recordPath.empty() && !session->ContinuesAtStart();
     auto host = WindowHost::Open(&error, start);
@@ -117,12 +129,35 @@ int RunWindow(const LaunchOptions& options) {
         return session->StopContinuing() ? TitleNoteText(TitleNote::ContinuingStopped, window.Language())
                                          : "";
     });
+    SpokenQuestions questions;
+    window.SetQuestionHandler([&questions](Question question) { questions.Ask(question); });
+    // Aloud when asked, or when the desktop's screen reader is on; a missing service is said once.
+    std::unique_ptr<DesktopVoice> voice;
+    if (options.speech || DesktopScreenReaderOn()) {
+        std::string why;
+        voice = DesktopVoice::Open(&why);
+        if (!voice) {
+            SayOnStderr("nothing is said aloud: " + why);
+            window.Notify(" - silent: " + why);
+        }
+    }
+    SpeakingHost::Say speak;
+    if (speechLog || voice) {
+        speak = [&speechLog, &voice, &window](const std::vector<std::string>& texts, bool unseen) {
+            if (speechLog) {
+                for (const std::string& text : texts) speechLog->Write(text);
+            }
+            if (voice && !unseen) voice->Say(texts, window.Language());
+        };
+    }
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },
                                       [&window] { return window.Quitting(); },
                                       [&window] { window.SayHelpKeyOnce(); },
-                                      [&window] { window.ReplayProgressed(); }};
+                                      [&window] { window.ReplayProgressed(); },
+                                      speak,
+                                      &questions};
     window.SetReplayProgressSource([&session] { return session->Progress(); });
     window.SetTheatre(&session->Watching());
     // Continue cannot act in a run that watches or records a demo, Rewind in one that records (each
@@ -149,9 +184,15 @@ int RunWindow(const LaunchOptions& options) {
         if (result == WatchResult::BadDemo) SayOnStderr(error);
         return WatchNote(result, window.Language());
     });
-    // What every end writes: the recording, the session and the state dump; the display gone ends here too.
-    const auto finish = [&session, &settingsFile](int status) {
-        const int finished = session->Finish(status);
+    // What every end writes: the recording, the session, the state dump and the speech log; the display
+    // gone ends here too.
+    const auto finish = [&session, &settingsFile, &speechLog](int status) {
+        int finished = session->Finish(status);
+        std::string error;
+        if (speechLog && !speechLog->Finish(&error)) {
+            SayOnStderr(error);
+            if (finished == 0) finished = 1;
+        }
         return finished == 0 && settingsFile.Unsaved() ? 1 : finished;
     };
     window.SetDisplayLostEnd([finish] { return finish(0); });

@@ -27,6 +27,7 @@ struct Words {
     std::string_view windowWhat[7];
     std::string_view demo;
     std::string_view demoWhat[6];
+    std::string_view speech;
 };
 
 const Words& WordsIn(MessageLanguage language) {
@@ -38,7 +39,8 @@ const Words& WordsIn(MessageLanguage language) {
         "どのキーを押しても閉じます",
         {"この一覧", "拡大の仕方", "全画面", "画面写真", "デモの早送り", "メニュー", "終了"},
         "デモ",
-        {"巻き戻す", "一時停止", "前後へ移動", "1コマ進む・戻る", "速さ", "ここから操作"}};
+        {"巻き戻す", "一時停止", "前後へ移動", "1コマ進む・戻る", "速さ", "ここから操作"},
+        "まわりを読む"};
     static const Words english = {
         "Keys",
         "Game",
@@ -47,7 +49,8 @@ const Words& WordsIn(MessageLanguage language) {
         "Press any key to close this",
         {"This help", "Scaling", "Fullscreen", "Screenshot", "Fast demo", "Menu", "Quit"},
         "Demo",
-        {"Rewind", "Pause", "Seek", "Step", "Speed", "Take over"}};
+        {"Rewind", "Pause", "Seek", "Step", "Speed", "Take over"},
+        "Say where"};
     return language == MessageLanguage::English ? english : japanese;
 }
 
@@ -94,7 +97,9 @@ void DrawHelp(const ScaledPainter& p, int top, int width, int height, const KeyB
     std::vector<Line> left = {{"", std::string(words.game)}};
     for (int flag = 0; flag < kKeyFlagCount; ++flag)
         left.push_back({KeysOf(keys, flag), std::string(GameKeyLabel(flag, language))});
-    left.push_back({"", ""});
+    // Said aloud (or into the speech log): the cells around, what is in view, the stairway and the key
+    // seen, the status. The box has no room for another line: this one stands where a gap was.
+    left.push_back({"Ctrl+A, V, M, I", std::string(words.speech)});
     left.push_back({"", std::string(words.pad)});
     left.push_back({"D-pad, stick", std::string(WalkLabel(language))});
     left.push_back({"A", std::string(GameKeyLabel(kFlagSpace, language))});

@@ -1,0 +1,51 @@
+#!/bin/sh
+# What the real window says, under a virtual X display: a game recorded with --speech-log replays headless
+# to the same spoken texts; the questions (Ctrl+A, Ctrl+V, Ctrl+M, Ctrl+I) are answered in the log and
+# reach neither the game nor its recording. Exits 77 (skipped) without a display or xdotool.
+set -u
+krast=$1
+. "$(dirname "$0")/xdotool_prelude.sh"
+
+# Waits up to $3 tenths of a second for a line of file $1 that matches $2.
+wait_line() {
+  for _ in $(seq "$3"); do grep -q "$2" "$1" 2> /dev/null && return 0; sleep 0.1; done
+  return 1
+}
+# Asks with keys $1 and waits for the answer, a new last line of window.txt matching $2.
+ask() {
+  before=$(wc -l < window.txt)
+  xdotool key "$1"
+  for _ in $(seq 100); do
+    [ "$(wc -l < window.txt)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  tail -n 1 window.txt | grep -q "$2" || fail "$1 is not answered: $(tail -n 1 window.txt)"
+}
+
+"$krast" --language en --record r.kdemo --speech-log window.txt 2> run.err &
+pid=$!
+win=$(window_of $pid) || fail "no window"
+wait_line window.txt "Press Space to start" 150 || fail "the title is not said"
+start_game r.kdemo
+wait_line window.txt "^Floor 1\.$" 100 || fail "the first floor is not said"
+for k in Down Right Up Left Down space; do hold "$k" 0.4; done
+lines=$(wc -l < window.txt)
+ask ctrl+a "^north .*; north-west [a-z ]*\.$"
+ask ctrl+v "^Nothing in view\.$\| [0-9]* \(east\|west\|north\|south\)"
+ask ctrl+m "seen yet\.$\|stairway\|key"
+ask ctrl+i "^Floor 1\. Life [0-9]* of [0-9]*\. Food "
+xdotool key ctrl+q
+wait $pid || fail "exit status $?"
+
+# The answers are the player's questions, not the game's reads: the rest is what the replay says.
+"$krast" --language en --headless --play r.kdemo --speech-log headless.txt || fail "the recording does not replay"
+head -n "$lines" window.txt > window-events.txt
+head -n "$lines" headless.txt > headless-events.txt
+cmp -s window-events.txt headless-events.txt ||
+  { fail "the replay says other texts than the window"; diff window-events.txt headless-events.txt | head -n 12; }
+[ "$(wc -l < headless.txt)" -ge "$lines" ] || fail "the replay says less than the window"
+grep -q "north-west" headless.txt && fail "a question reached the recording"
+
+[ $failures -eq 0 ] && echo "all passed"
+[ $failures -eq 0 ] || { echo "== window"; cat window.txt; echo "== headless"; cat headless.txt; grep -v ALSA run.err; }
+exit $((failures > 0))
