@@ -153,6 +153,7 @@ for locale in ja_JP.UTF-8 en_US.UTF-8; do
   case $locale in ja*) hint="F1: キー一覧" ;; *) hint="F1: keys" ;; esac
   wait_title "$hint" || fail "$locale: no window title says \"$hint\""
   kill -TERM $pid
+  wait_end $pid 100 || { fail "$locale: the window did not end within 10 s of SIGTERM"; kill -9 $pid; }
   wait $pid || fail "$locale: exit status $?"
   grep -q language "$XDG_CONFIG_HOME/krast/settings.toml" && fail "$locale: the system's language was written as a choice"
 done
