@@ -92,7 +92,9 @@ void ClearSecondKey(KeyBindings& bindings, int flag) {
 }
 
 std::string WhyNotAGameKey(std::string_view key) {
-    const std::string quoted = "\"" + std::string(key) + "\"";
+    // Appended piece by piece: "\"" + std::string(key) trips GCC 12's -Wrestrict at -O3 (a false alarm).
+    std::string quoted = "\"";
+    quoted.append(key).append("\"");
     if (IsWindowKey(key)) return quoted + " is kept for the window";
     if (!IsBindableKey(key)) return quoted + " is not a key the game can use";
     return "";
