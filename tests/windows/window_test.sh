@@ -112,7 +112,8 @@ else
   echo "the dropped demo plays: $(xdotool getwindowname "$win")"
   ended=""
   for _ in $(seq 600); do
-    case "$(xdotool getwindowname "$win" 2> /dev/null)" in *game.kdemo*) sleep 0.1 ;; *) ended=yes; break ;; esac
+    # At its end a demo waits, paused, and the title says so.
+    case "$(xdotool getwindowname "$win" 2> /dev/null)" in *"has ended"*) ended=yes; break ;; *) sleep 0.1 ;; esac
   done
   [ -n "$ended" ] || fail "the dropped demo never ran out"
   xdotool windowfocus --sync "$win" 2> /dev/null
