@@ -137,14 +137,15 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatr
                                                     [this](bool polling) { return PaceWatched(polling); })
                                               : nullptr,
                   .keyRead =
-                      [this, kind](uint8_t mask, KeySource source) {
+                      [this](uint8_t mask, KeySource source) {
                           recorder_.Add(mask);
                           if (theatre_ && source != KeySource::Live) theatre_->Read(replay_);
                           // The page's own keys read inside a game: from now on this run is the one to
                           // continue. After a demo watched, once a key is pressed: a demo only watched
-                          // (and taken over) never replaces the player's game.
+                          // (and taken over) never replaces the player's game. A game of the page's own
+                          // keys is the session from its first read, though the player stands still.
                           if (source == KeySource::Live && replay_.PlayerInGame() &&
-                              (kind != WebDemo::Watched || mask != 0 || sessionStarted_))
+                              (!theatre_ || mask != 0 || sessionStarted_))
                               sessionStarted_ = true;
                       },
                   .handedOver =

@@ -43,7 +43,7 @@ test('the speed may change while a demo plays, and "to the end" runs it out to w
   await watch(1);
   assert.match(await game.page.locator('#status').textContent(), /1×/);
   await game.page.locator('#demo-speed').selectOption('end');
-  await game.page.waitForFunction(() => /has ended after/.test(document.getElementById('status').textContent), null,
+  await game.page.waitForFunction(() => /回のキー読み取りで終わりました/.test(document.getElementById('status').textContent), null,
     {timeout: 20000});
   assert.equal(await game.page.evaluate(() => window.krast.stateDump().keyReads), DEMO_READS);
   assert.match(await game.page.locator('#status').textContent(), /60,000 回のキー読み取りで終わりました/);

@@ -62,7 +62,11 @@ test('nothing is heard before the first key, though the sounds are in and the ga
       check();
     })`);
     assert.equal(await inPage('window.krast.soundsLoaded()'), true);
-    await inPage(`window.krast.playDemo(${JSON.stringify(NEW_GAME_DEMO)}, {speed: 1})`);
+    // Watched at its pace, the demo waits paused at its end.
+    await inPage(`window.krast.playDemo(${JSON.stringify(NEW_GAME_DEMO)}, {speed: 1}), new Promise((resolve) => {
+      const check = () => (window.krast.timeline()?.atEnd ? resolve() : requestAnimationFrame(check));
+      check();
+    })`);
     assert.ok((await inPage('window.krast.stateDump()')).sounds.includes('wait 2'),
       'the demo did not play the new game\'s sound');
     assert.equal(await inPage('navigator.userActivation.hasBeenActive'), false, 'something stood for a key');
