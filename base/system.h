@@ -19,9 +19,10 @@ std::tm LocalTime(std::time_t when);
 // there is nothing to do.
 void UseTheStartingConsole();
 
-// Whether what the program writes on standard error reaches a terminal (a console), where someone
-// started it and reads it; false when started from the desktop, a file manager or Explorer.
-bool ErrorsReachATerminal();
+// Whether what the program writes on standard error is read: it reaches a terminal (a console) where
+// someone started it, or on Windows a file or pipe it was redirected to (a windowed program started from
+// Explorer has none); false when started from the desktop, a file manager or Explorer.
+bool ErrorsHaveAReader();
 
 // Standard output takes text as it is written, line ends included (Windows would write CR LF for LF), so
 // what the program prints is the same bytes on every system.

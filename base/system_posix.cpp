@@ -28,7 +28,7 @@ bool IsDeviceOrPipe(const std::string& path) {
 
 void UseTheStartingConsole() {}  // a program started from a terminal writes to it already
 
-bool ErrorsReachATerminal() {
+bool ErrorsHaveAReader() {
     return isatty(STDERR_FILENO) == 1;
 }
 

@@ -48,19 +48,25 @@ bool IsOpen(DWORD stream) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
+// Whether standard error goes somewhere: a file or pipe it was redirected to, or the console started from.
+bool errorsHaveAReader = false;
+
 }  // namespace
 
 void UseTheStartingConsole() {
     const bool outputOpen = IsOpen(STD_OUTPUT_HANDLE);
     const bool errorsOpen = IsOpen(STD_ERROR_HANDLE);
+    errorsHaveAReader = errorsOpen;
     if (outputOpen && errorsOpen) return;               // redirected to a file or a pipe: kept there
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from Explorer: nobody would read it
     if (!outputOpen) std::freopen("CONOUT$", "w", stdout);
-    if (!errorsOpen) std::freopen("CONOUT$", "w", stderr);
+    if (!errorsOpen) errorsHaveAReader = std::freopen("CONOUT$", "w", stderr) != nullptr;
 }
 
-bool ErrorsReachATerminal() {
-    return _isatty(_fileno(stderr)) != 0;
+// A windowed program's errors redirected to a file or a pipe are read there (by whoever redirected them,
+// a script or a shell), as they are in the console it was started from.
+bool ErrorsHaveAReader() {
+    return errorsHaveAReader;
 }
 
 void StandardOutputAsBytes() {

@@ -56,7 +56,7 @@ std::string WatchNote(WatchResult result, MessageLanguage language) {
 // A player who started the game from the desktop (a double-click, the menu's entry) reads no standard
 // error: what stops the game is said in a box too, which the player closes.
 void SayInABoxUnlessOnATerminal(const std::string& error, bool aboutTheDemo, MessageLanguage language) {
-    if (ErrorsReachATerminal()) return;
+    if (ErrorsHaveAReader()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CannotStartTitle(language).c_str(),
                              CannotStartText(error, aboutTheDemo, language).c_str(), nullptr);
 }

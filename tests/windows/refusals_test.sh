@@ -22,7 +22,9 @@ run_both() {
     [ -z "$existing" ] || echo "keep" > "$side/$existing"
   done
   before=$(ls -A windows)
-  (cd linux && "$linux_krast" "$@" > out 2> err)
+  # Without a display: a window's refusal not written to a terminal is also said in a message box, which
+  # would wait for a click (krast.exe's errors redirected to a file are read there, and need none).
+  (cd linux && env -u DISPLAY "$linux_krast" "$@" > out 2> err)
   status_linux=$?
   (cd windows && "$wine" "$krast_exe" "$@" > out 2> err)
   status_windows=$?

@@ -43,11 +43,14 @@ done
 [ -n "$win" ] || { echo "FAIL: no window"; cat err.txt; kill $pid; exit 1; }
 window_ms=$(($(now_ms) - started))
 title_ms=""
-for _ in $(seq 100); do
+# Up to 15 s: the notice that the game is recorded covers the picture's top for its first seconds.
+for _ in $(seq 150); do
   capture_picture shown.png
   same_picture shown.png title.png && { title_ms=$(($(now_ms) - started)); break; }
+  sleep 0.1
 done
-[ -n "$title_ms" ] || fail "the window does not show the title picture"
+[ -n "$title_ms" ] || { cp shown.png "$output_dir/windows-title-shown.png"
+  fail "the window does not show the title picture (it shows $output_dir/windows-title-shown.png)"; }
 echo "krast.exe under Wine: the window after $window_ms ms, the title picture after ${title_ms:-?} ms"
 xdotool windowfocus --sync "$win" 2> /dev/null
 
