@@ -26,6 +26,21 @@ export function test(name, body) {
   return nodeTest(name, {timeout: TEST_TIMEOUT_MS}, body);
 }
 
+// Browsers and servers not closed yet: a test that timed out never reaches its own `finally`, and what it
+// left open would keep the test file running until the whole run's limit. Closed after the file's tests.
+const leftOpen = new Set();
+function closedAfterTheTests(close) {
+  const once = async () => {
+    if (!leftOpen.delete(once)) return;
+    await close();
+  };
+  leftOpen.add(once);
+  return once;
+}
+after(async () => {
+  for (const close of [...leftOpen]) await close().catch(() => {});
+}, {timeout: HOOK_TIMEOUT_MS});
+
 const MIME = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -56,10 +71,10 @@ export async function serve(root, extra = {}) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   // Closing ends the kept-alive connections too: a stopped server answers nothing.
-  const close = () => new Promise((r) => {
+  const close = closedAfterTheTests(() => new Promise((r) => {
     server.close(r);
     server.closeAllConnections();
-  });
+  }));
   return {url: `http://127.0.0.1:${server.address().port}/`, close};
 }
 
@@ -92,10 +107,10 @@ export async function launchBrowser(contextOptions = {}) {
   const context = await chromium.launchPersistentContext(profile, {locale: LOCALE, ...contextOptions, ...CHROMIUM});
   return {
     context,
-    close: async () => {
+    close: closedAfterTheTests(async () => {
       await context.close();
       rmSync(profile, {recursive: true, force: true});
-    },
+    }),
   };
 }
 
@@ -104,6 +119,7 @@ export async function launchBrowser(contextOptions = {}) {
 // contexts speak LOCALE unless given another.
 export async function launchChromium() {
   const browser = await chromium.launch(CHROMIUM);
+  browser.close = closedAfterTheTests(browser.close.bind(browser));
   const newContext = browser.newContext.bind(browser);
   browser.newContext = (options = {}) => newContext({locale: LOCALE, ...options});
   return browser;
