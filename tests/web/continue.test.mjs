@@ -150,7 +150,8 @@ test('a storage that cannot keep the session is said on one line, and the game g
       for (const name of ['localStorage', 'indexedDB']) {
         Object.defineProperty(window, name, {get() { throw new DOMException('denied', 'SecurityError'); }});
       }
-    }, /^This game cannot be kept for Continue: the browser's storage is turned off\. The game goes on\.$/],
+      // With no storage the page has no English setting either: it speaks the browser's language.
+    }, /^このゲームは「続きから」のために残せません: ブラウザーの保存領域が使えないように設定されています。ゲームはそのまま続きます。$/],
   ];
   for (const [name, initScript, line] of cases) {
     await t.test(name, async () => {
