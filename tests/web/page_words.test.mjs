@@ -1,5 +1,7 @@
 // The page in the language chosen: every text of it (controls, instructions, the status line, a game
-// ended, the touch buttons, the picture's name) and <html lang> follow it; the touch controls are buttons
+// ended, the touch buttons, the picture's name, and what it writes as it goes: the share box, the verdict,
+// a rewind, a take-over, a link refused, a second tab) and <html lang> follow it; its table of words has
+// both languages for every one; the touch controls are buttons
 // a screen reader reaches, named in that language, and its double-tap (a click with no finger on the
 // control) is one press; the key dialog's Clear buttons say which key they clear.
 import assert from 'node:assert/strict';
