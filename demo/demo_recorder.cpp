@@ -304,18 +304,32 @@ void DemoRecorder::FlushLoop() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         wake_.wait_for(lock, flushInterval_, [this] { return stopping_; });
-        if (stopping_ || !dirty_ || !flushesWhileRecording_) continue;
-        lock.unlock();
-        bool written = false;
-        {
-            std::lock_guard fileLock(fileMutex_);
-            std::string error;
-            written = WriteFileLocked(&error);
+        if (stopping_) break;
+        ++passesBegun_;
+        if (dirty_ && flushesWhileRecording_) {
+            lock.unlock();
+            bool written = false;
+            {
+                std::lock_guard fileLock(fileMutex_);
+                std::string error;
+                written = WriteFileLocked(&error);
+            }
+            ReleaseFreedMemory();  // what a longer text moved out of, or the lines taken
+            lock.lock();
+            if (!written) dirty_ = true;  // try again at the next interval; Finish reports it
         }
-        ReleaseFreedMemory();  // what a longer text moved out of, or the lines taken
-        lock.lock();
-        if (!written) dirty_ = true;  // try again at the next interval; Finish reports it
+        ++passesEnded_;
+        passed_.notify_all();
     }
+    passed_.notify_all();
+}
+
+void DemoRecorder::WaitForFlush() {
+    std::unique_lock lock(mutex_);
+    if (!flushesWhileRecording_) return;
+    // A pass under way may have taken its reads before this call: the one after it has them all.
+    const uint64_t pass = passesBegun_ + 1;
+    passed_.wait(lock, [&] { return stopping_ || passesEnded_ >= pass; });
 }
 
 bool DemoRecorder::Finish(std::string* error) {

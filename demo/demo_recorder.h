@@ -63,6 +63,11 @@ class DemoRecorder {
     // removed; a file it was given to overwrite is left as it was if no read was recorded.
     void Discard();
 
+    // Waits until the flusher has looked at every read recorded before the call, and written what of them
+    // was new: the next flush interval's pass. At once when no flusher runs (finished, or a file that only
+    // Finish writes).
+    void WaitForFlush();
+
     // The recording so far (read back from its text).
     Demo Recorded() const;
     uint64_t Reads() const;
@@ -105,6 +110,8 @@ class DemoRecorder {
     std::string tailOnDisk_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable passed_;  // the flusher ended a pass, or stopped
+    uint64_t passesBegun_ = 0, passesEnded_ = 0;
     std::string pending_;
     size_t completedBytes_ = 0;  // the completed lines' bytes, taken or not
     std::optional<DemoRun> last_;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "demo/forwarding_platform.h"
 #include "game/game.h"
-#include "game/platform.h"
 
 namespace krast {
 
@@ -52,29 +52,21 @@ struct RunReport {
 
 // Stands between the game and `inner`, passing every call on, and looks at the game before each frame and
 // key read. Changes nothing the game sees.
-class ReportingHost : public Platform {
+class ReportingHost : public ForwardingPlatform {
   public:
-    explicit ReportingHost(Platform& inner) : inner_(inner) {}
+    explicit ReportingHost(Platform& inner) : ForwardingPlatform(inner) {}
     void Follow(const Game& game) { game_ = &game; }
 
     // The game counts a frame before it waits for it, and a read after it is made: seen here, the ticks
     // before this moment are one fewer than the frames counted.
     void WaitFrame(const BackBuffer& frame) override {
         Look(1);
-        inner_.WaitFrame(frame);
+        ForwardingPlatform::WaitFrame(frame);
     }
     uint8_t ReadKeys(bool polling) override {
         Look(0);
-        return inner_.ReadKeys(polling);
+        return ForwardingPlatform::ReadKeys(polling);
     }
-    void LoadSound(const char* fileName) override { inner_.LoadSound(fileName); }
-    void PlaySound(int32_t slot, SoundMode mode) override { inner_.PlaySound(slot, mode); }
-    void StopSound() override { inner_.StopSound(); }
-    bool FramesUnseen() override { return inner_.FramesUnseen(); }
-    uint32_t RestUntilKeysChange(uint8_t mask, uint32_t mostTicks) override {
-        return inner_.RestUntilKeysChange(mask, mostTicks);
-    }
-    uint32_t LongestRest() override { return inner_.LongestRest(); }
 
     // Once the game has stopped: the report, what is under way at that moment included.
     RunReport Finish();
@@ -85,7 +77,6 @@ class ReportingHost : public Platform {
     void CloseFloor(FloorExit exit);
     void CloseGame(GameEnd end, int16_t floorNo);
 
-    Platform& inner_;
     const Game* game_ = nullptr;
     RunReport report_;
     bool inGame_ = false;

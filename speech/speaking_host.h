@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/platform.h"
+#include "demo/forwarding_platform.h"
 #include "speech/narrator.h"
 
 namespace krast {
@@ -26,33 +26,25 @@ class SpokenQuestions {
     std::atomic<Question> next_{Question::None};
 };
 
-class SpeakingHost : public Platform {
+class SpeakingHost : public ForwardingPlatform {
   public:
     // What one look says, in order (never empty); `unseen`: the frames of the moment are not shown (a quick
     // replay), so a voice may keep still.
     using Say = std::function<void(const std::vector<std::string>& texts, bool unseen)>;
     SpeakingHost(Platform& inner, Say say, SpokenQuestions* questions = nullptr)
-        : inner_(inner), say_(std::move(say)), questions_(questions) {}
+        : ForwardingPlatform(inner), say_(std::move(say)), questions_(questions) {}
     void Follow(const Game& game) { game_ = &game; }
 
     void WaitFrame(const BackBuffer& frame) override {
         Look();
-        inner_.WaitFrame(frame);
+        ForwardingPlatform::WaitFrame(frame);
     }
     uint8_t ReadKeys(bool polling) override {
         Look();
-        const uint8_t mask = inner_.ReadKeys(polling);
+        const uint8_t mask = ForwardingPlatform::ReadKeys(polling);
         narrator_.KeysRead(mask);
         return mask;
     }
-    void LoadSound(const char* fileName) override { inner_.LoadSound(fileName); }
-    void PlaySound(int32_t slot, SoundMode mode) override { inner_.PlaySound(slot, mode); }
-    void StopSound() override { inner_.StopSound(); }
-    bool FramesUnseen() override { return inner_.FramesUnseen(); }
-    uint32_t RestUntilKeysChange(uint8_t mask, uint32_t mostTicks) override {
-        return inner_.RestUntilKeysChange(mask, mostTicks);
-    }
-    uint32_t LongestRest() override { return inner_.LongestRest(); }
 
   private:
     void Look() {
@@ -74,10 +66,9 @@ class SpeakingHost : public Platform {
                 texts.push_back(narrator_.Status(*game_));
                 break;
         }
-        if (!texts.empty()) say_(texts, inner_.FramesUnseen());
+        if (!texts.empty()) say_(texts, FramesUnseen());
     }
 
-    Platform& inner_;
     Say say_;
     const Game* game_ = nullptr;
     SpokenQuestions* questions_;

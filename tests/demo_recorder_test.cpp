@@ -23,10 +23,10 @@ class DemoRecorderTest : public testing::Test {
   protected:
     std::string OnDisk() const { return test::ReadFile(path_); }
 
-    // Waits until the file holds `text` (a flush has happened), up to a generous limit.
-    bool WaitForFile(const std::string& text) const {
-        for (int i = 0; i < 1000 && OnDisk() != text; ++i) std::this_thread::sleep_for(10ms);
-        return OnDisk() == text;
+    // What the file holds once the flusher has looked at every read recorded so far.
+    std::string AfterFlush(DemoRecorder& recorder) const {
+        recorder.WaitForFlush();
+        return OnDisk();
     }
 
     test::ScratchDir scratch_;
@@ -103,12 +103,12 @@ TEST_F(DemoRecorderTest, FlushesTheRunOfAHeldKeyAndLaterContinuesIt) {
     ASSERT_TRUE(recorder) << error;
     recorder->Record(4);
     recorder->Record(4);
-    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 2\n"));
+    ASSERT_EQ(AfterFlush(*recorder), "KRAST-DEMO 1\n4 2\n");
     recorder->Record(4);  // the same run goes on: the line grows, no second "4" line
-    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n"));
+    ASSERT_EQ(AfterFlush(*recorder), "KRAST-DEMO 1\n4 3\n");
     recorder->Record(0);
     recorder->Record(1);
-    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n4 3\n0 1\n1 1\n"));
+    ASSERT_EQ(AfterFlush(*recorder), "KRAST-DEMO 1\n4 3\n0 1\n1 1\n");
 }
 
 // Standing still (no key held) adds reads of 0 and nothing else: its line is written as it begins, and then
@@ -120,19 +120,18 @@ TEST_F(DemoRecorderTest, StandingStillWritesNothingAndTheFileOnlyGrows) {
     ASSERT_TRUE(recorder) << error;
     recorder->Record(16);
     recorder->Record(0);
-    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n16 1\n0 1\n"));  // the run of no key held, as it began
+    ASSERT_EQ(AfterFlush(*recorder), "KRAST-DEMO 1\n16 1\n0 1\n");  // the run of no key held, as it began
     const auto written = std::filesystem::last_write_time(path_);
     struct stat before {};
     ASSERT_EQ(::stat(path_.c_str(), &before), 0);
-    for (int i = 0; i < 20000; ++i) {  // many flush intervals of standing still
+    for (int i = 0; i < 20000; ++i) {  // twenty flushes of standing still
         recorder->Record(0);
-        if (i % 1000 == 0) std::this_thread::sleep_for(2ms);
+        if (i % 1000 == 999) recorder->WaitForFlush();
     }
-    std::this_thread::sleep_for(20ms);
     EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n16 1\n0 1\n");
     EXPECT_EQ(std::filesystem::last_write_time(path_), written) << "standing still wrote the file";
     recorder->Record(2);
-    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n16 1\n0 20001\n2 1\n"));
+    ASSERT_EQ(AfterFlush(*recorder), "KRAST-DEMO 1\n16 1\n0 20001\n2 1\n");
     ASSERT_TRUE(recorder->Finish(&error)) << error;
     EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n16 1\n0 20001\n2 1\n");
     struct stat after {};
@@ -145,7 +144,7 @@ TEST_F(DemoRecorderTest, DestroyedWithoutFinishingKeepsTheLastFlush) {
     auto recorder = DemoRecorder::Create(path_, false, &error, 5ms);
     ASSERT_TRUE(recorder) << error;
     recorder->Record(1);
-    ASSERT_TRUE(WaitForFile("KRAST-DEMO 1\n1 1\n"));
+    ASSERT_EQ(AfterFlush(*recorder), "KRAST-DEMO 1\n1 1\n");
     recorder.reset();  // as if the program had been killed: no final write
     EXPECT_EQ(OnDisk(), "KRAST-DEMO 1\n1 1\n");
 
@@ -241,7 +240,7 @@ TEST_F(DemoRecorderTest, AGameItStartsWithIsWrittenAsItsReadsWouldBe) {
         ASSERT_TRUE(shared && copied) << error;
         shared->StartWith(std::make_shared<const Demo>(c.played));
         copied->RecordRuns(c.played);
-        ASSERT_TRUE(WaitForFile(FormatDemo(copied->Recorded()))) << "the first flush";
+        ASSERT_EQ(AfterFlush(*shared), FormatDemo(copied->Recorded())) << "the first flush";
         for (uint8_t mask : c.after) {
             const Demo before = copied->Recorded();
             shared->Record(mask);
@@ -253,7 +252,7 @@ TEST_F(DemoRecorderTest, AGameItStartsWithIsWrittenAsItsReadsWouldBe) {
                 return !demo.runs.empty() && demo.runs.back().mask == 0;
             };
             if (endsStill(before) && endsStill(after) && before.runs.size() == after.runs.size()) continue;
-            ASSERT_TRUE(WaitForFile(FormatDemo(after))) << "a flush after a read";
+            ASSERT_EQ(AfterFlush(*shared), FormatDemo(after)) << "a flush after a read";
         }
         EXPECT_EQ(FormatDemo(shared->Recorded()), FormatDemo(copied->Recorded()));
         EXPECT_EQ(shared->Reads(), copied->Reads());

@@ -26,6 +26,10 @@ inline std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 // Demo text without its notes (the comment lines the program writes after the header): its key reads.
 inline std::string WithoutNotes(const std::string& demoText) {
     std::istringstream lines(demoText);

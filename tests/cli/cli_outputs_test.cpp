@@ -10,16 +10,12 @@
 
 #include "demo/demo_file.h"
 #include "demo/key_mask_runs.h"
-#include "krast_process.h"
+#include "refusal.h"
 
 namespace krast::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 bool IsCharacterDevice(const std::string& path) {
     struct stat info {};
@@ -226,28 +222,17 @@ TEST(CliStopAt, GivesWhatTheDemoCutThereGives) {
         EXPECT_EQ(copy->notes.back(),
                   "# a copy of guided-6.kdemo, its first " + std::to_string(reads) + " key reads");
     }
-    const auto before = dir.Entries();
-    const auto past =
-        RunKrast({"--headless", "--play", guided, "--stop-at", "60001", "--record", dir / "new.kdemo"}, dir);
-    EXPECT_EQ(past.status, 2);
-    EXPECT_EQ(past.err,
-              "krast: --stop-at 60001: past the end of " + guided + ", which holds 60000 key reads\n");
-    EXPECT_EQ(dir.Entries(), before) << "nothing written";
+    ExpectRefused(dir, {"--headless", "--play", guided, "--stop-at", "60001", "--record", dir / "new.kdemo"},
+                  "--stop-at 60001: past the end of " + guided + ", which holds 60000 key reads");
 }
 
 // --at N past the demo's end is refused as --stop-at is, before a window opens or anything is written.
 TEST(CliAt, PastTheEndIsRefusedBeforeAWindowOpens) {
     ScratchDir dir;
     const std::string guided = FixturePath("demos/guided-6.kdemo");
-    const auto before = dir.Entries();
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--play", guided, "--at", "60001"},
-                                                 std::vector<std::string>{guided, "--at", "60001"}}) {
-        const auto past = RunKrast(args, dir);
-        EXPECT_EQ(past.status, 2);
-        EXPECT_EQ(past.err,
-                  "krast: --at 60001: past the end of " + guided + ", which holds 60000 key reads\n");
-    }
-    EXPECT_EQ(dir.Entries(), before) << "nothing written";
+                                                 std::vector<std::string>{guided, "--at", "60001"}})
+        ExpectRefused(dir, args, "--at 60001: past the end of " + guided + ", which holds 60000 key reads");
 }
 
 }  // namespace

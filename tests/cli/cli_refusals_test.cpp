@@ -4,17 +4,13 @@
 
 #include <fstream>
 
-#include "krast_process.h"
+#include "refusal.h"
 
 namespace krast::test {
 namespace {
 
-constexpr const char* kUsageHint = " (see krast --help)\n";
-const std::string kGoodDemo = "KRAST-DEMO 1\n0 5\n16 2\n0 1\n";
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+constexpr const char* kUsageHint = " (see krast --help)";
+const std::string& kGoodDemo = kShortDemo;
 
 struct BadDemo {
     const char* name;
@@ -27,14 +23,10 @@ class BadDemoFile : public testing::TestWithParam<BadDemo> {};
 TEST_P(BadDemoFile, IsRefusedWithItsLineAndNothingIsWritten) {
     ScratchDir dir;
     WriteText(dir / "in.kdemo", GetParam().text);
-    const auto before = dir.Entries();
-    const auto result = RunKrast({"--headless", "--play", "in.kdemo", "--dump-state", "out.json",
-                                  "--screenshot", "out.png", "--record", "copy.kdemo"},
-                                 dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "krast: in.kdemo: " + GetParam().error + "\n");
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(dir.Entries(), before);
+    ExpectRefused(dir,
+                  {"--headless", "--play", "in.kdemo", "--dump-state", "out.json", "--screenshot", "out.png",
+                   "--record", "copy.kdemo"},
+                  "in.kdemo: " + GetParam().error);
 }
 
 // Every fault of the demo text has its case in demo_file_test.cpp; these check that the program refuses
@@ -60,13 +52,9 @@ TEST(CliDemoFile, MissingDirectoryAndUnreadableAreRefused) {
                                {"locked.kdemo/inside.kdemo", "cannot open: Not a directory"}};
     if (::geteuid() != 0)
         cases.push_back({"locked.kdemo", "cannot open: Permission denied"});  // root reads anyway
-    const auto before = dir.Entries();
-    for (const Case& c : cases) {
-        const auto result = RunKrast({"--headless", "--play", c.file, "--dump-state", "out.json"}, dir);
-        EXPECT_EQ(result.status, 2) << c.file;
-        EXPECT_EQ(result.err, "krast: " + std::string(c.file) + ": " + c.error + "\n");
-        EXPECT_EQ(dir.Entries(), before) << c.file;
-    }
+    for (const Case& c : cases)
+        ExpectRefused(dir, {"--headless", "--play", c.file, "--dump-state", "out.json"},
+                      std::string(c.file) + ": " + c.error);
 }
 
 struct AcceptedDemo {
@@ -93,11 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "KRAST-DEMO 1\r\n# start\r\n\r\n0 5 # wait\r\n\t16\t2\r\n0 1", 8}),
     [](const auto& info) { return info.param.name; });
 
-struct BadOptions {
-    const char* name;
-    std::vector<std::string> args;
-    std::string reason;  // the first line of standard error, after "krast: "
-};
+// Each reason is followed by where to look.
+using BadOptions = Refusal;
 
 class BadOptionMix : public testing::TestWithParam<BadOptions> {};
 
@@ -106,13 +91,7 @@ TEST_P(BadOptionMix, IsRefusedWithAReasonAndAHint) {
     ScratchDir dir;
     WriteText(dir / "good.kdemo", kGoodDemo);
     WriteText(dir / "taken.kdemo", kGoodDemo);
-    const auto before = dir.Entries();
-    const auto result = RunKrast(GetParam().args, dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "krast: " + GetParam().reason + kUsageHint);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(dir.Entries(), before);
-    EXPECT_EQ(ReadFile(dir / "taken.kdemo"), kGoodDemo);
+    ExpectRefused(dir, GetParam().args, GetParam().reason + kUsageHint);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--headless", "--play", "good.kdemo", "--record", "-"},
                    "--record: \"-\" is not standard output here; name a file"},
         BadOptions{"VersionWithMore", {"--version", "extra"}, "--version goes alone"}),
-    [](const auto& info) { return info.param.name; });
+    RefusalName);
 
 TEST(CliRecordTarget, AnExistingFileIsKeptUnlessForced) {
     ScratchDir dir;
@@ -266,22 +245,14 @@ TEST(CliRecordTarget, AnExistingFileIsKeptUnlessForced) {
     WriteText(dir / "taken.kdemo", "mine\n");
     const std::vector<std::string> copy = {"--headless",  "--play",       "good.kdemo", "--record",
                                            "taken.kdemo", "--dump-state", "out.json"};
-    const auto before = dir.Entries();
-    auto result = RunKrast(copy, dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "krast: taken.kdemo: the file exists; give --force to overwrite it\n");
-    EXPECT_EQ(ReadFile(dir / "taken.kdemo"), "mine\n");
-    EXPECT_EQ(dir.Entries(), before);
-
+    ExpectRefused(dir, copy, "taken.kdemo: the file exists; give --force to overwrite it");
     // The window refuses it before it opens.
-    result = RunKrast({"--record", "taken.kdemo"}, dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "krast: taken.kdemo: the file exists; give --force to overwrite it\n");
-    EXPECT_EQ(ReadFile(dir / "taken.kdemo"), "mine\n");
+    ExpectRefused(dir, {"--record", "taken.kdemo"},
+                  "taken.kdemo: the file exists; give --force to overwrite it");
 
     auto forced = copy;
     forced.push_back("--force");
-    result = RunKrast(forced, dir);
+    const auto result = RunKrast(forced, dir);
     EXPECT_EQ(result.status, 0) << result.err;
     std::string error;
     const auto copied = ParseDemo(ReadFile(dir / "taken.kdemo"), &error);
@@ -305,11 +276,10 @@ TEST(CliSession, NoOutputMayReplaceTheSession) {
                                               {"--record", session, "--force"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args[1]);
-        const auto result = RunKrast(args, dir, launch);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err, "krast: " + args[args[0] == "--continue" ? 1 : 0] +
-                                  " names the session the game keeps to continue: " +
-                                  args[args[0] == "--continue" ? 2 : 1] + "\n");
+        const size_t option = args[0] == "--continue" ? 1 : 0;
+        ExpectRefused(dir, args,
+                      args[option] + " names the session the game keeps to continue: " + args[option + 1],
+                      launch);
         EXPECT_EQ(ReadFile(session), kGoodDemo);
     }
 }
@@ -330,11 +300,8 @@ TEST(CliNumbers, LeadingZerosAreDecimal) {
     EXPECT_NE(floorDump({"--floor", "10"}), floorDump({"--floor", "8"}));
 }
 
-struct SameFileCase {
-    const char* name;
-    std::vector<std::string> args;  // in a folder with good.kdemo, sub/ and link -> good.kdemo
-    std::string reason;             // after "krast: "
-};
+// Its cases run in a folder with good.kdemo, sub/ and link -> good.kdemo.
+using SameFileCase = Refusal;
 
 class CliSameFile : public testing::TestWithParam<SameFileCase> {};
 
@@ -346,12 +313,7 @@ TEST_P(CliSameFile, IsRefusedBeforeAnythingIsWritten) {
     std::filesystem::create_directory(dir / "sub");
     std::filesystem::create_symlink("good.kdemo", dir / "link");
     std::filesystem::create_symlink("new.json", dir / "to-new");
-    const auto before = dir.Entries();
-    const auto result = RunKrast(GetParam().args, dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "krast: " + GetParam().reason + "\n");
-    EXPECT_EQ(dir.Entries(), before);
-    EXPECT_EQ(ReadFile(dir / "good.kdemo"), kGoodDemo);
+    ExpectRefused(dir, GetParam().args, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -379,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SameFileCase{"TheWindowRecordAndDump",
                                  {"--record", "r.kdemo", "--dump-state", "sub/../r.kdemo"},
                                  "--record and --dump-state name the same file: sub/../r.kdemo"}),
-    [](const auto& info) { return info.param.name; });
+    RefusalName);
 
 // A demo read from "-" is an input as much as a named one: an output that names the standard input's
 // file, by any name (/dev/stdin too), once replaced the demo with the dump. A pipe read from counts too.
@@ -406,18 +368,11 @@ TEST(CliSameFile, AnOutputMayNotNameTheStandardInput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
         WriteText(dir / "good.kdemo", kGoodDemo);
-        const auto before = dir.Entries();
-        const auto result = RunKrast(c.args, dir, fromTheDemo);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err, "krast: --play - and " + c.named + "\n");
-        EXPECT_EQ(dir.Entries(), before);
-        EXPECT_TRUE(ReadFile(dir / "good.kdemo") == kGoodDemo) << "the demo was replaced";
+        ExpectRefused(dir, c.args, "--play - and " + c.named, fromTheDemo);
     }
     // Standard input from a pipe: writing into it would feed the program itself, or hang once it is full.
-    const auto result =
-        RunKrast({"--headless", "--play", "-", "--dump-state", "/dev/stdin"}, dir, throughAPipe);
-    EXPECT_EQ(result.status, 2) << result.err;
-    EXPECT_EQ(result.err, "krast: --play - and --dump-state name the same file: /dev/stdin\n");
+    ExpectRefused(dir, {"--headless", "--play", "-", "--dump-state", "/dev/stdin"},
+                  "--play - and --dump-state name the same file: /dev/stdin", throughAPipe);
     // Another output while the standard input is a demo file: written as usual.
     const auto other = RunKrast({"--headless", "--play", "-", "--dump-state", "out.json"}, dir, fromTheDemo);
     EXPECT_EQ(other.status, 0) << other.err;
@@ -450,20 +405,16 @@ TEST(CliOutputCheck, AnOutputThatCannotBeWrittenIsRefusedFirst) {
         {{"--dump-state", "folder"}, "folder: cannot write: Is a directory"},
         {{"--screenshot", "missing/x.png"}, "missing/x.png: cannot write: No such file or directory"},
     };
-    const auto before = dir.Entries();
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--fuzz-reads", "3000000", "--record", "r.kdemo"};
         if (c.output[0] == "--screenshot")
             args = {"--headless", "--play", "good.kdemo", "--record", "r.kdemo"};
         args.insert(args.end(), c.output.begin(), c.output.end());
-        const auto result = RunKrast(args, dir);
-        EXPECT_EQ(result.status, 2) << c.error;
-        EXPECT_EQ(result.err, "krast: " + c.error + "\n");
-        EXPECT_EQ(dir.Entries(), before) << c.error;
+        ExpectRefused(dir, args, c.error);
     }
-    const auto result = RunKrast({"--floor", "3", "--dump-state", "/nonexistent/x.json"}, dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "") << "refused before the floor is printed";
+    // Refused before the floor is printed.
+    ExpectRefused(dir, {"--floor", "3", "--dump-state", "/nonexistent/x.json"},
+                  "/nonexistent/x.json: cannot write: No such file or directory");
 }
 
 // Named with --play or alone (as a file manager opens it), a demo is checked as the headless run checks it.
@@ -471,32 +422,22 @@ TEST(CliDemoFile, TheWindowRefusesABadDemoBeforeItOpens) {
     ScratchDir dir;
     WriteText(dir / "in.kdemo", "KRAST-DEMO 1\n1 0\n");
     std::filesystem::create_directory(dir / "folder.kdemo");
-    const auto before = dir.Entries();
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--play", "in.kdemo"}, "in.kdemo: line 2: count is 0 (1 to 2147483647)"},
         {{"in.kdemo"}, "in.kdemo: line 2: count is 0 (1 to 2147483647)"},
         {{"--language", "ja", "in.kdemo"}, "in.kdemo: line 2: count is 0 (1 to 2147483647)"},
         {{"missing.kdemo"}, "missing.kdemo: cannot open: No such file or directory"},
         {{"folder.kdemo"}, "folder.kdemo: cannot read: it is a directory"}};
-    for (const auto& [args, error] : cases) {
-        SCOPED_TRACE(args.back());
-        const auto result = RunKrast(args, dir);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err, "krast: " + error + "\n");
-        EXPECT_EQ(dir.Entries(), before);
-    }
+    for (const auto& [args, error] : cases) ExpectRefused(dir, args, error);
 }
 
 TEST(CliRecordTarget, APlaceThatCannotBeWrittenIsRefusedBeforeTheGame) {
     ScratchDir dir;
     WriteText(dir / "good.kdemo", kGoodDemo);
-    const auto before = dir.Entries();
-    const auto result = RunKrast(
+    ExpectRefused(
+        dir,
         {"--headless", "--play", "good.kdemo", "--record", "no-folder/r.kdemo", "--dump-state", "out.json"},
-        dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "krast: no-folder/r.kdemo: cannot write: No such file or directory\n");
-    EXPECT_EQ(dir.Entries(), before);
+        "no-folder/r.kdemo: cannot write: No such file or directory");
 }
 
 }  // namespace

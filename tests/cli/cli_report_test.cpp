@@ -6,14 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "base/sha256.h"
-#include "krast_process.h"
+#include "refusal.h"
 
 namespace krast::test {
 namespace {
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 const std::string kGuided = FixturePath("demos/guided-6.kdemo");
 
@@ -72,10 +68,7 @@ TEST(CliVerify, TheSameBlockForTheSameReadsAndTheDumpsFingerprint) {
 TEST(CliVerify, ADemoThatIsNotOneIsRefused) {
     ScratchDir dir;
     WriteText(dir / "bad.kdemo", "KRAST-DEMO 1\n0 0\n");
-    const auto result = RunKrast({"--verify", "bad.kdemo"}, dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "krast: bad.kdemo: line 2: count is 0 (1 to 2147483647)\n");
+    ExpectRefused(dir, {"--verify", "bad.kdemo"}, "bad.kdemo: line 2: count is 0 (1 to 2147483647)");
 }
 
 }  // namespace

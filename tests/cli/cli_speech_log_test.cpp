@@ -6,12 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "krast_process.h"
+#include "refusal.h"
 
 namespace krast::test {
 namespace {
-
-const std::string kGoodDemo = "KRAST-DEMO 1\n0 5\n16 2\n0 1\n";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -20,24 +18,13 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-struct Refusal {
-    const char* name;
-    std::vector<std::string> args;  // in a folder with good.kdemo
-    std::string error;              // all of standard error
-};
-
+// Its cases run in a folder with good.kdemo.
 class SpeechLogRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(SpeechLogRefusal, IsOneLineAndWritesNothing) {
     ScratchDir dir;
-    std::ofstream(dir / "good.kdemo", std::ios::binary) << kGoodDemo;
-    const auto before = dir.Entries();
-    const auto result = RunKrast(GetParam().args, dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, GetParam().error);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(dir.Entries(), before);
-    EXPECT_EQ(ReadFile(dir / "good.kdemo"), kGoodDemo);
+    WriteText(dir / "good.kdemo", kShortDemo);
+    ExpectRefused(dir, GetParam().args, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,32 +32,32 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refusal{"OverTheDemo",
                 {"--headless", "--play", "good.kdemo", "--speech-log", "good.kdemo"},
-                "krast: --play and --speech-log name the same file: good.kdemo\n"},
+                "--play and --speech-log name the same file: good.kdemo"},
         Refusal{"OverTheDemoInTheWindow",
                 {"--play", "good.kdemo", "--speech-log", "./good.kdemo"},
-                "krast: --play and --speech-log name the same file: ./good.kdemo\n"},
+                "--play and --speech-log name the same file: ./good.kdemo"},
         Refusal{"OneFileWithTheDump",
                 {"--headless", "--play", "good.kdemo", "--speech-log", "x.json", "--dump-state", "x.json"},
-                "krast: --dump-state and --speech-log name the same file: x.json\n"},
+                "--dump-state and --speech-log name the same file: x.json"},
         Refusal{"NoName",
                 {"--headless", "--play", "good.kdemo", "--speech-log", ""},
-                "krast: --speech-log needs a file name, not \"\" (see krast --help)\n"},
+                "--speech-log needs a file name, not \"\" (see krast --help)"},
         Refusal{"NotStandardOutput",
                 {"--headless", "--play", "good.kdemo", "--speech-log", "-"},
-                "krast: --speech-log: \"-\" is not standard output here; name a file (see krast --help)\n"},
+                "--speech-log: \"-\" is not standard output here; name a file (see krast --help)"},
         Refusal{"NoFolder",
                 {"--headless", "--play", "good.kdemo", "--speech-log", "missing/s.txt"},
-                "krast: missing/s.txt: cannot write: No such file or directory\n"},
+                "missing/s.txt: cannot write: No such file or directory"},
         Refusal{"WithAFloor",
                 {"--floor", "2", "--speech-log", "s.txt"},
-                "krast: --floor excludes --speech-log (see krast --help)\n"},
+                "--floor excludes --speech-log (see krast --help)"},
         Refusal{"WithAVerdict",
                 {"--verify", "good.kdemo", "--speech-log", "s.txt"},
-                "krast: --verify excludes --speech-log (see krast --help)\n"},
+                "--verify excludes --speech-log (see krast --help)"},
         Refusal{"WithAVideo",
                 {"--headless", "--play", "good.kdemo", "--video", "v.webm", "--speech-log", "s.txt"},
-                "krast: --video excludes --speech-log (see krast --help)\n"}),
-    [](const auto& info) { return info.param.name; });
+                "--video excludes --speech-log (see krast --help)"}),
+    RefusalName);
 
 std::string SpeechOf(const std::vector<std::string>& args) {
     ScratchDir dir;

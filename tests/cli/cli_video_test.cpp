@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "krast_process.h"
+#include "refusal.h"
 
 namespace krast::test {
 namespace {
@@ -101,63 +101,46 @@ TEST(CliVideo, FromAReadOnHoldsTheTicksAfterIt) {
               TicksAt(1800, dir) - TicksAt(1000, dir));
 }
 
-struct VideoRefusal {
-    const char* name;
-    std::vector<std::string> args;
-    std::string reason;  // after "krast: "
-    friend void PrintTo(const VideoRefusal& refusal, std::ostream* out) { *out << refusal.name; }
-};
-
-class CliVideoRefusal : public testing::TestWithParam<VideoRefusal> {};
+// Its cases run in a folder with d.kdemo.
+class CliVideoRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(CliVideoRefusal, SaysWhyAndWritesNothing) {
     ScratchDir dir;
-    std::ofstream(dir / "d.kdemo") << "KRAST-DEMO 1\n0 5\n16 2\n0 1\n";
-    const auto before = dir.Entries();
-    const auto result = RunKrast(GetParam().args, dir);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "krast: " + GetParam().reason + "\n");
-    auto after = dir.Entries();
-    after.erase(".stdout");
-    after.erase(".stderr");
-    auto expected = before;
-    expected.erase(".stdout");
-    expected.erase(".stderr");
-    EXPECT_EQ(after, expected);
+    WriteText(dir / "d.kdemo", kShortDemo);
+    ExpectRefused(dir, GetParam().args, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliVideoRefusal,
-    testing::Values(
-        VideoRefusal{"InTheWindow",
-                     {"--play", "d.kdemo", "--video", "v.webm"},
-                     "--video requires --headless (see krast --help)"},
-        VideoRefusal{"WithoutADemo",
-                     {"--headless", "--fuzz-reads", "10", "--video", "v.webm"},
-                     "--video requires --play (see krast --help)"},
-        VideoRefusal{"WithARecording",
-                     {"--headless", "--play", "d.kdemo", "--video", "v.webm", "--record", "r.kdemo"},
-                     "--record excludes --video (see krast --help)"},
-        VideoRefusal{"FromWithoutAVideo",
-                     {"--headless", "--play", "d.kdemo", "--from", "2"},
-                     "--from requires --video (see krast --help)"},
-        VideoRefusal{"FromAtTheEnd",
-                     {"--headless", "--play", "d.kdemo", "--from", "8", "--video", "v.webm"},
-                     "--from 8: the video would be empty: d.kdemo holds 8 key reads"},
-        VideoRefusal{
-            "FromAfterTheStop",
-            {"--headless", "--play", "d.kdemo", "--stop-at", "3", "--from", "5", "--video", "v.webm"},
-            "--from 5: the video would be empty: --stop-at is 3"},
-        VideoRefusal{"ScaleTooLarge",
-                     {"--headless", "--play", "d.kdemo", "--video", "v.webm", "--video-scale", "9"},
-                     "--video-scale: Value 9 not in range 1 to 8 (see krast --help)"},
-        VideoRefusal{"OverTheDemo",
-                     {"--headless", "--play", "d.kdemo", "--video", "./d.kdemo"},
-                     "--play and --video name the same file: ./d.kdemo"},
-        VideoRefusal{"ToStandardOutput",
-                     {"--headless", "--play", "d.kdemo", "--video", "-"},
-                     "--video: \"-\" is not standard output here; name a file (see krast --help)"}),
-    [](const auto& info) { return info.param.name; });
+    testing::Values(Refusal{"InTheWindow",
+                            {"--play", "d.kdemo", "--video", "v.webm"},
+                            "--video requires --headless (see krast --help)"},
+                    Refusal{"WithoutADemo",
+                            {"--headless", "--fuzz-reads", "10", "--video", "v.webm"},
+                            "--video requires --play (see krast --help)"},
+                    Refusal{"WithARecording",
+                            {"--headless", "--play", "d.kdemo", "--video", "v.webm", "--record", "r.kdemo"},
+                            "--record excludes --video (see krast --help)"},
+                    Refusal{"FromWithoutAVideo",
+                            {"--headless", "--play", "d.kdemo", "--from", "2"},
+                            "--from requires --video (see krast --help)"},
+                    Refusal{"FromAtTheEnd",
+                            {"--headless", "--play", "d.kdemo", "--from", "8", "--video", "v.webm"},
+                            "--from 8: the video would be empty: d.kdemo holds 8 key reads"},
+                    Refusal{"FromAfterTheStop",
+                            {"--headless", "--play", "d.kdemo", "--stop-at", "3", "--from", "5", "--video",
+                             "v.webm"},
+                            "--from 5: the video would be empty: --stop-at is 3"},
+                    Refusal{"ScaleTooLarge",
+                            {"--headless", "--play", "d.kdemo", "--video", "v.webm", "--video-scale", "9"},
+                            "--video-scale: Value 9 not in range 1 to 8 (see krast --help)"},
+                    Refusal{"OverTheDemo",
+                            {"--headless", "--play", "d.kdemo", "--video", "./d.kdemo"},
+                            "--play and --video name the same file: ./d.kdemo"},
+                    Refusal{"ToStandardOutput",
+                            {"--headless", "--play", "d.kdemo", "--video", "-"},
+                            "--video: \"-\" is not standard output here; name a file (see krast --help)"}),
+    RefusalName);
 
 TEST(CliVideo, ADeviceIsNotReplacedByAVideo) {
     ScratchDir dir;

@@ -93,9 +93,10 @@ test('Two tabs: the second says its game is not kept, and leaves the first one\'
     await holdKey(first, ' ');
     await first.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 20000});
     await holdKey(first, 'ArrowLeft');
-    for (let tries = 0; tries < 100 && await savedSession(first) === before; ++tries) {
-      await first.waitForTimeout(100);  // kept every few seconds: looked at until it is
-    }
+    // Kept every few seconds: the first keeping begun after the press was read has it, and the storage
+    // answers a read asked after that keeping began with what it wrote.
+    const pressRead = await first.evaluate(() => performance.now());
+    await first.waitForFunction((at) => window.krast.sessionKeptAt() > at, pressRead, {timeout: 15000});
     assert.notEqual(await savedSession(first), before, 'the first tab\'s game is not kept');
   });
 });

@@ -152,13 +152,18 @@ TEST(SdlSoundOutputOpeningTest, ASoundStartedWhileTheDeviceOpensPlaysAndWithoutA
     }
 }
 
-// Waits up to five seconds for the device to be open or closed as asked.
-bool DeviceBecomes(SdlSoundOutput& output, bool open) {
+// Looks at `holds` until it is true, up to five seconds: a state another thread reaches without a signal.
+bool Eventually(const std::function<bool()>& holds) {
     for (int i = 0; i < 500; ++i) {
-        if (output.DeviceOpen() == open) return true;
+        if (holds()) return true;
         std::this_thread::sleep_for(10ms);
     }
     return false;
+}
+
+// Waits up to five seconds for the device to be open or closed as asked.
+bool DeviceBecomes(SdlSoundOutput& output, bool open) {
+    return Eventually([&] { return output.DeviceOpen() == open; });
 }
 
 // The device closes once silent a while (SDL's audio thread goes with it) and opens again for the next
@@ -208,11 +213,31 @@ TEST(SdlSoundOutputClosingTest, ASoundAfterTheDeviceClosedIsHeardFromItsStartAnd
 }
 
 TEST_F(SdlSoundOutputTest, StopAndCloseWakeAWaitOnARepeatingSound) {
+    std::mutex heardMutex;
+    std::condition_variable heardMore;
+    size_t heard = 0;  // bytes handed to the device
+    output_->SetDeviceTap([&](const Uint8*, int length) {
+        {
+            std::lock_guard lock(heardMutex);
+            heard += static_cast<size_t>(length);
+        }
+        heardMore.notify_all();
+    });
     for (bool close : {false, true}) {
-        output_->Start(Decode(*output_, SquareWav(0.05)), true);
+        SCOPED_TRACE(close ? "Close" : "Stop");
+        const auto clip = Decode(*output_, SquareWav(0.05));
+        ASSERT_NE(clip, nullptr);
+        output_->Start(clip, true);
         auto wait = std::async(std::launch::async, [&] { output_->WaitUntilSilent(); });
-        EXPECT_EQ(wait.wait_for(200ms), std::future_status::timeout)
-            << "a repeating sound never ends by itself";
+        EXPECT_TRUE(Eventually([&] { return output_->WaitersNow() == 1; })) << "the wait never began";
+        {  // the sound has come round to its start three times while the wait goes on
+            std::unique_lock lock(heardMutex);
+            const size_t from = heard;
+            EXPECT_TRUE(heardMore.wait_for(lock, 10s, [&] {
+                return heard >= from + 3 * clip->samples.size();
+            })) << "the device was not given the sound";
+        }
+        EXPECT_EQ(wait.wait_for(0s), std::future_status::timeout) << "a repeating sound ended by itself";
         if (close) {
             output_->Close();
         } else {
@@ -220,6 +245,7 @@ TEST_F(SdlSoundOutputTest, StopAndCloseWakeAWaitOnARepeatingSound) {
         }
         wait.get();
     }
+    output_->SetDeviceTap({});  // before what it counts into goes
     output_->Start(Decode(*output_, SquareWav(5)), false);
     output_->WaitUntilSilent();  // closed: nothing starts, nothing waits
 }

@@ -200,7 +200,9 @@ void SdlSoundOutput::Start(std::shared_ptr<const SoundClip> clip, bool loop) {
 
 void SdlSoundOutput::WaitUntilSilent() {
     std::unique_lock lock(mutex_);
+    ++waiters_;
     changed_.wait(lock, [this] { return !playing_; });
+    --waiters_;
 }
 
 void SdlSoundOutput::Silence() {

@@ -36,6 +36,11 @@ class SdlSoundOutput : public SoundOutput {
     bool WaitUntilReady();
     // Whether the device is open now (tests: it closes when silent and opens again for a sound).
     bool DeviceOpen();
+    // Tests: how many calls wait in WaitUntilSilent now.
+    int WaitersNow() {
+        std::lock_guard lock(mutex_);
+        return waiters_;
+    }
     // Tests: called on SDL's audio thread with every block of samples handed to the device.
     void SetDeviceTap(std::function<void(const Uint8*, int)> tap) {
         std::lock_guard lock(mutex_);
@@ -75,6 +80,7 @@ class SdlSoundOutput : public SoundOutput {
     bool loop_ = false;
     bool closed_ = false;
     bool ending_ = false;  // the destructor runs: the keeper stops
+    int waiters_ = 0;      // in WaitUntilSilent
     std::function<void(const Uint8*, int)> tap_;
     std::atomic<int> volumePercent_{100};
     std::thread keeper_;  // last: starts once everything above exists

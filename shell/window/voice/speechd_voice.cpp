@@ -2,8 +2,15 @@
 #include <gio/gio.h>
 #include <libspeechd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "shell/window/voice/desktop_voice.h"
 
@@ -11,25 +18,73 @@ namespace krast {
 
 namespace {
 
+// Speaks on a thread of its own: the game thread hands over what to say and goes on, so neither the game nor
+// the quit (which joins the game thread) waits for the service, which answers each call before the next one
+// and may take seconds to (a quit once waited 32 s for it). What is handed over while the speaker is busy
+// replaces what it has not yet begun to say, which it would have cut off anyway.
 class SpeechdVoice : public DesktopVoice {
   public:
-    explicit SpeechdVoice(SPDConnection* connection) : connection_(connection) {}
-    ~SpeechdVoice() override { spd_close(connection_); }
+    explicit SpeechdVoice(SPDConnection* connection) : shared_(std::make_shared<Shared>()) {
+        shared_->connection = connection;
+        std::thread([shared = shared_] { Speak(*shared); }).detach();
+    }
+    // The service is told goodbye if it answers soon; otherwise the speaker is left to end with the program.
+    ~SpeechdVoice() override {
+        std::unique_lock lock(shared_->mutex);
+        shared_->ending = true;
+        shared_->changed.notify_all();
+        shared_->changed.wait_for(lock, kLongestGoodbye, [this] { return shared_->closed; });
+    }
 
     void Say(const std::vector<std::string>& texts, MessageLanguage language) override {
-        if (!language_ || *language_ != language) {
-            spd_set_language(connection_, language == MessageLanguage::English ? "en" : "ja");
-            language_ = language;
-        }
         std::string words;
         for (const std::string& text : texts) words += (words.empty() ? "" : " ") + text;
-        spd_cancel(connection_);
-        spd_say(connection_, SPD_TEXT, words.c_str());
+        std::lock_guard lock(shared_->mutex);
+        shared_->next = Words{std::move(words), language};
+        shared_->changed.notify_all();
     }
 
   private:
-    SPDConnection* connection_;
-    std::optional<MessageLanguage> language_;
+    static constexpr std::chrono::milliseconds kLongestGoodbye{200};
+    struct Words {
+        std::string text;
+        MessageLanguage language;
+    };
+    // Between the voice and its speaker, which may outlive it.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::optional<Words> next;
+        bool ending = false;
+        bool closed = false;
+        SPDConnection* connection = nullptr;  // the speaker's alone
+    };
+
+    static void Speak(Shared& shared) {
+        std::optional<MessageLanguage> language;
+        std::unique_lock lock(shared.mutex);
+        while (true) {
+            shared.changed.wait(lock, [&] { return shared.ending || shared.next; });
+            if (shared.ending) break;
+            const Words words = std::move(*shared.next);
+            shared.next.reset();
+            lock.unlock();
+            if (language != words.language) {
+                spd_set_language(shared.connection, words.language == MessageLanguage::English ? "en" : "ja");
+                language = words.language;
+            }
+            spd_cancel(shared.connection);
+            spd_say(shared.connection, SPD_TEXT, words.text.c_str());
+            lock.lock();
+        }
+        lock.unlock();
+        spd_close(shared.connection);
+        lock.lock();
+        shared.closed = true;
+        shared.changed.notify_all();
+    }
+
+    std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace
