@@ -193,6 +193,11 @@ std::string OffsetWords(int dx, int dy, MessageLanguage language) {
     return words;
 }
 
+std::string MapPlaceWords(int x, int y, MessageLanguage language) {
+    return InEnglish(language) ? "On the map: " + N(x) + " across, " + N(y) + " down."
+                               : "地図の位置：横" + N(x) + "、縦" + N(y) + "。";
+}
+
 std::string TerrainName(int16_t terrain, MessageLanguage language) {
     const bool en = InEnglish(language);
     switch (terrain) {

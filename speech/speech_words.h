@@ -58,6 +58,9 @@ std::string NotInPlayWords(MessageLanguage language);
 std::string KeyName(MessageLanguage language);
 std::string StairwayName(bool open, MessageLanguage language);
 
+// The hero's cell on the minimap, counted from its north-west corner: "On the map: 25 across, 30 down."
+std::string MapPlaceWords(int x, int y, MessageLanguage language);
+
 // Where something is from the hero: "3 east 2 north" (dx east, dy south in map cells).
 std::string OffsetWords(int dx, int dy, MessageLanguage language);
 

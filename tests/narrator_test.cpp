@@ -198,6 +198,7 @@ TEST_F(NarratorTest, SpeaksJapaneseWhenTheGameIsShownInJapanese) {
     said_.clear();
     Turns(1);
     EXPECT_EQ(said_, std::vector<std::string>{"コウモリの攻撃で 3 のダメージ。ライフ 7/10。"});
+    EXPECT_EQ(Ask(Question::Landmarks), "階段も鍵もまだ見ていない。地図の位置：横30、縦30。");
 }
 
 // The title is said when it is shown; after a game over, once the press that leaves it is made.
@@ -245,7 +246,7 @@ TEST_F(NarratorTest, AnswersWhereAmIFromWhatTheViewShows) {
               "north wall; north-east floor; east bat; south-east floor; south floor; south-west spikes up; "
               "west floor; north-west floor.");
     EXPECT_EQ(Ask(Question::InView), "bat 1 east; herb 2 east; locked stairway 4 south.");
-    EXPECT_EQ(Ask(Question::Landmarks), "locked stairway 4 south.");
+    EXPECT_EQ(Ask(Question::Landmarks), "locked stairway 4 south. On the map: 30 across, 30 down.");
     EXPECT_EQ(Ask(Question::Status),
               "Floor 1. Life 10 of 10. Food 100 of 100. Experience 0 of 5, level 1. "
               "Attack 1, defence 0. Keys 0. Item: rice ball, 0.");
@@ -264,11 +265,12 @@ TEST_F(NarratorTest, RemembersLandmarksOnceSeenAndNotOthers) {
     S().terrainMap[30][36] = Key;
     S().terrainMap[36][30] = LockedStairway;
     FirstLook();
-    EXPECT_EQ(Ask(Question::Landmarks), "Neither the stairway nor the key seen yet.");
+    EXPECT_EQ(Ask(Question::Landmarks),
+              "Neither the stairway nor the key seen yet. On the map: 30 across, 30 down.");
     PlaceHero(30, 32, Down);  // the key comes into view
     Run([](Game& game) { WaitFrame(game); });
     PlaceHero(25, 25, Down);  // and out of it again
-    EXPECT_EQ(Ask(Question::Landmarks), "key 5 east 11 south.");
+    EXPECT_EQ(Ask(Question::Landmarks), "key 5 east 11 south. On the map: 25 across, 25 down.");
 }
 
 TEST_F(NarratorTest, AnswersOutsidePlayThatThereIsNone) {

@@ -32,7 +32,7 @@ for k in Down Right Up Left Down space; do hold "$k" 0.4; done
 lines=$(wc -l < window.txt)
 ask ctrl+a "^north .*; north-west [a-z ]*\.$"
 ask ctrl+v "^Nothing in view\.$\| [0-9]* \(east\|west\|north\|south\)"
-ask ctrl+m "seen yet\.$\|stairway\|key"
+ask ctrl+m "On the map: [0-9]* across, [0-9]* down\.$"
 ask ctrl+i "^Floor 1\. Life [0-9]* of [0-9]*\. Food "
 xdotool key ctrl+q
 wait $pid || fail "exit status $?"
