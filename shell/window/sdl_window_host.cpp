@@ -264,6 +264,7 @@ MenuChecks WindowHost::Checks() const {
     checks.sharp = settings_->Scaling() == ScaleMode::Integer;
     checks.fit = settings_->Scaling() == ScaleMode::Fit;
     checks.english = Language() == MessageLanguage::English;
+    checks.speech = settings_->Speech();
     if (commandsAvailable_) {
         const CommandsAvailable can = commandsAvailable_();
         checks.canContinue = can.continueGame;

@@ -94,6 +94,8 @@ class WindowHost {
     void SetTheatre(Theatre* theatre) { overlays_->AttachTheatre(theatre); }
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return settings_->Language(); }
+    // Any thread: when speech is to be heard aloud (the View menu's choice, or --speech).
+    SpeechAloud Speech() const { return settings_->Speech(); }
 
     // Any thread: whether a fast-forward key (F5 or the backquote, unused by the game) is held.
     bool FastForwardHeld() const { return fastForward_.load(); }

@@ -53,7 +53,11 @@ const std::vector<MenuText>& MenuTexts(MessageLanguage language) {
           {"キー設定(&K)...", MenuCommand::KeyBindings},
           {"操作キー一覧(&H)", MenuCommand::Help, "F1"},
           {"", {}},
-          {"English(&E)", MenuCommand::English}}},
+          {"English(&E)", MenuCommand::English},
+          {"", {}},
+          {"読み上げ：スクリーンリーダー次第(&R)", MenuCommand::SpeechWithScreenReader},
+          {"読み上げ：常にする(&A)", MenuCommand::SpeechAlways},
+          {"読み上げ：しない(&O)", MenuCommand::SpeechNever}}},
         {"サウンド(&S)",
          {{"再生する(&S)", MenuCommand::Sound},
           {"", {}},
@@ -80,7 +84,11 @@ const std::vector<MenuText>& MenuTexts(MessageLanguage language) {
           {"&Keys...", MenuCommand::KeyBindings},
           {"&Help on keys", MenuCommand::Help, "F1"},
           {"", {}},
-          {"E&nglish", MenuCommand::English}}},
+          {"E&nglish", MenuCommand::English},
+          {"", {}},
+          {"Speech: with the screen &reader", MenuCommand::SpeechWithScreenReader},
+          {"Speech: &always", MenuCommand::SpeechAlways},
+          {"Speech: &off", MenuCommand::SpeechNever}}},
         {"&Sound",
          {{"&Play", MenuCommand::Sound},
           {"", {}},
@@ -112,6 +120,12 @@ bool Checked(MenuCommand command, const MenuChecks& checks) {
             return checks.volumePercent == 75;
         case MenuCommand::Volume100:
             return checks.volumePercent == 100;
+        case MenuCommand::SpeechWithScreenReader:
+            return checks.speech == SpeechAloud::WithScreenReader;
+        case MenuCommand::SpeechAlways:
+            return checks.speech == SpeechAloud::Always;
+        case MenuCommand::SpeechNever:
+            return checks.speech == SpeechAloud::Never;
         default:
             return false;
     }

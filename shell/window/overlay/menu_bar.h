@@ -7,6 +7,7 @@
 
 #include "screen/message_language.h"
 #include "shell/window/overlay/canvas.h"
+#include "shell/window/speech_aloud.h"
 
 namespace krast {
 
@@ -28,6 +29,9 @@ enum class MenuCommand {
     Rewind,
     Fit,
     Stretched,
+    SpeechWithScreenReader,
+    SpeechAlways,
+    SpeechNever,
 };
 
 // A key as the menu sees it.
@@ -50,6 +54,7 @@ struct MenuChecks {
     bool sharp = false;
     bool english = false;
     bool fit = false;  // neither fit nor sharp: stretched
+    SpeechAloud speech = SpeechAloud::WithScreenReader;
     bool canContinue = true;
     bool canTakeOver = true;
     bool canRewind = true;
