@@ -133,6 +133,7 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
                 forTheGame |= !wake_.IsWakeUp(event) && event.type != SDL_MOUSEMOTION;
             } while (!quit_ && SDL_PollEvent(&event));
             if (forTheGame) signals_.Nudge();
+            SayMenu();
         }
         if (loopObserver_) loopObserver_();
         if (quitRequested_.load() || QuitSignalCaught()) quit_ = true;
@@ -255,6 +256,13 @@ void WindowHost::ShowHelpKeyUnlessTold() {
 
 void WindowHost::TakeFrame() {
     if (view_.TakeFrame(frames_)) clock_.FirstFrameShown();
+}
+
+void WindowHost::SayMenu() {
+    std::string said = menu_.Spoken(Checks());
+    if (said == menuSaid_) return;
+    menuSaid_ = std::move(said);
+    if (!menuSaid_.empty() && spokenHandler_) spokenHandler_(menuSaid_);
 }
 
 MenuChecks WindowHost::Checks() const {

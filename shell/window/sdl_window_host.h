@@ -90,6 +90,11 @@ class WindowHost {
     }
     // Called on the loop's thread for Ctrl+A, Ctrl+V, Ctrl+M and Ctrl+I, the questions to the narrator.
     void SetQuestionHandler(std::function<void(Question)> handler) { questionHandler_ = std::move(handler); }
+    // Before Run: called on the loop's thread with what the window itself says (the menus as they are
+    // moved through), for the speech log and the voice.
+    void SetSpokenHandler(std::function<void(const std::string&)> handler) {
+        spokenHandler_ = std::move(handler);
+    }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
     void SetTheatre(Theatre* theatre) { overlays_->AttachTheatre(theatre); }
     // Any thread: the language of the menus and of the game's messages.
@@ -162,6 +167,7 @@ class WindowHost {
     void ShowHelpKeyUnlessTold();
     // Fullscreen: the bar shows while the pointer is at the top or Alt is held (and while a menu is open).
     void AskForBar(bool pointerAtTop);
+    void SayMenu();  // the open menu and its highlighted item, once each time they change
     // The events and the keys the window keeps for itself (sdl_window_host_keys.cpp).
     void HandleEvent(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
@@ -205,6 +211,8 @@ class WindowHost {
     std::function<std::string()> rewindHandler_;
     std::function<std::string(const std::string&)> dropHandler_;
     std::function<void(Question)> questionHandler_;
+    std::function<void(const std::string&)> spokenHandler_;
+    std::string menuSaid_;  // what was said of the open menu last ("" while none is)
     std::function<CommandsAvailable()> commandsAvailable_;
     bool barAskedFor_ = false;  // the pointer is at the top of a fullscreen window
     bool altHeld_ = false;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -156,8 +157,11 @@ int RunWindow(const LaunchOptions& options) {
         settingsFile.Save(settings);
         reachVoice();
     });
-    const SpeakingHost::Say speak = [&speechLog, &voice, &window, screenReaderOn](
+    // The game thread says what happens, the window's thread what its menus show: one at a time.
+    std::mutex speaking;
+    const SpeakingHost::Say speak = [&speechLog, &voice, &window, &speaking, screenReaderOn](
                                         const std::vector<std::string>& texts, bool unseen) {
+        const std::lock_guard lock(speaking);
         if (speechLog) {
             for (const std::string& text : texts) speechLog->Write(text);
         }
@@ -165,6 +169,7 @@ int RunWindow(const LaunchOptions& options) {
         if (aloud && !unseen && SpeaksAloud(window.Speech(), screenReaderOn))
             aloud->Say(texts, window.Language());
     };
+    window.SetSpokenHandler([&speak](const std::string& text) { speak({text}, false); });
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },

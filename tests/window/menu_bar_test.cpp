@@ -280,6 +280,41 @@ TEST(MenuBarTest, TheSoundItemIsCheckedWhileSoundIsOn) {
     EXPECT_EQ(differingRightOfCheck, 0) << "only the check mark differs";
 }
 
+// What a screen reader hears of the menus as they are moved through: the menu, the item highlighted with
+// its check mark, whether it acts now and its shortcut, in the menus' language; nothing once closed.
+TEST(MenuBarTest, SaysTheOpenMenuAndItsHighlightedItem) {
+    struct Case {
+        MessageLanguage language;
+        char menu;
+        int downs;  // presses of Down after opening
+        MenuChecks checks;
+        const char* said;
+    };
+    MenuChecks cannotRewind;
+    cannotRewind.canRewind = false;
+    MenuChecks fitting;
+    fitting.fit = true;
+    const Case cases[] = {
+        {MessageLanguage::English, 'V', 0, {}, "View menu: Enlarge."},
+        {MessageLanguage::English, 'V', 2, fitting, "View menu: Fill, keeping the shape, checked, F10."},
+        {MessageLanguage::English, 'F', 2, cannotRewind, "File menu: Rewind, not available now, F6."},
+        {MessageLanguage::English, 'S', 0, {}, "Sound menu: Play, checked."},
+        {MessageLanguage::Japanese, 'V', 0, {}, "表示メニュー：拡大。"},
+        {MessageLanguage::Japanese, 'V', 5, {}, "表示メニュー：キー設定...。"},
+        {MessageLanguage::Japanese, 'F', 2, cannotRewind, "ファイルメニュー：巻き戻す、今は使えません、F6。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        MenuBar menu(c.language);
+        EXPECT_EQ(menu.Spoken(c.checks), "");
+        menu.Key(Letter(c.menu, true));
+        for (int i = 0; i < c.downs; ++i) menu.Key(Named(MenuKey::Down));
+        EXPECT_EQ(menu.Spoken(c.checks), c.said);
+        menu.Key(Named(MenuKey::Escape));
+        EXPECT_EQ(menu.Spoken(c.checks), "");
+    }
+}
+
 // The speech items are one choice of three: choosing another moves the check mark, and nothing else.
 TEST(MenuBarTest, OneSpeechItemIsCheckedTheOneChosen) {
     constexpr MenuCommand kItems[] = {MenuCommand::SpeechWithScreenReader, MenuCommand::SpeechAlways,

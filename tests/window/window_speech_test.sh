@@ -34,6 +34,10 @@ ask ctrl+a "^north .*; north-west [a-z ]*\.$"
 ask ctrl+v "^Nothing in view\.$\| [0-9]* \(east\|west\|north\|south\)"
 ask ctrl+m "On the map: [0-9]* across, [0-9]* down\.$"
 ask ctrl+i "^Floor 1\. Life [0-9]* of [0-9]*\. Food "
+# The menus are said as they are moved through, and nothing of them reaches the game.
+ask alt+v "^View menu: Enlarge\.$"
+ask Down "^View menu: Shrink\.$"
+xdotool key Escape
 xdotool key ctrl+q
 wait $pid || fail "exit status $?"
 
@@ -45,6 +49,7 @@ cmp -s window-events.txt headless-events.txt ||
   { fail "the replay says other texts than the window"; diff window-events.txt headless-events.txt | head -n 12; }
 [ "$(wc -l < headless.txt)" -ge "$lines" ] || fail "the replay says less than the window"
 grep -q "north-west" headless.txt && fail "a question reached the recording"
+grep -q "menu" headless.txt && fail "the menus reached the recording"
 
 [ $failures -eq 0 ] && echo "all passed"
 [ $failures -eq 0 ] || { echo "== window"; cat window.txt; echo "== headless"; cat headless.txt; grep -v ALSA run.err; }

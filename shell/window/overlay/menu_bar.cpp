@@ -136,6 +136,14 @@ void CheckMark(const ScaledPainter& p, int x, int y, Pixel colour) {
     for (int col = 0; col < 7; ++col) p.Fill(x + col, y + kRise[col], 1, 3, colour);
 }
 
+// A menu text as it is said: without its mnemonic's mark ("表示(&V)" is "表示", "&View" is "View").
+std::string SaidText(std::string_view text) {
+    std::string said(text);
+    if (const size_t mark = said.find("(&"); mark != std::string::npos) said.erase(mark, 4);
+    said.erase(std::remove(said.begin(), said.end(), '&'), said.end());
+    return said;
+}
+
 }  // namespace
 
 bool CanAct(MenuCommand command, const MenuChecks& checks) {
@@ -151,6 +159,23 @@ bool CanAct(MenuCommand command, const MenuChecks& checks) {
     }
 }
 
+std::string MenuBar::Spoken(const MenuChecks& checks) const {
+    if (openMenu_ < 0) return "";
+    const bool english = language_ == MessageLanguage::English;
+    const Menu& menu = menus_[static_cast<size_t>(openMenu_)];
+    std::string said = SaidText(menu.title) + (english ? " menu" : "メニュー");
+    if (hotItem_ < 0) return said + (english ? "." : "。");
+    const Item& item = menu.items[static_cast<size_t>(hotItem_)];
+    said += (english ? ": " : "：") + SaidText(item.text);
+    const std::string between = english ? ", " : "、";
+    if (item.command && Checked(*item.command, checks))
+        said += between + (english ? "checked" : "チェックあり");
+    if (item.command && !CanAct(*item.command, checks))
+        said += between + (english ? "not available now" : "今は使えません");
+    if (!item.shortcut.empty()) said += between + std::string(item.shortcut);
+    return said + (english ? "." : "。");
+}
+
 char MnemonicOf(std::string_view menuText) {
     const size_t amp = menuText.find('&');
     if (amp == std::string_view::npos || amp + 1 >= menuText.size()) return 0;
@@ -164,6 +189,7 @@ MenuBar::MenuBar(MessageLanguage language) {
 void MenuBar::SetLanguage(MessageLanguage language) {
     Close();
     menus_.clear();
+    language_ = language;
     const MenuGlyphs& glyphs = MenuGlyphs::Get();
     int x = kBarLeft;
     for (const MenuText& text : MenuTexts(language)) {

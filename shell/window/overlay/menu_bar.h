@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,11 @@ class MenuBar {
     bool MouseMove(int x, int y);
     MenuResult Key(const MenuKey& key);
 
+    // What a screen reader says of the open menu: its title and the highlighted item, with its check
+    // mark, whether it can act now and its shortcut ("View menu: Fill, keeping the shape, checked,
+    // F10."); "" while no menu is open.
+    std::string Spoken(const MenuChecks& checks) const;
+
     // The bar across the canvas and, when a menu is open, its drop-down box.
     void Draw(const ScaledPainter& painter, int logicalWidth, const MenuChecks& checks) const;
 
@@ -124,6 +130,7 @@ class MenuBar {
     MenuResult Choose(int item);
 
     std::vector<Menu> menus_;
+    MessageLanguage language_ = MessageLanguage::Japanese;
     int openMenu_ = -1;
     int hotItem_ = -1;
 };
