@@ -1,6 +1,7 @@
 // The words the narrator speaks, in English and Japanese.
 #include "speech/speech_words.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -163,6 +164,35 @@ std::string EndingWords(MessageLanguage language) {
                  "playing! Press Space."
                : "おめでとう！モルベックスを倒した。物語はこれでおしまい。遊んでくれてありがとう！"
                  "スペースキーを押してください。";
+}
+
+std::string WatchWords(WatchWordsState state, int speed, uint64_t position, uint64_t length,
+                       MessageLanguage language) {
+    constexpr std::array<const char*, 6> en = {
+        "half speed",           "normal speed",          "twice the speed",
+        "four times the speed", "eight times the speed", "the fastest speed"};
+    constexpr std::array<const char*, 6> ja = {"半分の速さ", "普通の速さ", "2倍速", "4倍速", "8倍速", "最速"};
+    const size_t s = static_cast<size_t>(std::clamp(speed, 0, 5));
+    const std::string where = std::to_string(std::min(position, length)), of = std::to_string(length);
+    if (InEnglish(language)) {
+        switch (state) {
+            case WatchWordsState::Playing:
+                return std::string("Watching the demo at ") + en[s] + ", read " + where + " of " + of + ".";
+            case WatchWordsState::Paused:
+                return "Paused at read " + where + " of " + of + ". Space plays on, T takes over.";
+            case WatchWordsState::AtEnd:
+                return "The demo's end, read " + of + ". Space watches it again, T takes over.";
+        }
+    }
+    switch (state) {
+        case WatchWordsState::Playing:
+            return std::string("デモを") + ja[s] + "で再生中。" + of + "のうち" + where + "。";
+        case WatchWordsState::Paused:
+            return "一時停止。" + of + "のうち" + where + "。スペースキーで再生、Tでここから操作。";
+        case WatchWordsState::AtEnd:
+            return "デモの終わり。スペースキーでもう一度、Tでここから操作。";
+    }
+    return "";
 }
 
 std::string StatusWords(const StatusFigures& f, MessageLanguage language) {

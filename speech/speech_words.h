@@ -32,6 +32,12 @@ std::string ItemSelectedWords(int kind, int count, MessageLanguage language);
 std::string GameOverWords(int floorNo, MessageLanguage language);
 std::string EndingWords(MessageLanguage language);
 
+// A demo watched, as the timeline shows it changing: playing at `speed` (0 half, 1 normal, 2 twice, 3 four
+// times, 4 eight times, 5 the fastest), paused at `position` of `length` reads, or at its end.
+enum class WatchWordsState : uint8_t { Playing, Paused, AtEnd };
+std::string WatchWords(WatchWordsState state, int speed, uint64_t position, uint64_t length,
+                       MessageLanguage language);
+
 // "Life 30 of 40, food 80 of 100, …": the status lines in words.
 struct StatusFigures {
     int floorNo, life, maxLife, food, maxFood, exp, nextExp, attack, defense, keys, level;

@@ -273,6 +273,34 @@ TEST_F(NarratorTest, RemembersLandmarksOnceSeenAndNotOthers) {
     EXPECT_EQ(Ask(Question::Landmarks), "key 5 east 11 south. On the map: 25 across, 25 down.");
 }
 
+// The demo watched, as the window says its timeline changing, in both languages.
+TEST(WatchWordsTest, SayTheStateTheSpeedAndWhereWhilePaused) {
+    struct Case {
+        WatchWordsState state;
+        int speed;
+        MessageLanguage language;
+        const char* said;
+    } cases[] = {
+        {WatchWordsState::Playing, 1, MessageLanguage::English,
+         "Watching the demo at normal speed, read 40 of 900."},
+        {WatchWordsState::Playing, 5, MessageLanguage::English,
+         "Watching the demo at the fastest speed, read 40 of 900."},
+        {WatchWordsState::Paused, 2, MessageLanguage::English,
+         "Paused at read 40 of 900. Space plays on, T takes over."},
+        {WatchWordsState::AtEnd, 0, MessageLanguage::English,
+         "The demo's end, read 900. Space watches it again, T takes over."},
+        {WatchWordsState::Playing, 2, MessageLanguage::Japanese, "デモを2倍速で再生中。900のうち40。"},
+        {WatchWordsState::Paused, 1, MessageLanguage::Japanese,
+         "一時停止。900のうち40。スペースキーで再生、Tでここから操作。"},
+        {WatchWordsState::AtEnd, 1, MessageLanguage::Japanese,
+         "デモの終わり。スペースキーでもう一度、Tでここから操作。"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WatchWords(c.state, c.speed, 40, 900, c.language), c.said);
+    EXPECT_EQ(WatchWords(WatchWordsState::Paused, 1, 950, 900, MessageLanguage::English),
+              "Paused at read 900 of 900. Space plays on, T takes over.")
+        << "never past the end";
+}
+
 TEST_F(NarratorTest, AnswersOutsidePlayThatThereIsNone) {
     Begin({{kNone, 4}});
     S().floorNo = 0;

@@ -12,6 +12,7 @@
 #include "shell/window/overlay/title_notes.h"
 #include "shell/window/quit_signals.h"
 #include "shell/window/x11_errors.h"
+#include "speech/speech_words.h"
 
 namespace krast {
 
@@ -135,6 +136,7 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
             if (forTheGame) signals_.Nudge();
             SayMenu();
         }
+        SayWatch();
         if (loopObserver_) loopObserver_();
         if (quitRequested_.load() || QuitSignalCaught()) quit_ = true;
         if (helpKeyDue_.exchange(false)) ShowHelpKeyUnlessTold();
@@ -263,6 +265,28 @@ void WindowHost::SayMenu() {
     if (said == menuSaid_) return;
     menuSaid_ = std::move(said);
     if (!menuSaid_.empty() && spokenHandler_) spokenHandler_(menuSaid_);
+}
+
+void WindowHost::SayWatch() {
+    const WatchState state = theatre_ ? theatre_->State() : WatchState::None;
+    if (state == WatchState::None) {
+        watchKey_.clear();
+        return;
+    }
+    const DemoTimeline& timeline = theatre_->Timeline();
+    // While playing the place moves on at every read: a change of speed is said, with where it is.
+    const uint64_t position = timeline.Position();
+    const std::string key = std::to_string(static_cast<int>(state)) + " " +
+                            std::to_string(static_cast<int>(timeline.Speed())) + " " +
+                            (state == WatchState::Paused ? std::to_string(position) : "");
+    if (key == watchKey_) return;
+    watchKey_ = key;
+    const WatchWordsState words = state == WatchState::Playing  ? WatchWordsState::Playing
+                                  : state == WatchState::Paused ? WatchWordsState::Paused
+                                                                : WatchWordsState::AtEnd;
+    if (spokenHandler_)
+        spokenHandler_(
+            WatchWords(words, static_cast<int>(timeline.Speed()), position, timeline.Length(), Language()));
 }
 
 MenuChecks WindowHost::Checks() const {

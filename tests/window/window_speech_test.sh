@@ -51,6 +51,18 @@ cmp -s window-events.txt headless-events.txt ||
 grep -q "north-west" headless.txt && fail "a question reached the recording"
 grep -q "menu" headless.txt && fail "the menus reached the recording"
 
+# A demo watched: the timeline's state is said as it changes, and its place while paused.
+"$krast" --language en --play r.kdemo --speech-log watched.txt 2> watch.err &
+pid=$!
+win=$(window_of $pid) || fail "no window watching"
+wait_line watched.txt "^Watching the demo at normal speed, read [0-9]* of [0-9]*\.$" 100 ||
+  fail "the demo watched is not said"
+xdotool key space
+wait_line watched.txt "^Paused at read [0-9]* of [0-9]*\. Space plays on, T takes over\.$" 100 ||
+  fail "the pause is not said: $(tail -n 2 watched.txt)"
+xdotool key ctrl+q
+wait $pid || fail "exit status $? watching"
+
 [ $failures -eq 0 ] && echo "all passed"
 [ $failures -eq 0 ] || { echo "== window"; cat window.txt; echo "== headless"; cat headless.txt; grep -v ALSA run.err; }
 exit $((failures > 0))
