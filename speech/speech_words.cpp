@@ -166,6 +166,21 @@ std::string EndingWords(MessageLanguage language) {
                  "スペースキーを押してください。";
 }
 
+std::string MenuWords(const std::string& menu, MessageLanguage language) {
+    return menu + (InEnglish(language) ? " menu." : "メニュー。");
+}
+
+std::string MenuItemWords(const std::string& menu, const std::string& item, bool checked, bool available,
+                          const std::string& shortcut, MessageLanguage language) {
+    const bool en = InEnglish(language);
+    const std::string between = en ? ", " : "、";
+    std::string said = menu + (en ? " menu: " : "メニュー：") + item;
+    if (checked) said += between + (en ? "checked" : "チェックあり");
+    if (!available) said += between + (en ? "not available now" : "今は使えません");
+    if (!shortcut.empty()) said += between + shortcut;
+    return said + (en ? "." : "。");
+}
+
 std::string WatchWords(WatchWordsState state, int speed, uint64_t position, uint64_t length,
                        MessageLanguage language) {
     constexpr std::array<const char*, 6> en = {

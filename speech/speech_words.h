@@ -32,6 +32,12 @@ std::string ItemSelectedWords(int kind, int count, MessageLanguage language);
 std::string GameOverWords(int floorNo, MessageLanguage language);
 std::string EndingWords(MessageLanguage language);
 
+// A menu of the window as it is moved through: "View menu." when open, "View menu: Fill, keeping the
+// shape, checked, F10." for its highlighted item (`shortcut` "" for none).
+std::string MenuWords(const std::string& menu, MessageLanguage language);
+std::string MenuItemWords(const std::string& menu, const std::string& item, bool checked, bool available,
+                          const std::string& shortcut, MessageLanguage language);
+
 // A demo watched, as the timeline shows it changing: playing at `speed` (0 half, 1 normal, 2 twice, 3 four
 // times, 4 eight times, 5 the fastest), paused at `position` of `length` reads, or at its end.
 enum class WatchWordsState : uint8_t { Playing, Paused, AtEnd };

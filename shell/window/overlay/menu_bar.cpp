@@ -6,6 +6,7 @@
 
 #include "shell/window/overlay/desktop_style.h"
 #include "shell/window/overlay/menu_glyphs.h"
+#include "speech/speech_words.h"
 
 namespace krast {
 
@@ -161,19 +162,12 @@ bool CanAct(MenuCommand command, const MenuChecks& checks) {
 
 std::string MenuBar::Spoken(const MenuChecks& checks) const {
     if (openMenu_ < 0) return "";
-    const bool english = language_ == MessageLanguage::English;
     const Menu& menu = menus_[static_cast<size_t>(openMenu_)];
-    std::string said = SaidText(menu.title) + (english ? " menu" : "メニュー");
-    if (hotItem_ < 0) return said + (english ? "." : "。");
+    if (hotItem_ < 0) return MenuWords(SaidText(menu.title), language_);
     const Item& item = menu.items[static_cast<size_t>(hotItem_)];
-    said += (english ? ": " : "：") + SaidText(item.text);
-    const std::string between = english ? ", " : "、";
-    if (item.command && Checked(*item.command, checks))
-        said += between + (english ? "checked" : "チェックあり");
-    if (item.command && !CanAct(*item.command, checks))
-        said += between + (english ? "not available now" : "今は使えません");
-    if (!item.shortcut.empty()) said += between + std::string(item.shortcut);
-    return said + (english ? "." : "。");
+    return MenuItemWords(
+        SaidText(menu.title), SaidText(item.text), item.command && Checked(*item.command, checks),
+        !item.command || CanAct(*item.command, checks), std::string(item.shortcut), language_);
 }
 
 char MnemonicOf(std::string_view menuText) {
