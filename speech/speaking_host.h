@@ -46,26 +46,32 @@ class SpeakingHost : public ForwardingPlatform {
         return mask;
     }
 
+    // The answer to `question` from the game as it stands: asked on the game's thread, or while the game
+    // waits in one of its calls (the page, whose game is suspended there).
+    std::string Answer(Question question) const {
+        if (!game_) return "";
+        switch (question) {
+            case Question::None:
+                break;
+            case Question::Around:
+                return narrator_.Around(*game_);
+            case Question::InView:
+                return narrator_.InView(*game_);
+            case Question::Landmarks:
+                return narrator_.Landmarks(*game_);
+            case Question::Status:
+                return narrator_.Status(*game_);
+        }
+        return "";
+    }
+
   private:
     void Look() {
         if (!game_) return;
         std::vector<std::string> texts = narrator_.Look(*game_);
-        switch (questions_ ? questions_->Take() : Question::None) {
-            case Question::None:
-                break;
-            case Question::Around:
-                texts.push_back(narrator_.Around(*game_));
-                break;
-            case Question::InView:
-                texts.push_back(narrator_.InView(*game_));
-                break;
-            case Question::Landmarks:
-                texts.push_back(narrator_.Landmarks(*game_));
-                break;
-            case Question::Status:
-                texts.push_back(narrator_.Status(*game_));
-                break;
-        }
+        if (const Question question = questions_ ? questions_->Take() : Question::None;
+            question != Question::None)
+            texts.push_back(Answer(question));
         if (!texts.empty()) say_(texts, FramesUnseen());
     }
 

@@ -1,6 +1,7 @@
 // The words the narrator speaks, in English and Japanese.
 #include "speech/speech_words.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -165,6 +166,50 @@ std::string EndingWords(MessageLanguage language) {
                  "スペースキーを押してください。";
 }
 
+std::string MenuWords(const std::string& menu, MessageLanguage language) {
+    return menu + (InEnglish(language) ? " menu." : "メニュー。");
+}
+
+std::string MenuItemWords(const std::string& menu, const std::string& item, bool checked, bool available,
+                          const std::string& shortcut, MessageLanguage language) {
+    const bool en = InEnglish(language);
+    const std::string between = en ? ", " : "、";
+    std::string said = menu + (en ? " menu: " : "メニュー：") + item;
+    if (checked) said += between + (en ? "checked" : "チェックあり");
+    if (!available) said += between + (en ? "not available now" : "今は使えません");
+    if (!shortcut.empty()) said += between + shortcut;
+    return said + (en ? "." : "。");
+}
+
+std::string WatchWords(WatchWordsState state, int speed, uint64_t position, uint64_t length,
+                       MessageLanguage language) {
+    constexpr std::array<const char*, 6> en = {
+        "half speed",           "normal speed",          "twice the speed",
+        "four times the speed", "eight times the speed", "the fastest speed"};
+    constexpr std::array<const char*, 6> ja = {"半分の速さ", "普通の速さ", "2倍速", "4倍速", "8倍速", "最速"};
+    const size_t s = static_cast<size_t>(std::clamp(speed, 0, 5));
+    const std::string where = std::to_string(std::min(position, length)), of = std::to_string(length);
+    if (InEnglish(language)) {
+        switch (state) {
+            case WatchWordsState::Playing:
+                return std::string("Watching the demo at ") + en[s] + ", read " + where + " of " + of + ".";
+            case WatchWordsState::Paused:
+                return "Paused at read " + where + " of " + of + ". Space plays on, T takes over.";
+            case WatchWordsState::AtEnd:
+                return "The demo's end, read " + of + ". Space watches it again, T takes over.";
+        }
+    }
+    switch (state) {
+        case WatchWordsState::Playing:
+            return std::string("デモを") + ja[s] + "で再生中。" + of + "のうち" + where + "。";
+        case WatchWordsState::Paused:
+            return "一時停止。" + of + "のうち" + where + "。スペースキーで再生、Tでここから操作。";
+        case WatchWordsState::AtEnd:
+            return "デモの終わり。スペースキーでもう一度、Tでここから操作。";
+    }
+    return "";
+}
+
 std::string StatusWords(const StatusFigures& f, MessageLanguage language) {
     if (InEnglish(language)) {
         return "Floor " + N(f.floorNo) + ". Life " + N(f.life) + " of " + N(f.maxLife) + ". Food " +
@@ -191,6 +236,11 @@ std::string OffsetWords(int dx, int dy, MessageLanguage language) {
     }
     if (words.empty()) words = en ? "here" : "ここ";
     return words;
+}
+
+std::string MapPlaceWords(int x, int y, MessageLanguage language) {
+    return InEnglish(language) ? "On the map: " + N(x) + " across, " + N(y) + " down."
+                               : "地図の位置：横" + N(x) + "、縦" + N(y) + "。";
 }
 
 std::string TerrainName(int16_t terrain, MessageLanguage language) {

@@ -32,6 +32,18 @@ std::string ItemSelectedWords(int kind, int count, MessageLanguage language);
 std::string GameOverWords(int floorNo, MessageLanguage language);
 std::string EndingWords(MessageLanguage language);
 
+// A menu of the window as it is moved through: "View menu." when open, "View menu: Fill, keeping the
+// shape, checked, F10." for its highlighted item (`shortcut` "" for none).
+std::string MenuWords(const std::string& menu, MessageLanguage language);
+std::string MenuItemWords(const std::string& menu, const std::string& item, bool checked, bool available,
+                          const std::string& shortcut, MessageLanguage language);
+
+// A demo watched, as the timeline shows it changing: playing at `speed` (0 half, 1 normal, 2 twice, 3 four
+// times, 4 eight times, 5 the fastest), paused at `position` of `length` reads, or at its end.
+enum class WatchWordsState : uint8_t { Playing, Paused, AtEnd };
+std::string WatchWords(WatchWordsState state, int speed, uint64_t position, uint64_t length,
+                       MessageLanguage language);
+
 // "Life 30 of 40, food 80 of 100, …": the status lines in words.
 struct StatusFigures {
     int floorNo, life, maxLife, food, maxFood, exp, nextExp, attack, defense, keys, level;
@@ -57,6 +69,9 @@ std::string NothingSeenWords(MessageLanguage language);
 std::string NotInPlayWords(MessageLanguage language);
 std::string KeyName(MessageLanguage language);
 std::string StairwayName(bool open, MessageLanguage language);
+
+// The hero's cell on the minimap, counted from its north-west corner: "On the map: 25 across, 30 down."
+std::string MapPlaceWords(int x, int y, MessageLanguage language);
 
 // Where something is from the hero: "3 east 2 north" (dx east, dy south in map cells).
 std::string OffsetWords(int dx, int dy, MessageLanguage language);

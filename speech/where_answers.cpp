@@ -81,7 +81,9 @@ std::string Narrator::Landmarks(const Game& game) const {
                     PlacedWords(TerrainName(terrain, language), x - s.playerX, y - s.playerY, language));
         }
     }
-    return ListWords(parts, NothingSeenWords(language), language);
+    // The minimap shows the hero's own cell too: where on the floor the hero stands.
+    return ListWords(parts, NothingSeenWords(language), language) +
+           (language == MessageLanguage::English ? " " : "") + MapPlaceWords(s.playerX, s.playerY, language);
 }
 
 std::string Narrator::Status(const Game& game) const {

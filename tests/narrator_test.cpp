@@ -198,6 +198,7 @@ TEST_F(NarratorTest, SpeaksJapaneseWhenTheGameIsShownInJapanese) {
     said_.clear();
     Turns(1);
     EXPECT_EQ(said_, std::vector<std::string>{"コウモリの攻撃で 3 のダメージ。ライフ 7/10。"});
+    EXPECT_EQ(Ask(Question::Landmarks), "階段も鍵もまだ見ていない。地図の位置：横30、縦30。");
 }
 
 // The title is said when it is shown; after a game over, once the press that leaves it is made.
@@ -245,7 +246,7 @@ TEST_F(NarratorTest, AnswersWhereAmIFromWhatTheViewShows) {
               "north wall; north-east floor; east bat; south-east floor; south floor; south-west spikes up; "
               "west floor; north-west floor.");
     EXPECT_EQ(Ask(Question::InView), "bat 1 east; herb 2 east; locked stairway 4 south.");
-    EXPECT_EQ(Ask(Question::Landmarks), "locked stairway 4 south.");
+    EXPECT_EQ(Ask(Question::Landmarks), "locked stairway 4 south. On the map: 30 across, 30 down.");
     EXPECT_EQ(Ask(Question::Status),
               "Floor 1. Life 10 of 10. Food 100 of 100. Experience 0 of 5, level 1. "
               "Attack 1, defence 0. Keys 0. Item: rice ball, 0.");
@@ -264,11 +265,40 @@ TEST_F(NarratorTest, RemembersLandmarksOnceSeenAndNotOthers) {
     S().terrainMap[30][36] = Key;
     S().terrainMap[36][30] = LockedStairway;
     FirstLook();
-    EXPECT_EQ(Ask(Question::Landmarks), "Neither the stairway nor the key seen yet.");
+    EXPECT_EQ(Ask(Question::Landmarks),
+              "Neither the stairway nor the key seen yet. On the map: 30 across, 30 down.");
     PlaceHero(30, 32, Down);  // the key comes into view
     Run([](Game& game) { WaitFrame(game); });
     PlaceHero(25, 25, Down);  // and out of it again
-    EXPECT_EQ(Ask(Question::Landmarks), "key 5 east 11 south.");
+    EXPECT_EQ(Ask(Question::Landmarks), "key 5 east 11 south. On the map: 25 across, 25 down.");
+}
+
+// The demo watched, as the window says its timeline changing, in both languages.
+TEST(WatchWordsTest, SayTheStateTheSpeedAndWhereWhilePaused) {
+    struct Case {
+        WatchWordsState state;
+        int speed;
+        MessageLanguage language;
+        const char* said;
+    } cases[] = {
+        {WatchWordsState::Playing, 1, MessageLanguage::English,
+         "Watching the demo at normal speed, read 40 of 900."},
+        {WatchWordsState::Playing, 5, MessageLanguage::English,
+         "Watching the demo at the fastest speed, read 40 of 900."},
+        {WatchWordsState::Paused, 2, MessageLanguage::English,
+         "Paused at read 40 of 900. Space plays on, T takes over."},
+        {WatchWordsState::AtEnd, 0, MessageLanguage::English,
+         "The demo's end, read 900. Space watches it again, T takes over."},
+        {WatchWordsState::Playing, 2, MessageLanguage::Japanese, "デモを2倍速で再生中。900のうち40。"},
+        {WatchWordsState::Paused, 1, MessageLanguage::Japanese,
+         "一時停止。900のうち40。スペースキーで再生、Tでここから操作。"},
+        {WatchWordsState::AtEnd, 1, MessageLanguage::Japanese,
+         "デモの終わり。スペースキーでもう一度、Tでここから操作。"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WatchWords(c.state, c.speed, 40, 900, c.language), c.said);
+    EXPECT_EQ(WatchWords(WatchWordsState::Paused, 1, 950, 900, MessageLanguage::English),
+              "Paused at read 900 of 900. Space plays on, T takes over.")
+        << "never past the end";
 }
 
 TEST_F(NarratorTest, AnswersOutsidePlayThatThereIsNone) {

@@ -281,12 +281,14 @@
       this.wake(this.keyWaiters);
     }
 
-    // The game's new messages, said to a screen reader (not those of a session replayed quickly).
+    // What the narrator has said of the game since, said to a screen reader (not what it said of a session
+    // replayed quickly).
     followMessages({quietly = this.phase === 'continuing' || this.seeking} = {}) {
       if (!this.module) return;
       const module = this.module;
-      this.announcer.follow(module._krast_messages_shown(),
-        (index) => module.UTF8ToString(module._krast_message_words(index)), {quietly});
+      this.announcer.follow(module._krast_spoken_count(),
+        (index) => module.UTF8ToString(module._krast_spoken_text(index)),
+        {quietly, language: this.settings.get('language')});
     }
 
     present() {

@@ -4,6 +4,9 @@
 
 (() => {
   const NOT_RESTARTING = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'Escape']);
+  // The questions asked with Ctrl, as the window asks them: the cells around, what is in view, the
+  // stairway and key seen with the hero's place on the map, and the status (the narrator's numbers).
+  const QUESTION_OF_KEY = {a: 1, v: 2, m: 3, i: 4};
   const $ = (id) => document.getElementById(id);
 
   class PageInputRouter {
@@ -55,9 +58,11 @@
       } else if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'q') {
         event.preventDefault();
         this.command('quit');
-      } else if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'i') {
+      } else if (event.ctrlKey && !event.altKey && QUESTION_OF_KEY[event.key.toLowerCase()] &&
+                 (event.key.toLowerCase() === 'i' || this.gameHasKeys())) {
+        // Ctrl+A and Ctrl+V keep their usual work in the page's own controls.
         event.preventDefault();
-        this.sayStatus();
+        this.ask(QUESTION_OF_KEY[event.key.toLowerCase()]);
       } else if (this.menu.handleKey(event)) {
         event.preventDefault();
       } else if (event.key === 'Escape' && this.phase === 'continuing') {

@@ -192,6 +192,15 @@
       return page.run || Promise.resolve();
     },
     isRunning: () => page.run !== null,
+    // The narrator's last texts of the current or last game, in order (the live regions say them).
+    spokenTexts: () => {
+      const module = page.module;
+      if (!module) return [];
+      const texts = [];
+      for (let index = Math.max(0, module._krast_spoken_count() - 64); index < module._krast_spoken_count(); ++index)
+        texts.push(module.UTF8ToString(module._krast_spoken_text(index)));
+      return texts;
+    },
     // The page's keys as the game last read them in this run while playing, or null before its first such
     // read: 0 with nothing held now means a key pressed from now on is a new press (the title, game over and
     // the ending first wait for every key held from before to be let go).

@@ -23,7 +23,8 @@
       messages: 'Game messages',
       keysHowTo: 'Arrows walk; Shift, then an arrow, turns; Space attacks; Tab picks an item; Enter uses it. ' +
         'Ctrl+Q quits. Esc takes you from the game to these buttons; click the picture to play on. F1 shows ' +
-        'the keys. Ctrl+I or Status tells the floor, life, food, experience and item. Sound starts with your ' +
+        'the keys. Ctrl+I or Status tells the floor, life, food, experience and item; Ctrl+A the cells around, ' +
+        'Ctrl+V what is in view, Ctrl+M where the stairway, the key and you are. Sound starts with your ' +
         'first key or tap.',
       demoHowTo: 'While a demo is watched: Space pauses; ← → jump five seconds, ↑ ↓ a minute, Home and End to ' +
         'the start and the end; . steps one key read on and , one back while paused; - and + change the ' +
@@ -133,7 +134,8 @@
       messages: 'ゲームのメッセージ',
       keysHowTo: '矢印キーで歩き、Shift を押してから矢印で向きだけ変え、Space で攻撃、Tab でアイテムを選び、' +
         'Enter で使います。Ctrl+Q で終了。Esc でゲームからこのボタンへ移り、画面をクリックするとゲームに戻り' +
-        'ます。F1 でキーの一覧。Ctrl+I か「状態」で階、体力、食料、経験値、アイテムを読み上げます。音は最初の' +
+        'ます。F1 でキーの一覧。Ctrl+I か「状態」で階、体力、食料、経験値、アイテムを、Ctrl+A で周りのマス、' +
+        'Ctrl+V で見えているもの、Ctrl+M で階段と鍵と自分の位置を読み上げます。音は最初の' +
         'キーかタップで鳴り始めます。',
       demoHowTo: 'デモを見ている間: Space で一時停止、← → で5秒、↑ ↓ で1分移動、Home と End で最初と最後へ。' +
         '一時停止中は . で1回分進み、, で1回分戻ります。- と + で速度を変え、T でそこから自分で操作できます。' +

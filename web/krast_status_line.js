@@ -82,8 +82,13 @@
       this.showStopped(text, text, {command: failure.command, restart: false});
     }
 
-    sayStatus() {
-      if (this.module) this.announcer.sayStatus(this.stateDump(), this.settings.get('language'));
+    sayStatus() { this.ask(4); }
+
+    // The narrator's answer to a question (krast_answer's numbers), said now in the page's language.
+    ask(question) {
+      if (!this.module) return;
+      this.announcer.sayAnswer(this.module.UTF8ToString(this.module._krast_answer(question)),
+        this.settings.get('language'));
     }
 
     // The notice line: what went wrong that the player should know, a sentence or two for each cause

@@ -2,6 +2,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,14 +18,29 @@
 #include "game/game_thread.h"
 #include "game/state_dump.h"
 #include "screen/message_language.h"
+#include "speech/speaking_host.h"
 #include "web/web_host.h"
 
 namespace {
 
 struct Run {
     std::unique_ptr<krast::WebHost> host;
+    std::unique_ptr<krast::SpeakingHost> speaking;  // the narrator, between the game and the host
     std::unique_ptr<krast::Game> game;
 };
+
+// What the narrator has said in the current game, for the page's live regions: the last texts.
+constexpr size_t kSpokenKept = 64;
+std::deque<std::string> spoken;
+uint64_t spokenBefore = 0;  // texts said before the first one kept
+
+void Say(const std::vector<std::string>& texts, bool) {
+    spoken.insert(spoken.end(), texts.begin(), texts.end());
+    while (spoken.size() > kSpokenKept) {
+        spoken.pop_front();
+        ++spokenBefore;
+    }
+}
 
 Run currentRun;
 krast::Theatre theatre;  // the demo watched now, across the games its seeks start
@@ -176,9 +192,13 @@ EMSCRIPTEN_KEEPALIVE void krast_run(int kind) {
     for (;;) {
         currentRun.game.reset();
         currentRun.host = std::make_unique<krast::WebHost>(demo, demoKind, &theatre, quickReads, name);
-        currentRun.game = std::make_unique<krast::Game>(currentRun.host->Host(), krast::GamePictures());
+        currentRun.speaking = std::make_unique<krast::SpeakingHost>(currentRun.host->Host(), Say);
+        currentRun.game = std::make_unique<krast::Game>(*currentRun.speaking, krast::GamePictures());
         currentRun.game->screen.messageLanguage = messageLanguage;
         currentRun.host->Follow(currentRun.game->state);
+        currentRun.speaking->Follow(*currentRun.game);
+        spoken.clear();
+        spokenBefore = 0;
         try {
             krast::GameThread(*currentRun.game);
         } catch (const krast::GameStopped&) {
@@ -305,19 +325,23 @@ EMSCRIPTEN_KEEPALIVE double krast_recorded_runs() {
     return currentRun.host ? static_cast<double>(currentRun.host->Recording().Runs().runs.size()) : 0;
 }
 
-// How many messages the current or last game has shown in its box.
-EMSCRIPTEN_KEEPALIVE double krast_messages_shown() {
-    return currentRun.game ? static_cast<double>(currentRun.game->log.messages.size()) : 0;
+// How many texts the narrator has said in the current or last game (the page's live regions say them).
+EMSCRIPTEN_KEEPALIVE double krast_spoken_count() {
+    return static_cast<double>(spokenBefore + spoken.size());
 }
 
-// The words of message `index` (from 0) of the current or last game, in the language its messages are
-// shown in now, or "" when there is no such message: what a screen reader says.
-EMSCRIPTEN_KEEPALIVE const char* krast_message_words(double index) {
-    if (!currentRun.game || index < 0 || index >= static_cast<double>(currentRun.game->log.messages.size())) {
-        return "";
-    }
-    return Returned(
-        krast::MessageWords(currentRun.game->log.messages[static_cast<size_t>(index)], messageLanguage));
+// Text `index` (from 0) the narrator said, in the language of the game's messages; "" once no longer kept.
+EMSCRIPTEN_KEEPALIVE const char* krast_spoken_text(double index) {
+    if (index < static_cast<double>(spokenBefore) || index >= krast_spoken_count()) return "";
+    return Returned(spoken[static_cast<size_t>(index - static_cast<double>(spokenBefore))]);
+}
+
+// The narrator's answer now (1: the cells around, 2: what is in view, 3: the stairway and key seen and the
+// hero's place, 4: the status), in the language of the game's messages; "" before the first game. The game
+// waits in one of its calls while the page runs, so its state is whole.
+EMSCRIPTEN_KEEPALIVE const char* krast_answer(int question) {
+    if (!currentRun.speaking || question < 1 || question > 4) return "";
+    return Returned(currentRun.speaking->Answer(static_cast<krast::Question>(question)));
 }
 
 // The back buffer of the current or last game (0x00RRGGBB pixels, row by row), or 0 before the first.

@@ -12,6 +12,7 @@
 #include "shell/window/overlay/title_notes.h"
 #include "shell/window/quit_signals.h"
 #include "shell/window/x11_errors.h"
+#include "speech/speech_words.h"
 
 namespace krast {
 
@@ -133,7 +134,9 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
                 forTheGame |= !wake_.IsWakeUp(event) && event.type != SDL_MOUSEMOTION;
             } while (!quit_ && SDL_PollEvent(&event));
             if (forTheGame) signals_.Nudge();
+            SayMenu();
         }
+        SayWatch();
         if (loopObserver_) loopObserver_();
         if (quitRequested_.load() || QuitSignalCaught()) quit_ = true;
         if (helpKeyDue_.exchange(false)) ShowHelpKeyUnlessTold();
@@ -257,6 +260,35 @@ void WindowHost::TakeFrame() {
     if (view_.TakeFrame(frames_)) clock_.FirstFrameShown();
 }
 
+void WindowHost::SayMenu() {
+    std::string said = menu_.Spoken(Checks());
+    if (said == menuSaid_) return;
+    menuSaid_ = std::move(said);
+    if (!menuSaid_.empty() && spokenHandler_) spokenHandler_(menuSaid_);
+}
+
+void WindowHost::SayWatch() {
+    const WatchState state = theatre_ ? theatre_->State() : WatchState::None;
+    if (state == WatchState::None) {
+        watchKey_.clear();
+        return;
+    }
+    const DemoTimeline& timeline = theatre_->Timeline();
+    // While playing the place moves on at every read: a change of speed is said, with where it is.
+    const uint64_t position = timeline.Position();
+    const std::string key = std::to_string(static_cast<int>(state)) + " " +
+                            std::to_string(static_cast<int>(timeline.Speed())) + " " +
+                            (state == WatchState::Paused ? std::to_string(position) : "");
+    if (key == watchKey_) return;
+    watchKey_ = key;
+    const WatchWordsState words = state == WatchState::Playing  ? WatchWordsState::Playing
+                                  : state == WatchState::Paused ? WatchWordsState::Paused
+                                                                : WatchWordsState::AtEnd;
+    if (spokenHandler_)
+        spokenHandler_(
+            WatchWords(words, static_cast<int>(timeline.Speed()), position, timeline.Length(), Language()));
+}
+
 MenuChecks WindowHost::Checks() const {
     MenuChecks checks;
     checks.soundOn = sounds_->SoundOn();
@@ -264,6 +296,7 @@ MenuChecks WindowHost::Checks() const {
     checks.sharp = settings_->Scaling() == ScaleMode::Integer;
     checks.fit = settings_->Scaling() == ScaleMode::Fit;
     checks.english = Language() == MessageLanguage::English;
+    checks.speech = settings_->Speech();
     if (commandsAvailable_) {
         const CommandsAvailable can = commandsAvailable_();
         checks.canContinue = can.continueGame;

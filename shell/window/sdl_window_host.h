@@ -90,10 +90,20 @@ class WindowHost {
     }
     // Called on the loop's thread for Ctrl+A, Ctrl+V, Ctrl+M and Ctrl+I, the questions to the narrator.
     void SetQuestionHandler(std::function<void(Question)> handler) { questionHandler_ = std::move(handler); }
+    // Before Run: called on the loop's thread with what the window itself says (the menus as they are
+    // moved through), for the speech log and the voice.
+    void SetSpokenHandler(std::function<void(const std::string&)> handler) {
+        spokenHandler_ = std::move(handler);
+    }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
-    void SetTheatre(Theatre* theatre) { overlays_->AttachTheatre(theatre); }
+    void SetTheatre(Theatre* theatre) {
+        theatre_ = theatre;
+        overlays_->AttachTheatre(theatre);
+    }
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return settings_->Language(); }
+    // Any thread: when speech is to be heard aloud (the View menu's choice, or --speech).
+    SpeechAloud Speech() const { return settings_->Speech(); }
 
     // Any thread: whether a fast-forward key (F5 or the backquote, unused by the game) is held.
     bool FastForwardHeld() const { return fastForward_.load(); }
@@ -160,6 +170,8 @@ class WindowHost {
     void ShowHelpKeyUnlessTold();
     // Fullscreen: the bar shows while the pointer is at the top or Alt is held (and while a menu is open).
     void AskForBar(bool pointerAtTop);
+    void SayMenu();   // the open menu and its highlighted item, once each time they change
+    void SayWatch();  // the demo watched: playing and its speed, paused and where, its end; once each
     // The events and the keys the window keeps for itself (sdl_window_host_keys.cpp).
     void HandleEvent(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
@@ -203,6 +215,10 @@ class WindowHost {
     std::function<std::string()> rewindHandler_;
     std::function<std::string(const std::string&)> dropHandler_;
     std::function<void(Question)> questionHandler_;
+    std::function<void(const std::string&)> spokenHandler_;
+    std::string menuSaid_;  // what was said of the open menu last ("" while none is)
+    Theatre* theatre_ = nullptr;
+    std::string watchKey_;  // the state, speed and paused place last said of the demo watched ("" for none)
     std::function<CommandsAvailable()> commandsAvailable_;
     bool barAskedFor_ = false;  // the pointer is at the top of a fullscreen window
     bool altHeld_ = false;

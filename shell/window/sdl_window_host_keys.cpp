@@ -276,6 +276,15 @@ void WindowHost::RunCommand(MenuCommand command) {
         case MenuCommand::Volume100:
             settings_->SetVolume(100);
             break;
+        case MenuCommand::SpeechWithScreenReader:
+            settings_->SetSpeechAloud(SpeechAloud::WithScreenReader);
+            break;
+        case MenuCommand::SpeechAlways:
+            settings_->SetSpeechAloud(SpeechAloud::Always);
+            break;
+        case MenuCommand::SpeechNever:
+            settings_->SetSpeechAloud(SpeechAloud::Never);
+            break;
     }
     view_.Invalidate();
     if (command != MenuCommand::Quit) settings_->Save();

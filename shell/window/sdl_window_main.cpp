@@ -2,9 +2,11 @@
 // to continue, and a demo watched or recorded.
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,7 @@ int RunWindow(const LaunchOptions& options) {
         }
     }
     // The hint waits for the player's first look at the game: after a demo or a replay of the session.
+    start.speechThisRun = options.speech;
     start.sayHelpKey = options.playPath.empty() && options.recordPath.empty() && !session->ContinuesAtStart();
     auto host = WindowHost::Open(&error, start);
     if (!host) {
@@ -117,7 +120,6 @@ int RunWindow(const LaunchOptions& options) {
             kSettingsProblemsShownFor);
     }
     sayOn = &window;
-    window.SetSettingsObserver([&settingsFile](const Settings& settings) { settingsFile.Save(settings); });
     window.SetContinueHandler(
         [&session, &window] { return ContinueNote(session->RequestContinue(), window.Language()); });
     window.SetKeptGamesHandlers([&session, &window] { return session->ContinueChoices(window.Language()); },
@@ -131,25 +133,43 @@ int RunWindow(const LaunchOptions& options) {
     });
     SpokenQuestions questions;
     window.SetQuestionHandler([&questions](Question question) { questions.Ask(question); });
-    // Aloud when asked, or when the desktop's screen reader is on; a missing service is said once.
-    std::unique_ptr<DesktopVoice> voice;
-    if (options.speech || DesktopScreenReaderOn()) {
+    // Aloud as the View menu chooses (by default while the desktop's screen reader is on), or with --speech.
+    // The service is reached, on the window thread, the first time speech is to be heard; a missing one
+    // is said once and the game goes on silent.
+    const bool screenReaderOn = DesktopScreenReaderOn();
+    std::unique_ptr<DesktopVoice> voiceReached;
+    std::atomic<DesktopVoice*> voice{nullptr};  // what the game thread speaks through, once reached
+    bool voiceTried = false;
+    const auto reachVoice = [&voiceReached, &voice, &voiceTried, &window, screenReaderOn] {
+        if (voiceTried || !SpeaksAloud(window.Speech(), screenReaderOn)) return;
+        voiceTried = true;
         std::string why;
-        voice = DesktopVoice::Open(&why);
-        if (!voice) {
+        voiceReached = DesktopVoice::Open(&why);
+        if (!voiceReached) {
             SayOnStderr("nothing is said aloud: " + why);
             window.Notify(" - silent: " + why);
+            return;
         }
-    }
-    SpeakingHost::Say speak;
-    if (speechLog || voice) {
-        speak = [&speechLog, &voice, &window](const std::vector<std::string>& texts, bool unseen) {
-            if (speechLog) {
-                for (const std::string& text : texts) speechLog->Write(text);
-            }
-            if (voice && !unseen) voice->Say(texts, window.Language());
-        };
-    }
+        voice.store(voiceReached.get(), std::memory_order_release);
+    };
+    reachVoice();
+    window.SetSettingsObserver([&settingsFile, &reachVoice](const Settings& settings) {
+        settingsFile.Save(settings);
+        reachVoice();
+    });
+    // The game thread says what happens, the window's thread what its menus show: one at a time.
+    std::mutex speaking;
+    const SpeakingHost::Say speak = [&speechLog, &voice, &window, &speaking, screenReaderOn](
+                                        const std::vector<std::string>& texts, bool unseen) {
+        const std::lock_guard lock(speaking);
+        if (speechLog) {
+            for (const std::string& text : texts) speechLog->Write(text);
+        }
+        DesktopVoice* aloud = voice.load(std::memory_order_acquire);
+        if (aloud && !unseen && SpeaksAloud(window.Speech(), screenReaderOn))
+            aloud->Say(texts, window.Language());
+    };
+    window.SetSpokenHandler([&speak](const std::string& text) { speak({text}, false); });
     const WindowDemoControls controls{[&window] { return window.FastForwardHeld(); },
                                       [&window](const std::string& note) { window.SetTitleNote(note); },
                                       [&window] { return window.Language(); },

@@ -11,6 +11,7 @@ void WindowSettings::Apply(const WindowStart& start) {
     language_ = languageThisRun_.value_or(settings_.language.value_or(start.systemLanguage));
     menu_.SetLanguage(language_);
     scaleMode_ = settings_.scaling;
+    speech_ = start.speechThisRun ? SpeechAloud::Always : settings_.speechAloud;
     sounds_.SetSoundOn(settings_.soundOn);
     SetVolume(settings_.volumePercent);
     keys_.Rebuild(settings_.keys);
@@ -113,6 +114,11 @@ void WindowSettings::SetLanguage(MessageLanguage language) {
 void WindowSettings::SetVolume(int percent) {
     volumePercent_ = percent;
     output_.SetVolume(percent);
+}
+
+void WindowSettings::SetSpeechAloud(SpeechAloud aloud) {
+    settings_.speechAloud = aloud;
+    speech_ = aloud;
 }
 
 void WindowSettings::KeysChanged() {

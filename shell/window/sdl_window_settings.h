@@ -25,6 +25,7 @@ struct WindowStart {
         MessageLanguage::Japanese;  // when neither the run nor a setting names one
     bool sayHelpKey =
         false;  // the title says once at the start that F1 shows the keys (a player's first start)
+    bool speechThisRun = false;  // --speech: aloud this run, unless changed in the menu
 };
 
 // Window thread only, but for the getters marked any thread.
@@ -50,6 +51,8 @@ class WindowSettings {
     void SetViewSize(ViewSize size);  // choosing the size the window already has applies it again
     void SetLanguage(MessageLanguage language);
     void SetVolume(int percent);
+    // Chosen in the menu: the player's from now on (a --speech of this run gives way).
+    void SetSpeechAloud(SpeechAloud aloud);
 
     // The keys, which the key binding screen changes; KeysChanged applies and saves them.
     KeyBindings& Keys() { return settings_.keys; }
@@ -63,6 +66,7 @@ class WindowSettings {
     int VolumePercent() const { return volumePercent_.load(); }
     ScaleMode Scaling() const { return scaleMode_.load(); }
     bool Fullscreen() const { return fullscreen_.load(); }
+    SpeechAloud Speech() const { return speech_.load(); }
 
   private:
     WindowView& view_;
@@ -78,6 +82,7 @@ class WindowSettings {
     std::atomic<int> volumePercent_{100};
     std::atomic<ScaleMode> scaleMode_{ScaleMode::Fit};
     std::atomic<bool> fullscreen_{false};
+    std::atomic<SpeechAloud> speech_{SpeechAloud::WithScreenReader};
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before fullscreen
     int windowedX_ = 0, windowedY_ = 0;           // and its place (PlaceToCreateAt)
 };

@@ -1,9 +1,12 @@
-// What a screen reader hears: each message of the game's box as words in the chosen language, in a polite
-// live region of Chromium's accessibility tree, and the status on Ctrl+I or the Status button.
+// What a screen reader hears: what the game's narrator (the desktop's own) says of what happens, in the
+// chosen language, in a polite live region of Chromium's accessibility tree; the same texts the desktop
+// says for the same reads; and the answers to Ctrl+A, Ctrl+V, Ctrl+M, Ctrl+I and the Status button.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {fixturesDir, gameFixture, test} from './support.mjs';
+import {fixturesDir, gameFixture, krastBinary, test} from './support.mjs';
 
 const game = gameFixture();
 const demo = (name) => readFileSync(path.join(fixturesDir, 'demos', `${name}.kdemo`), 'utf8');
@@ -35,54 +38,78 @@ async function liveRegion(name) {
   }
 }
 
+// What the desktop program says for a demo's reads (its headless replay's speech log), one text a line.
+function desktopSays(name, language) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'krast-web-speech-'));
+  try {
+    writeFileSync(path.join(dir, 'run.kdemo'), demo(name));
+    execFileSync(krastBinary, ['--headless', '--play', path.join(dir, 'run.kdemo'), '--language', language,
+      '--speech-log', path.join(dir, 'said.txt')]);
+    return readFileSync(path.join(dir, 'said.txt'), 'utf8').split('\n').filter((line) => line !== '');
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 async function watch(name, language) {
   await game.page.locator('#language').selectOption(language);
+  await game.page.evaluate(() => document.getElementById('game-messages').replaceChildren());  // this game's only
   const result = await game.page.evaluate((text) => window.krast.playDemo(text, {fast: true}), demo(name));
   assert.deepEqual(result, {error: null});
   return game.page.evaluate(() => window.krast.stateDump());
 }
 
-test('the game\'s messages are said as words in the language chosen, politely', async (t) => {
-  await t.test('English', async () => {
-    const state = await watch('play-5', 'en');
-    const region = await liveRegion('Game messages');  // its name in the page's language
-    assert.equal(region.role, 'log');
-    assert.equal(region.live, 'polite');
-    assert.ok(region.texts.length >= 1 && region.texts.length <= state.messages.length, region.texts.join(' | '));
-    // The last said is the last shown; all are the words of messages the game showed, in order (a demo
-    // watched quickly skips some: only the last few of a tick are said).
-    const expected = state.messages.map((role) => WORDS.en[role]);
-    assert.equal(region.texts.at(-1), expected.at(-1));
-    let next = 0;
-    for (const text of region.texts) {
-      next = expected.indexOf(text, next) + 1;
-      assert.ok(next > 0, `"${text}" is not a message shown, in order: ${region.texts.join(' | ')}`);
-    }
-  });
-
-  await t.test('Japanese', async () => {
-    const state = await watch('mash-2', 'ja');
-    assert.deepEqual(state.messages, ['pickup5']);
-    const region = await liveRegion('ゲームのメッセージ');
-    assert.equal(region.texts.at(-1), WORDS.ja.pickup5);
-  });
+test('the page says what the desktop says for the same reads, in the language chosen, politely', async (t) => {
+  for (const [name, language, regionName] of [['play-5', 'en', 'Game messages'], ['mash-2', 'ja', 'ゲームのメッセージ']]) {
+    await t.test(`${name} in ${language}`, async () => {
+      const state = await watch(name, language);
+      const spoken = await game.page.evaluate(() => window.krast.spokenTexts());
+      const desktop = desktopSays(name, language);
+      assert.ok(spoken.length > 0);
+      assert.deepEqual(spoken, desktop.slice(-spoken.length), 'the narrator\'s last texts, as the desktop says them');
+      if (desktop.length <= 64) assert.deepEqual(spoken, desktop);
+      // The game's messages are among them, in the box's words.
+      for (const role of state.messages) {
+        if (WORDS[language][role]) assert.ok(desktop.includes(WORDS[language][role]), `${role}: ${desktop.join(' | ')}`);
+      }
+      const region = await liveRegion(regionName);  // its name in the page's language
+      assert.equal(region.role, 'log');
+      assert.equal(region.live, 'polite');
+      // A demo watched quickly says only the last few texts of a tick: what the region holds is the
+      // narrator's, in order, ending with its last.
+      assert.equal(region.texts.at(-1), spoken.at(-1));
+      let next = 0;
+      for (const text of region.texts) {
+        next = desktop.indexOf(text, next) + 1;
+        assert.ok(next > 0, `"${text}" is not said by the desktop, in order: ${region.texts.join(' | ')}`);
+      }
+      const langs = await game.page.locator('#game-messages p').evaluateAll((lines) => lines.map((line) => line.lang));
+      assert.ok(langs.length > 0 && langs.every((lang) => lang === language), langs.join(' '));
+    });
+  }
 });
 
-test('Ctrl+I and the Status button say the floor, life, food, experience and the item chosen', async (t) => {
+test('Ctrl+A, Ctrl+V, Ctrl+M, Ctrl+I and the Status button ask the narrator', async (t) => {
   const state = await watch('play-5', 'en');
-  for (const [how, ask] of [['Ctrl+I', () => game.page.keyboard.press('Control+i')],
-    ['the button', () => game.page.locator('#say-status').click()]]) {
+  const asked = [
+    ['Ctrl+A', () => game.page.keyboard.press('Control+a'), /^north [a-z ]+; north-east .*; north-west [a-z ]+\.$/],
+    ['Ctrl+V', () => game.page.keyboard.press('Control+v'), /^Nothing in view\.$| \d+ (east|west|north|south)/],
+    ['Ctrl+M', () => game.page.keyboard.press('Control+m'), /On the map: \d+ across, \d+ down\.$/],
+    ['Ctrl+I', () => game.page.keyboard.press('Control+i'),
+      new RegExp(`^Floor ${state.floorNo}\\. Life ${state.life} of ${state.maxLife}\\. Food ${state.food} of ` +
+        `${state.maxFood}\\. Experience ${state.exp} of ${state.nextExp}, level \\d+\\. .*Item: `)],
+    ['the button', () => game.page.locator('#say-status').click(), new RegExp(`^Floor ${state.floorNo}\\. `)],
+  ];
+  for (const [how, ask, said] of asked) {
     await t.test(how, async () => {
       await game.page.evaluate(() => { document.getElementById('spoken-status').textContent = ''; });
       await game.page.locator('#screen').focus();
       await ask();
       await game.page.waitForFunction(() => document.getElementById('spoken-status').textContent);
       const text = await game.page.locator('#spoken-status').textContent();
-      const items = ['rice balls', 'magic wands', 'herbs', 'antidotes', 'potions of sight'];
-      assert.equal(text, `Floor ${state.floorNo}. Life ${state.life} of ${state.maxLife}. Food ${state.food} of ` +
-        `${state.maxFood}. Experience ${state.exp} of ${state.nextExp}. Item: ${items[state.selectedItem]}, ` +
-        `${state.inventory[state.selectedItem]}.${state.poisoned === 1 ? ' Poisoned.' : ''}`);
+      assert.match(text, said);
       assert.equal(await game.page.locator('#spoken-status').getAttribute('role'), 'status');
+      assert.equal(await game.page.locator('#spoken-status').getAttribute('lang'), 'en');
     });
   }
 });

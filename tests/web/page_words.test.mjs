@@ -43,10 +43,10 @@ const pageTexts = (page) => page.evaluate(() => {
   return texts;
 });
 
-// English words in a Japanese text, but for the names of keys, files and commands and the game's, which are
-// the same in both.
+// English words in a Japanese text, but for the names of keys, files and commands and the game's (the title
+// says "RPG"), which are the same in both.
 const KEPT = new Set(['Shift', 'Space', 'Tab', 'Enter', 'Esc', 'Ctrl', 'Home', 'End', 'PUSH', 'SPACE', 'KEY',
-  'kdemo', 'English', 'Krast', 'of', 'MORVEX', 'for', 'Win', 'Delete', 'krast', 'verify']);
+  'kdemo', 'English', 'Krast', 'of', 'MORVEX', 'for', 'Win', 'Delete', 'krast', 'verify', 'RPG']);
 const englishIn = (text) => (text.match(/[A-Za-z]{2,}/g) || []).filter((word) => !KEPT.has(word));
 const noEnglish = async (page, where) => {
   const found = (await pageTexts(page)).filter((text) => englishIn(text).length > 0);

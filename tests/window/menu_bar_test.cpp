@@ -24,14 +24,25 @@ struct Choice {
     MenuCommand command;
 };
 constexpr Choice kChoices[] = {
-    {'F', 'C', 0, 0, MenuCommand::Continue},  {'F', 'T', 0, 1, MenuCommand::TakeOver},
-    {'F', 'R', 0, 2, MenuCommand::Rewind},    {'F', 'Q', 0, 4, MenuCommand::Quit},
-    {'V', 'B', 1, 0, MenuCommand::Enlarge},   {'V', 'S', 1, 1, MenuCommand::Shrink},
-    {'V', 'F', 1, 3, MenuCommand::Fit},       {'V', 'P', 1, 4, MenuCommand::Sharp},
-    {'V', 'T', 1, 5, MenuCommand::Stretched}, {'V', 'K', 1, 7, MenuCommand::KeyBindings},
-    {'V', 'H', 1, 8, MenuCommand::Help},      {'V', 'E', 1, 10, MenuCommand::English},
-    {'S', 'S', 2, 0, MenuCommand::Sound},     {'S', '2', 2, 2, MenuCommand::Volume25},
-    {'S', '5', 2, 3, MenuCommand::Volume50},  {'S', '7', 2, 4, MenuCommand::Volume75},
+    {'F', 'C', 0, 0, MenuCommand::Continue},
+    {'F', 'T', 0, 1, MenuCommand::TakeOver},
+    {'F', 'R', 0, 2, MenuCommand::Rewind},
+    {'F', 'Q', 0, 4, MenuCommand::Quit},
+    {'V', 'B', 1, 0, MenuCommand::Enlarge},
+    {'V', 'S', 1, 1, MenuCommand::Shrink},
+    {'V', 'F', 1, 3, MenuCommand::Fit},
+    {'V', 'P', 1, 4, MenuCommand::Sharp},
+    {'V', 'T', 1, 5, MenuCommand::Stretched},
+    {'V', 'K', 1, 7, MenuCommand::KeyBindings},
+    {'V', 'H', 1, 8, MenuCommand::Help},
+    {'V', 'E', 1, 10, MenuCommand::English},
+    {'V', 'R', 1, 12, MenuCommand::SpeechWithScreenReader},
+    {'V', 'A', 1, 13, MenuCommand::SpeechAlways},
+    {'V', 'O', 1, 14, MenuCommand::SpeechNever},
+    {'S', 'S', 2, 0, MenuCommand::Sound},
+    {'S', '2', 2, 2, MenuCommand::Volume25},
+    {'S', '5', 2, 3, MenuCommand::Volume50},
+    {'S', '7', 2, 4, MenuCommand::Volume75},
     {'S', '1', 2, 5, MenuCommand::Volume100},
 };
 
@@ -49,13 +60,22 @@ TEST(MenuBarTest, AltMnemonicOpensAMenuAndTheItemMnemonicChooses) {
 
 TEST(MenuBarTest, InEnglishTheSameCommandsHaveTheirOwnMnemonics) {
     constexpr Choice kEnglish[] = {
-        {'F', 'C', 0, 0, MenuCommand::Continue},  {'F', 'T', 0, 1, MenuCommand::TakeOver},
-        {'F', 'R', 0, 2, MenuCommand::Rewind},    {'F', 'Q', 0, 4, MenuCommand::Quit},
-        {'V', 'E', 1, 0, MenuCommand::Enlarge},   {'V', 'S', 1, 1, MenuCommand::Shrink},
-        {'V', 'F', 1, 3, MenuCommand::Fit},       {'V', 'P', 1, 4, MenuCommand::Sharp},
-        {'V', 'T', 1, 5, MenuCommand::Stretched}, {'V', 'K', 1, 7, MenuCommand::KeyBindings},
-        {'V', 'H', 1, 8, MenuCommand::Help},      {'V', 'N', 1, 10, MenuCommand::English},
-        {'S', 'P', 2, 0, MenuCommand::Sound},     {'S', '2', 2, 2, MenuCommand::Volume25},
+        {'F', 'C', 0, 0, MenuCommand::Continue},
+        {'F', 'T', 0, 1, MenuCommand::TakeOver},
+        {'F', 'R', 0, 2, MenuCommand::Rewind},
+        {'F', 'Q', 0, 4, MenuCommand::Quit},
+        {'V', 'E', 1, 0, MenuCommand::Enlarge},
+        {'V', 'S', 1, 1, MenuCommand::Shrink},
+        {'V', 'F', 1, 3, MenuCommand::Fit},
+        {'V', 'P', 1, 4, MenuCommand::Sharp},
+        {'V', 'T', 1, 5, MenuCommand::Stretched},
+        {'V', 'K', 1, 7, MenuCommand::KeyBindings},
+        {'V', 'H', 1, 8, MenuCommand::Help},
+        {'V', 'N', 1, 10, MenuCommand::English},
+        {'V', 'R', 1, 12, MenuCommand::SpeechWithScreenReader},
+        {'V', 'O', 1, 14, MenuCommand::SpeechNever},
+        {'S', 'P', 2, 0, MenuCommand::Sound},
+        {'S', '2', 2, 2, MenuCommand::Volume25},
         {'S', '1', 2, 5, MenuCommand::Volume100},
     };
     for (const Choice& c : kEnglish) {
@@ -106,11 +126,11 @@ TEST(MenuBarTest, EscapeOrAClickElsewhereClosesWithoutChoosing) {
 
     const auto title = menu.TitleCentre(1);
     menu.MouseDown(title.x, title.y);
-    const MenuResult elsewhere = menu.MouseDown(200, 150);
+    const MenuResult elsewhere = menu.MouseDown(300, 190);  // beyond the open View menu
     EXPECT_TRUE(elsewhere.consumed);
     EXPECT_FALSE(elsewhere.command);
     EXPECT_FALSE(menu.IsOpen());
-    EXPECT_FALSE(menu.MouseDown(200, 150).consumed) << "with the menu closed the picture takes the click";
+    EXPECT_FALSE(menu.MouseDown(300, 190).consumed) << "with the menu closed the picture takes the click";
 }
 
 TEST(MenuBarTest, AnOpenMenuTakesEveryKeyAClosedOneOnlyItsMnemonics) {
@@ -258,6 +278,80 @@ TEST(MenuBarTest, TheSoundItemIsCheckedWhileSoundIsOn) {
     }
     EXPECT_GT(differing, 10);
     EXPECT_EQ(differingRightOfCheck, 0) << "only the check mark differs";
+}
+
+// What a screen reader hears of the menus as they are moved through: the menu, the item highlighted with
+// its check mark, whether it acts now and its shortcut, in the menus' language; nothing once closed.
+TEST(MenuBarTest, SaysTheOpenMenuAndItsHighlightedItem) {
+    struct Case {
+        MessageLanguage language;
+        char menu;
+        int downs;  // presses of Down after opening
+        MenuChecks checks;
+        const char* said;
+    };
+    MenuChecks cannotRewind;
+    cannotRewind.canRewind = false;
+    MenuChecks fitting;
+    fitting.fit = true;
+    const Case cases[] = {
+        {MessageLanguage::English, 'V', 0, {}, "View menu: Enlarge."},
+        {MessageLanguage::English, 'V', 2, fitting, "View menu: Fill, keeping the shape, checked, F10."},
+        {MessageLanguage::English, 'F', 2, cannotRewind, "File menu: Rewind, not available now, F6."},
+        {MessageLanguage::English, 'S', 0, {}, "Sound menu: Play, checked."},
+        {MessageLanguage::Japanese, 'V', 0, {}, "表示メニュー：拡大。"},
+        {MessageLanguage::Japanese, 'V', 5, {}, "表示メニュー：キー設定...。"},
+        {MessageLanguage::Japanese, 'F', 2, cannotRewind, "ファイルメニュー：巻き戻す、今は使えません、F6。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        MenuBar menu(c.language);
+        EXPECT_EQ(menu.Spoken(c.checks), "");
+        menu.Key(Letter(c.menu, true));
+        for (int i = 0; i < c.downs; ++i) menu.Key(Named(MenuKey::Down));
+        EXPECT_EQ(menu.Spoken(c.checks), c.said);
+        menu.Key(Named(MenuKey::Escape));
+        EXPECT_EQ(menu.Spoken(c.checks), "");
+    }
+}
+
+// The speech items are one choice of three: choosing another moves the check mark, and nothing else.
+TEST(MenuBarTest, OneSpeechItemIsCheckedTheOneChosen) {
+    constexpr MenuCommand kItems[] = {MenuCommand::SpeechWithScreenReader, MenuCommand::SpeechAlways,
+                                      MenuCommand::SpeechNever};
+    constexpr SpeechAloud kChoices[] = {SpeechAloud::WithScreenReader, SpeechAloud::Always,
+                                        SpeechAloud::Never};
+    for (MessageLanguage language : {MessageLanguage::Japanese, MessageLanguage::English}) {
+        MenuBar menu(language);
+        menu.Key(Letter('V', true));
+        Canvas drawn[3];
+        for (size_t chosen = 0; chosen < 3; ++chosen) {
+            drawn[chosen].Resize(kScreenWidth, kScreenHeight);
+            MenuChecks checks;
+            checks.speech = kChoices[chosen];
+            menu.Draw(ScaledPainter{drawn[chosen], 1}, kScreenWidth, checks);
+        }
+        for (size_t chosen = 0; chosen < 3; ++chosen) {
+            const size_t other = (chosen + 1) % 3;
+            const int rows[2] = {menu.ItemCentre(kItems[chosen]).y, menu.ItemCentre(kItems[other]).y};
+            int differing[2] = {0, 0}, elsewhere = 0;
+            for (int y = 0; y < kScreenHeight; ++y) {
+                for (int x = 0; x < kScreenWidth; ++x) {
+                    if (drawn[chosen].At(x, y) == drawn[other].At(x, y)) continue;
+                    if (std::abs(y - rows[0]) <= 5) {
+                        ++differing[0];
+                    } else if (std::abs(y - rows[1]) <= 5) {
+                        ++differing[1];
+                    } else {
+                        ++elsewhere;
+                    }
+                }
+            }
+            EXPECT_GT(differing[0], 10) << "item " << chosen;
+            EXPECT_GT(differing[1], 10) << "item " << other;
+            EXPECT_EQ(elsewhere, 0);
+        }
+    }
 }
 
 // The window shows the bar and the whole picture in both sizes: the last row and column included.

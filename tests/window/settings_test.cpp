@@ -41,6 +41,7 @@ Settings EverythingChanged() {
     s.keys.keys[kFlagSpace] = {"\\", "'"};  // keys whose names need quoting in TOML
     s.language = MessageLanguage::English;
     s.toldAboutHelp = true;
+    s.speechAloud = SpeechAloud::Never;
     return s;
 }
 
@@ -49,6 +50,16 @@ TEST(SettingsTest, WhatIsWrittenReadsBackTheSame) {
         const SettingsRead read = ParseSettings(FormatSettings(s));
         EXPECT_TRUE(read.problems.empty()) << read.problems.front();
         EXPECT_EQ(read.settings, s) << FormatSettings(s);
+    }
+}
+
+TEST(SettingsTest, SpeechAloudIsReadByItsName) {
+    for (const auto& [text, aloud] : {std::pair{"screen-reader", SpeechAloud::WithScreenReader},
+                                      {"always", SpeechAloud::Always},
+                                      {"never", SpeechAloud::Never}}) {
+        const SettingsRead read = ParseSettings(std::string("[speech]\naloud = \"") + text + "\"\n");
+        EXPECT_TRUE(read.problems.empty()) << text;
+        EXPECT_EQ(read.settings.speechAloud, aloud) << text;
     }
 }
 
@@ -76,6 +87,9 @@ TEST(SettingsTest, EachBadEntryIsOneProblemAndKeepsItsDefault) {
         {"[sound]\nvolume = 101", "sound.volume: 101 is out of range"},
         {"[sound]\non = \"yes\"", "sound.on: not true or false"},
         {"[help]\ntold = 0", "help.told: not true or false"},
+        {"[speech]\naloud = true", "speech.aloud: not a text in quotes"},
+        {"[speech]\naloud = \"loud\"", "speech.aloud: \"loud\" is none of"},
+        {"[speech]\nrate = 2", "unknown entry speech.rate"},
         {"speed = 2", "unknown entry speed"},
         {"[keys]\nleft = [\"F5\"]", "keys.left: \"F5\" is kept for the window"},
         {"[keys]\nleft = [\"Left Alt\"]", "keys.left: \"Left Alt\" is kept"},

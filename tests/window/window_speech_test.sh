@@ -32,8 +32,12 @@ for k in Down Right Up Left Down space; do hold "$k" 0.4; done
 lines=$(wc -l < window.txt)
 ask ctrl+a "^north .*; north-west [a-z ]*\.$"
 ask ctrl+v "^Nothing in view\.$\| [0-9]* \(east\|west\|north\|south\)"
-ask ctrl+m "seen yet\.$\|stairway\|key"
+ask ctrl+m "On the map: [0-9]* across, [0-9]* down\.$"
 ask ctrl+i "^Floor 1\. Life [0-9]* of [0-9]*\. Food "
+# The menus are said as they are moved through, and nothing of them reaches the game.
+ask alt+v "^View menu: Enlarge\.$"
+ask Down "^View menu: Shrink\.$"
+xdotool key Escape
 xdotool key ctrl+q
 wait $pid || fail "exit status $?"
 
@@ -45,6 +49,19 @@ cmp -s window-events.txt headless-events.txt ||
   { fail "the replay says other texts than the window"; diff window-events.txt headless-events.txt | head -n 12; }
 [ "$(wc -l < headless.txt)" -ge "$lines" ] || fail "the replay says less than the window"
 grep -q "north-west" headless.txt && fail "a question reached the recording"
+grep -q "menu" headless.txt && fail "the menus reached the recording"
+
+# A demo watched: the timeline's state is said as it changes, and its place while paused.
+"$krast" --language en --play r.kdemo --speech-log watched.txt 2> watch.err &
+pid=$!
+win=$(window_of $pid) || fail "no window watching"
+wait_line watched.txt "^Watching the demo at normal speed, read [0-9]* of [0-9]*\.$" 100 ||
+  fail "the demo watched is not said"
+xdotool key space
+wait_line watched.txt "^Paused at read [0-9]* of [0-9]*\. Space plays on, T takes over\.$" 100 ||
+  fail "the pause is not said: $(tail -n 2 watched.txt)"
+xdotool key ctrl+q
+wait $pid || fail "exit status $? watching"
 
 [ $failures -eq 0 ] && echo "all passed"
 [ $failures -eq 0 ] || { echo "== window"; cat window.txt; echo "== headless"; cat headless.txt; grep -v ALSA run.err; }

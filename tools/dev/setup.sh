@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages of the named groups of tools/dev/debian-packages.txt through apt-get.
-# Usage: tools/dev/setup.sh GROUP...   (play, package, web, test, windows; 'all' or none: every group)
+# Usage: tools/dev/setup.sh GROUP...   (play, package, web, test, windows, art; 'all' or none: every group)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 list="$here/debian-packages.txt"

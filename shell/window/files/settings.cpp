@@ -123,6 +123,26 @@ void ReadWindow(EntryReader& reader, std::string_view key, const toml::node& val
     }
 }
 
+constexpr std::pair<SpeechAloud, const char*> kSpeechAloudNames[] = {
+    {SpeechAloud::WithScreenReader, "screen-reader"},
+    {SpeechAloud::Always, "always"},
+    {SpeechAloud::Never, "never"},
+};
+
+const char* SpeechAloudName(SpeechAloud aloud) {
+    for (const auto& [value, name] : kSpeechAloudNames) {
+        if (value == aloud) return name;
+    }
+    return kSpeechAloudNames[0].second;
+}
+
+std::optional<SpeechAloud> SpeechAloudNamed(std::string_view name) {
+    for (const auto& [value, named] : kSpeechAloudNames) {
+        if (name == named) return value;
+    }
+    return std::nullopt;
+}
+
 // "25, 50, 75 and 100": the volume steps, as a sentence names them.
 std::string VolumeStepsText() {
     std::string text;
@@ -370,6 +390,18 @@ SettingsRead ParseSettings(std::string_view text) {
             });
         } else if (key == "keys") {
             ReadKeys(read, value, s);
+        } else if (key == "speech") {
+            reader.Table(key, value, [&](EntryReader& r, std::string_view k, const toml::node& v) {
+                if (k != "aloud") return r.Unknown(k, v);
+                if (auto aloud = r.String(k, v)) {
+                    if (auto named = SpeechAloudNamed(*aloud)) {
+                        s.speechAloud = *named;
+                    } else {
+                        r.Problem(
+                            k, "\"" + *aloud + "\" is none of \"screen-reader\", \"always\" and \"never\"");
+                    }
+                }
+            });
         } else if (key == "help") {
             reader.Table(key, value, [&](EntryReader& r, std::string_view k, const toml::node& v) {
                 if (k != "told") return r.Unknown(k, v);
@@ -426,6 +458,7 @@ std::string FormatSettings(const Settings& s, std::string_view unknownEntries) {
         {"sound", toml::table{{"on", s.soundOn}, {"volume", s.volumePercent}}},
         {"keys", std::move(keys)},
         {"help", toml::table{{"told", s.toldAboutHelp}}},
+        {"speech", toml::table{{"aloud", SpeechAloudName(s.speechAloud)}}},
     };
     if (s.language) root.insert("language", LanguageName(*s.language));  // else the system's, as it changes
     // Entries this program does not know stay as they were, beside its own.

@@ -8,6 +8,7 @@
 
 #include "screen/message_language.h"
 #include "shell/window/key_bindings.h"
+#include "shell/window/speech_aloud.h"
 #include "shell/window/volume_steps.h"
 #include "shell/window/window_layout.h"
 
@@ -28,6 +29,7 @@ struct Settings {
     KeyBindings keys = DefaultKeyBindings();
     std::optional<MessageLanguage> language;  // nothing: the system's (see system_language.h)
     bool toldAboutHelp = false;               // the title has said once that F1 shows the keys
+    SpeechAloud speechAloud = SpeechAloud::WithScreenReader;
 
     bool operator==(const Settings&) const = default;
 };

@@ -6,6 +6,7 @@
 
 #include "shell/window/overlay/desktop_style.h"
 #include "shell/window/overlay/menu_glyphs.h"
+#include "speech/speech_words.h"
 
 namespace krast {
 
@@ -53,7 +54,11 @@ const std::vector<MenuText>& MenuTexts(MessageLanguage language) {
           {"キー設定(&K)...", MenuCommand::KeyBindings},
           {"操作キー一覧(&H)", MenuCommand::Help, "F1"},
           {"", {}},
-          {"English(&E)", MenuCommand::English}}},
+          {"English(&E)", MenuCommand::English},
+          {"", {}},
+          {"読み上げ：スクリーンリーダー次第(&R)", MenuCommand::SpeechWithScreenReader},
+          {"読み上げ：常にする(&A)", MenuCommand::SpeechAlways},
+          {"読み上げ：しない(&O)", MenuCommand::SpeechNever}}},
         {"サウンド(&S)",
          {{"再生する(&S)", MenuCommand::Sound},
           {"", {}},
@@ -80,7 +85,11 @@ const std::vector<MenuText>& MenuTexts(MessageLanguage language) {
           {"&Keys...", MenuCommand::KeyBindings},
           {"&Help on keys", MenuCommand::Help, "F1"},
           {"", {}},
-          {"E&nglish", MenuCommand::English}}},
+          {"E&nglish", MenuCommand::English},
+          {"", {}},
+          {"Speech: with the screen &reader", MenuCommand::SpeechWithScreenReader},
+          {"Speech: &always", MenuCommand::SpeechAlways},
+          {"Speech: &off", MenuCommand::SpeechNever}}},
         {"&Sound",
          {{"&Play", MenuCommand::Sound},
           {"", {}},
@@ -112,6 +121,12 @@ bool Checked(MenuCommand command, const MenuChecks& checks) {
             return checks.volumePercent == 75;
         case MenuCommand::Volume100:
             return checks.volumePercent == 100;
+        case MenuCommand::SpeechWithScreenReader:
+            return checks.speech == SpeechAloud::WithScreenReader;
+        case MenuCommand::SpeechAlways:
+            return checks.speech == SpeechAloud::Always;
+        case MenuCommand::SpeechNever:
+            return checks.speech == SpeechAloud::Never;
         default:
             return false;
     }
@@ -120,6 +135,14 @@ bool Checked(MenuCommand command, const MenuChecks& checks) {
 void CheckMark(const ScaledPainter& p, int x, int y, Pixel colour) {
     static constexpr int kRise[7] = {2, 3, 4, 3, 2, 1, 0};  // the tick's top row per column
     for (int col = 0; col < 7; ++col) p.Fill(x + col, y + kRise[col], 1, 3, colour);
+}
+
+// A menu text as it is said: without its mnemonic's mark ("表示(&V)" is "表示", "&View" is "View").
+std::string SaidText(std::string_view text) {
+    std::string said(text);
+    if (const size_t mark = said.find("(&"); mark != std::string::npos) said.erase(mark, 4);
+    said.erase(std::remove(said.begin(), said.end(), '&'), said.end());
+    return said;
 }
 
 }  // namespace
@@ -137,6 +160,16 @@ bool CanAct(MenuCommand command, const MenuChecks& checks) {
     }
 }
 
+std::string MenuBar::Spoken(const MenuChecks& checks) const {
+    if (openMenu_ < 0) return "";
+    const Menu& menu = menus_[static_cast<size_t>(openMenu_)];
+    if (hotItem_ < 0) return MenuWords(SaidText(menu.title), language_);
+    const Item& item = menu.items[static_cast<size_t>(hotItem_)];
+    return MenuItemWords(
+        SaidText(menu.title), SaidText(item.text), item.command && Checked(*item.command, checks),
+        !item.command || CanAct(*item.command, checks), std::string(item.shortcut), language_);
+}
+
 char MnemonicOf(std::string_view menuText) {
     const size_t amp = menuText.find('&');
     if (amp == std::string_view::npos || amp + 1 >= menuText.size()) return 0;
@@ -150,6 +183,7 @@ MenuBar::MenuBar(MessageLanguage language) {
 void MenuBar::SetLanguage(MessageLanguage language) {
     Close();
     menus_.clear();
+    language_ = language;
     const MenuGlyphs& glyphs = MenuGlyphs::Get();
     int x = kBarLeft;
     for (const MenuText& text : MenuTexts(language)) {

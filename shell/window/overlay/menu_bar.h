@@ -2,11 +2,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "screen/message_language.h"
 #include "shell/window/overlay/canvas.h"
+#include "shell/window/speech_aloud.h"
 
 namespace krast {
 
@@ -28,6 +30,9 @@ enum class MenuCommand {
     Rewind,
     Fit,
     Stretched,
+    SpeechWithScreenReader,
+    SpeechAlways,
+    SpeechNever,
 };
 
 // A key as the menu sees it.
@@ -50,6 +55,7 @@ struct MenuChecks {
     bool sharp = false;
     bool english = false;
     bool fit = false;  // neither fit nor sharp: stretched
+    SpeechAloud speech = SpeechAloud::WithScreenReader;
     bool canContinue = true;
     bool canTakeOver = true;
     bool canRewind = true;
@@ -77,6 +83,11 @@ class MenuBar {
     // Returns true when the highlight changed (the window needs redrawing).
     bool MouseMove(int x, int y);
     MenuResult Key(const MenuKey& key);
+
+    // What a screen reader says of the open menu: its title and the highlighted item, with its check
+    // mark, whether it can act now and its shortcut ("View menu: Fill, keeping the shape, checked,
+    // F10."); "" while no menu is open.
+    std::string Spoken(const MenuChecks& checks) const;
 
     // The bar across the canvas and, when a menu is open, its drop-down box.
     void Draw(const ScaledPainter& painter, int logicalWidth, const MenuChecks& checks) const;
@@ -119,6 +130,7 @@ class MenuBar {
     MenuResult Choose(int item);
 
     std::vector<Menu> menus_;
+    MessageLanguage language_ = MessageLanguage::Japanese;
     int openMenu_ = -1;
     int hotItem_ = -1;
 };
