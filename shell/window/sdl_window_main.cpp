@@ -220,7 +220,8 @@ int RunWindow(const LaunchOptions& options) {
     sayOn = nullptr;
     const int finished = finish(status);
     window.QuitStepEnded("session-written");
-    voice.reset();  // the speech service's goodbye, timed apart from the sound device's
+    voice.store(nullptr, std::memory_order_release);
+    voiceReached.reset();  // the speech service's goodbye, timed apart from the sound device's
     window.QuitStepEnded("voice-closed");
     return finished;
 }
