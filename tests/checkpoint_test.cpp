@@ -43,13 +43,22 @@ struct MeetingHost : Platform {
 // the same replay past it), taking the checkpoints `wanted` asks for.
 struct ReplayTo {
     ReplayTo(std::shared_ptr<const Demo> demo, uint64_t to, const Checkpoint* from = nullptr,
-             const RunLog* later = nullptr, CheckpointTaker::Wanted wanted = {})
+             const RunLog* later = nullptr, CheckpointTaker::Wanted wanted = {},
+             CheckpointStore* store = nullptr)
         : replay(host, DemoPlan{std::move(demo), to, AfterDemo::HandOver}), game(replay, GamePictures()) {
         replay.Follow(game.state);
         if (wanted) {
             taker = std::make_unique<CheckpointTaker>(replay, std::move(wanted));
             game.entryWatcher = taker.get();
         }
+        if (store) {
+            store->Follow(&replay);
+            game.entryWatcher = store;
+        }
+        Play(from, later);
+        if (store) store->Follow(nullptr);
+    }
+    void Play(const Checkpoint* from, const RunLog* later) {
         if (from) started = StartFromCheckpoint(game, replay, *from, *later);
         if (from && !started) return;
         try {
@@ -254,6 +263,86 @@ TEST(Checkpoint, RandomCheckpointsReplayOnAsStraightReplays) {
             }
         }
     }
+}
+
+// The largest gap between two checkpoints of a replay, in reads.
+uint64_t WidestGap(const CheckpointStore& store, uint64_t end) {
+    uint64_t widest = 0, at = end;
+    while (const Checkpoint* before = store.Before(at)) {
+        widest = std::max(widest, at - before->keyReads);
+        if (before->keyReads == 0) break;
+        at = before->keyReads - 1;
+    }
+    return widest;
+}
+
+// Kept while a demo is replayed: spaced, within the budget, and each one replays on as a straight replay
+// does, also when the replay passes its points again from a checkpoint of its own.
+TEST(CheckpointStore, KeepsSpacedCheckpointsWithinItsBudget) {
+    const std::shared_ptr<const Demo> demo = FixtureDemo(test::FixturePath("demos/guided-6.kdemo"));
+    const uint64_t end = DemoReads(*demo);
+    RunLog log;
+    const std::vector<Passed> passed = EntryPointsOf(demo, &log);
+    uint64_t longestTurn = 0;  // the reads between two entry points
+    for (size_t i = 1; i < passed.size(); ++i)
+        longestTurn = std::max(longestTurn, passed[i].reads - passed[i - 1].reads);
+    longestTurn = std::max(longestTurn, end - passed.back().reads);
+
+    struct Case {
+        uint64_t spacing;
+        size_t budgetCheckpoints;
+        bool thins;  // the budget is too small for the spacing asked: it grows
+    };
+    for (const Case& c : {Case{2000, 1000, false}, Case{500, 8, true}}) {
+        SCOPED_TRACE("spacing " + std::to_string(c.spacing) + ", room for " +
+                     std::to_string(c.budgetCheckpoints));
+        CheckpointStore store(c.spacing, c.budgetCheckpoints * CheckpointStore::kCheckpointBytes);
+        ReplayTo(demo, end, nullptr, nullptr, {}, &store);
+        EXPECT_LE(store.Count(), c.budgetCheckpoints);
+        EXPECT_LE(store.Bytes(), c.budgetCheckpoints * CheckpointStore::kCheckpointBytes);
+        EXPECT_EQ(store.Spacing() > c.spacing, c.thins);
+        EXPECT_GE(store.Count(), c.thins ? c.budgetCheckpoints / 2 : end / (c.spacing + longestTurn));
+        EXPECT_LE(WidestGap(store, end), 2 * (store.Spacing() + longestTurn));
+        EXPECT_EQ(store.History().keyReads, passed.back().reads);
+        ASSERT_NE(store.Before(0), nullptr);  // the first title
+
+        // A seek back: replayed from a checkpoint of its own, the store gains no second one nearby.
+        const Checkpoint* middle = store.Before(end / 2);
+        ASSERT_NE(middle, nullptr);
+        const size_t count = store.Count();
+        const Checkpoint copy = *middle;
+        ReplayTo again(demo, end, &copy, &store.History(), {}, &store);
+        EXPECT_TRUE(again.started);
+        EXPECT_EQ(store.Count(), count);
+        std::mt19937 random(c.spacing);
+        for (int n = 0; n < 4; ++n) {
+            const Checkpoint* from = store.Before(std::uniform_int_distribution<uint64_t>(0, end)(random));
+            ASSERT_NE(from, nullptr);
+            ExpectSameAsStraight(
+                demo, *from, store.History(),
+                std::min(end, from->keyReads + std::uniform_int_distribution<uint64_t>(0, 3000)(random)));
+        }
+    }
+}
+
+// Only the demo's reads: once the host's keys have taken over, no checkpoint is taken.
+TEST(CheckpointStore, TakesNoneOfTheHostsKeys) {
+    const std::shared_ptr<const Demo> demo = FixtureDemo(test::FixturePath("demos/play-5.kdemo"));
+    GameLikeKeys keys(3, 20000);
+    CheckpointStore store(100, size_t{1} << 30);
+    ReplayHost replay(keys, DemoPlan{demo, 5000, AfterDemo::HandOver, 5000});
+    Game game(replay, GamePictures());
+    keys.state = &game.state;
+    store.Follow(&replay);
+    game.entryWatcher = &store;
+    try {
+        GameThread(game);
+    } catch (const GameStopped&) {
+    }
+    EXPECT_EQ(game.log.keyReads, 25000u);
+    ASSERT_NE(store.Before(UINT64_MAX), nullptr);
+    EXPECT_LE(store.Before(UINT64_MAX)->keyReads, 5000u);
+    EXPECT_LE(store.History().keyReads, 5000u);
 }
 
 // A checkpoint is refused where it cannot hold: a log that does not reach it, a demo that ends before it.

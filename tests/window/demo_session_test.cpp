@@ -78,6 +78,7 @@ class DemoSessionTest : public ::testing::Test {
         session_ = DemoSession::Prepare(options, SessionPath(), &error, clock_);
         EXPECT_TRUE(session_) << error;
         if (!session_) return -1;
+        if (checkpointSpacing_) session_->SpaceCheckpoints(checkpointSpacing_);
         const WindowDemoControls controls{[] { return false; },
                                           [this](const std::string& note) { notes_.push_back(note); },
                                           [language] { return language; },
@@ -96,6 +97,7 @@ class DemoSessionTest : public ::testing::Test {
     std::unique_ptr<DemoSession> session_;
     std::vector<std::string> notes_;
     std::function<DemoSession::Clock::time_point()> clock_ = DemoSession::Clock::now;
+    uint64_t checkpointSpacing_ = 0;  // 0: the session's own
 };
 
 Demo Fixture(const std::string& name) {
@@ -378,9 +380,16 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
     const Demo guided = Fixture("guided-6");
     struct Seeks {
         uint64_t first, second;
+        uint64_t checkpointSpacing;  // 0: the session's own, too far apart for this demo to gain one
+        bool fromCheckpoint;         // the second seek starts from a checkpoint kept
     };
-    for (const Seeks seeks : {Seeks{9000, 40}, Seeks{40, 9000}, Seeks{31000, 30999}, Seeks{0, 59998}}) {
-        SCOPED_TRACE(std::to_string(seeks.first) + " then " + std::to_string(seeks.second));
+    for (const Seeks seeks :
+         {Seeks{9000, 40, 0, false}, Seeks{40, 9000, 0, false}, Seeks{31000, 30999, 0, false},
+          Seeks{0, 59998, 0, false}, Seeks{31000, 30999, 1000, true}, Seeks{50000, 12345, 777, true},
+          Seeks{9000, 40, 1000, false}}) {
+        SCOPED_TRACE(std::to_string(seeks.first) + " then " + std::to_string(seeks.second) +
+                     ", checkpoints every " + std::to_string(seeks.checkpointSpacing));
+        checkpointSpacing_ = seeks.checkpointSpacing;
         const fs::path watched = folder_ / "watched.kdemo";
         fs::remove_all(folder_);
         fs::create_directories(folder_);
@@ -416,6 +425,7 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
         window.quitWhen = [&] { return window.reading && liveAfter >= 30; };
         EXPECT_EQ(Play(options, window), 0);
         EXPECT_TRUE(pictureAsStraight);
+        EXPECT_EQ(session_->GamesFromCheckpoints(), seeks.fromCheckpoint ? 1u : 0u);
 
         // Taken over at the read after the one the seek ended at: that read was the demo's.
         const uint64_t takenAt = seeks.second + 1;
