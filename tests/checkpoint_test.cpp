@@ -131,7 +131,7 @@ std::shared_ptr<const Demo> TakenOver(std::shared_ptr<const Demo> demo, uint64_t
 }
 
 std::shared_ptr<const Demo> GameLike(uint32_t seed, uint64_t reads) {
-    return TakenOver(std::make_shared<const Demo>(), 0, reads, seed);
+    return std::make_shared<const Demo>(GameLikeDemo(reads, seed));
 }
 
 // What a straight replay passed at each entry point, to choose checkpoints by.
