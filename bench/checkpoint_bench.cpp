@@ -48,6 +48,11 @@ void StoreCounters(benchmark::State& state, const CheckpointStore& store) {
     state.counters["spacing"] = static_cast<double>(store.Spacing());
     state.counters["store_MiB"] = static_cast<double>(store.Bytes()) / (1 << 20);
     state.counters["checkpoint_bytes"] = static_cast<double>(CheckpointStore::kCheckpointBytes);
+    // Beside the budget: the log the checkpoints' entries are taken from, as long as the game's own.
+    const RunLog& history = store.History();
+    state.counters["history_MiB"] = static_cast<double>(history.sounds.size() * sizeof(SoundCall) +
+                                                        history.messages.size() * sizeof(MessageRole)) /
+                                    (1 << 20);
 }
 
 // A replay to the demo's last read: from its first (argument 0) or from the last checkpoint before (1).
