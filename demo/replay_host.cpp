@@ -39,6 +39,18 @@ bool ReplayHost::SkipTo(uint64_t read) {
     return true;
 }
 
+bool ReplayHost::ResumeAt(const Resume& resume) {
+    if (!demo_ || reads_ > 0 || resume.reads > demoReads_) return false;
+    reads_ = demoUsed_ = resume.reads;
+    cursor_ = resume.cursor;
+    repeatingSlot_ = resume.repeatingSlot;
+    lastFrame_ = resume.shown;
+    // Its picture and sound are shown and heard as a quick part's end, even one that ends there at once.
+    part_ = Part::Replay;
+    quickEnd_ = std::max(quickEnd_, resume.reads);
+    return true;
+}
+
 void ReplayHost::ShowLatestFrame() {
     if (part_ != Part::Watch || !unshown_) return;
     const BackBuffer& frame = *std::exchange(unshown_, nullptr);

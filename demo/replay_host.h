@@ -98,6 +98,20 @@ class ReplayHost : public Platform {
     // and the sound are then those of a replay to that read from the start (a seek forward). False when
     // the demo is at that read or past it, or no longer read (a seek back needs a new game).
     bool SkipTo(uint64_t read);
+    // Before the game's first call: the game starts from a checkpoint taken at `resume.reads`
+    // (demo/checkpoint.h), as if the reads before had been replayed quickly. False when the demo played
+    // does not reach that far.
+    struct Resume {
+        uint64_t reads = 0;
+        DemoCursor cursor;                     // at `reads`
+        std::optional<int32_t> repeatingSlot;  // the repeating sound then
+        const BackBuffer* shown = nullptr;     // the game's picture, shown where the quick part ends
+    };
+    bool ResumeAt(const Resume& resume);
+    // The walk through the demo, at Reads() while the demo is read.
+    const DemoCursor& Cursor() const { return cursor_; }
+    // The sound repeating now, as the game has it (restarted where a quick part ends).
+    std::optional<int32_t> RepeatingSlot() const { return repeatingSlot_; }
 
     void WaitFrame(const BackBuffer& frame) override;
     uint8_t ReadKeys(bool polling) override;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/entry_point.h"
 #include "game/game_state.h"
 #include "game/platform.h"
 #include "screen/back_buffer.h"
@@ -54,6 +55,8 @@ struct Game {
     Screen screen;
     Platform& platform;
     RunLog log;
+    // Told at each point where the game can be entered again; none by default.
+    EntryWatcher* entryWatcher = nullptr;
 };
 
 std::string SoundCallName(const SoundCall& call);

@@ -26,6 +26,29 @@ void LoadSounds(Game& game) {
     LoadSound(game, "SOUND/TEND.WAV");
 }
 
+void Reached(Game& game, EntryPoint point) {
+    if (game.entryWatcher) game.entryWatcher->AtEntryPoint(game, point);
+}
+
+// The title's wait for a key press, entered at its top; then the start jingle.
+void TitleWait(Game& game) {
+    Reached(game, EntryPoint::TitleWait);
+    WaitKeyPress(game);
+    PlaySoundWait(game, 2);
+}
+
+// The turns of the floor being played, each pass entered at its top. True when the game is lost.
+bool PlayTurns(Game& game) {
+    for (;;) {
+        Reached(game, EntryPoint::TurnTop);
+        if (game.state.life == 0) {
+            GameOver(game);
+            return true;
+        }
+        if (PlayerTurn(game)) return false;
+    }
+}
+
 }  // namespace
 
 void TitleScreen(Game& game) {
@@ -42,8 +65,7 @@ void TitleScreen(Game& game) {
     PrintAt(screen, 7, 20, "REMADE 2026 BY THE KRAST TEAM");
     PrintAt(screen, 8, 22, "PUSH SPACE KEY TO START!");
     WaitFrame(game);
-    WaitKeyPress(game);
-    PlaySoundWait(game, 2);
+    TitleWait(game);
 }
 
 void GameOver(Game& game) {
@@ -102,13 +124,7 @@ void PlayFloors(Game& game) {
         GenerateFloor(s);
         DrawFloorFrame(game);
         DrawPlayScreen(game);
-        for (;;) {
-            if (s.life == 0) {
-                GameOver(game);
-                return;
-            }
-            if (PlayerTurn(game)) break;
-        }
+        if (PlayTurns(game)) return;
     }
 }
 
@@ -117,12 +133,34 @@ void PlayGame(Game& game) {
     PlayFloors(game);
 }
 
-void GameThread(Game& game) {
-    LoadSounds(game);
+namespace {
+
+[[noreturn]] void TitlesAndGames(Game& game) {
     for (;;) {
         TitleScreen(game);
         PlayGame(game);
     }
+}
+
+}  // namespace
+
+void GameThread(Game& game) {
+    LoadSounds(game);
+    TitlesAndGames(game);
+}
+
+void GameThreadFrom(Game& game, EntryPoint point) {
+    LoadSounds(game);
+    switch (point) {
+        case EntryPoint::TitleWait:
+            TitleWait(game);
+            PlayGame(game);
+            break;
+        case EntryPoint::TurnTop:
+            if (!PlayTurns(game)) PlayFloors(game);
+            break;
+    }
+    TitlesAndGames(game);
 }
 
 }  // namespace krast

@@ -18,5 +18,8 @@ void Ending(Game& game);
 
 // Never returns; the host ends it by throwing GameStopped from one of its calls.
 [[noreturn]] void GameThread(Game& game);
+// GameThread entered at `point`, with the state, screen and log the game held when it passed there last
+// (demo/checkpoint.h). Loads the sounds first, as a game from the start does.
+[[noreturn]] void GameThreadFrom(Game& game, EntryPoint point);
 
 }  // namespace krast

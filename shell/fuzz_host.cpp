@@ -4,6 +4,10 @@
 #include <queue>
 #include <utility>
 
+#include "demo/key_mask_runs.h"
+#include "game/game.h"
+#include "game/game_thread.h"
+
 namespace krast {
 
 namespace {
@@ -169,6 +173,25 @@ void FuzzHost::PlaySound(int32_t slot, SoundMode mode) {
     }
     if (slot == 3 && mode == SoundMode::Background) ++report_.gameOvers;
     if (slot == 14 && mode == SoundMode::Loop) ++report_.endings;
+}
+
+Demo GameLikeDemo(uint64_t reads, uint32_t seed) {
+    struct KeptKeys : FuzzHost {
+        using FuzzHost::FuzzHost;
+        uint8_t ReadKeys(bool polling) override {
+            const uint8_t mask = FuzzHost::ReadKeys(polling);
+            runs.Add(mask);
+            return mask;
+        }
+        KeyMaskRuns runs;
+    } keys(reads, seed);
+    Game game(keys, GamePictures());
+    keys.Watch(game.state);
+    try {
+        GameThread(game);
+    } catch (const GameStopped&) {
+    }
+    return keys.runs.Runs();
 }
 
 }  // namespace krast

@@ -6,6 +6,7 @@
 #include <deque>
 #include <random>
 
+#include "demo/demo_file.h"
 #include "game/game_state.h"
 #include "shell/silent_host.h"
 
@@ -75,5 +76,8 @@ class FuzzHost : public SilentHost {
     FuzzReport report_;
     int16_t gameDeepestFloor_ = 0;  // of the game being played
 };
+
+// The demo of `reads` reads of game-like input from `seed`, as a fuzz run plays them (tests, figures).
+Demo GameLikeDemo(uint64_t reads, uint32_t seed);
 
 }  // namespace krast

@@ -263,12 +263,17 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
         if (replayed) session_.RecordContinued(std::move(replayed));
         if (controls.setTitleNote) controls.setTitleNote("");
         if (theatre_.Watching()) HandOverFromWatched(host_->Reads(), controls);
+        // The demo's checkpoints are of no use to the player's own keys.
+        game_->entryWatcher = nullptr;
+        checkpoints_.reset();
+        checkpointed_.reset();
         replay_ = kNoReplay;
         WriteHandOverDump();
         if (controls.handedOver) controls.handedOver();
     };
 
     game_.reset();  // it plays on the host about to go
+    const Checkpoint* from = CheckpointFor(plan, timelined, controls);
     host_ = std::make_unique<ReplayHost>(window, std::move(plan), std::move(hooks));
     // The narrator looks at the game just above the replay layer, as in a headless run.
     speaking_ =
@@ -278,11 +283,41 @@ void DemoSession::PlayOneGame(Platform& window, const WindowDemoControls& contro
     // The title is said before the first read brings the language over.
     if (controls.language) game_->screen.messageLanguage = controls.language();
     if (speaking_) speaking_->Follow(*game_);
+    if (checkpoints_) {
+        checkpoints_->Follow(host_.get());
+        game_->entryWatcher = checkpoints_.get();
+    }
     try {
+        if (from && StartFromCheckpoint(*game_, *host_, *from, checkpoints_->History())) {
+            ++gamesFromCheckpoints_;
+            GameThreadFrom(*game_, from->point);
+        }
         GameThread(*game_);
     } catch (const GameStopped&) {
+        game_->entryWatcher = nullptr;
+        if (checkpoints_) checkpoints_->Follow(nullptr);
         if (!restarting_) throw;
     }
+}
+
+// The checkpoint a game of `plan` starts from: the last before the read its quick part ends at, of the
+// demo watched with the timeline, taken in the language the messages are shown in now. The checkpoints of
+// any other demo are let go.
+const Checkpoint* DemoSession::CheckpointFor(const std::optional<DemoPlan>& plan, bool timelined,
+                                             const WindowDemoControls& controls) {
+    if (!timelined) {
+        checkpoints_.reset();
+        checkpointed_.reset();
+        return nullptr;
+    }
+    if (checkpointed_ != plan->demo) {
+        checkpoints_ = std::make_unique<CheckpointStore>(checkpointSpacing_, kCheckpointBudget);
+        checkpointed_ = plan->demo;
+    }
+    const Checkpoint* from = checkpoints_->Before(plan->quickReads);
+    const MessageLanguage language = controls.language ? controls.language() : MessageLanguage::Japanese;
+    if (!from || from->keyReads == 0 || from->screen.messageLanguage != language) return nullptr;
+    return from;
 }
 
 // The keyboard takes over from a watched demo (the player's T): the session begins with the reads

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/checkpoint.h"
 #include "demo/demo_file.h"
 #include "demo/demo_recorder.h"
 #include "demo/replay_host.h"
@@ -113,6 +114,11 @@ class DemoSession {
     // Any thread: the demo being watched and its controls (inactive when none is).
     Theatre& Watching() { return theatre_; }
 
+    // Before PlayGame (tests, figures): the reads between the checkpoints kept of a demo watched.
+    void SpaceCheckpoints(uint64_t reads) { checkpointSpacing_ = reads; }
+    // After PlayGame: how many games a seek started from a checkpoint.
+    uint64_t GamesFromCheckpoints() const { return gamesFromCheckpoints_; }
+
   private:
     DemoSession(const LaunchOptions& options, std::filesystem::path sessionPath,
                 std::function<Clock::time_point()> now);
@@ -120,6 +126,8 @@ class DemoSession {
     std::optional<DemoPlan> PlanOf(std::optional<WatchedDemo> watched, const WindowDemoControls& controls);
     void PlayOneGame(Platform& window, const WindowDemoControls& controls, std::optional<DemoPlan> plan,
                      bool continuing);
+    const Checkpoint* CheckpointFor(const std::optional<DemoPlan>& plan, bool timelined,
+                                    const WindowDemoControls& controls);
     void WriteHandOverDump();
     void HandOverFromWatched(uint64_t reads, const WindowDemoControls& controls);
     void RecordTakenOver(const std::shared_ptr<const Demo>& prefix, const WindowDemoControls& controls);
@@ -134,6 +142,11 @@ class DemoSession {
     std::shared_ptr<const Demo> watched_;
     // The demo watched in real time: the rules of watching it, across the games its seeks start.
     Theatre theatre_{now_};
+    // Its checkpoints, kept across those games too, so that a seek back starts near where it lands.
+    std::unique_ptr<CheckpointStore> checkpoints_;
+    std::shared_ptr<const Demo> checkpointed_;  // the demo they are of
+    uint64_t checkpointSpacing_ = kCheckpointSpacing;
+    uint64_t gamesFromCheckpoints_ = 0;
     std::filesystem::path recordBeside_;       // of the demo watched now (WatchedDemo::recordBeside)
     std::string watchingName_;                 // and its name in the title
     WatchState saidState_ = WatchState::None;  // what the title says of the demo watched

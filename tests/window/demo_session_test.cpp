@@ -11,10 +11,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "demo/key_mask_runs.h"
 #include "game/state_dump.h"
+#include "shell/fuzz_host.h"
 #include "shell/window/files/session_length.h"
 #include "tests/scratch_dir.h"
 #include "tests/test_support.h"
@@ -78,6 +80,7 @@ class DemoSessionTest : public ::testing::Test {
         session_ = DemoSession::Prepare(options, SessionPath(), &error, clock_);
         EXPECT_TRUE(session_) << error;
         if (!session_) return -1;
+        if (checkpointSpacing_) session_->SpaceCheckpoints(checkpointSpacing_);
         const WindowDemoControls controls{[] { return false; },
                                           [this](const std::string& note) { notes_.push_back(note); },
                                           [language] { return language; },
@@ -96,6 +99,7 @@ class DemoSessionTest : public ::testing::Test {
     std::unique_ptr<DemoSession> session_;
     std::vector<std::string> notes_;
     std::function<DemoSession::Clock::time_point()> clock_ = DemoSession::Clock::now;
+    uint64_t checkpointSpacing_ = 0;  // 0: the session's own
 };
 
 Demo Fixture(const std::string& name) {
@@ -378,9 +382,16 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
     const Demo guided = Fixture("guided-6");
     struct Seeks {
         uint64_t first, second;
+        uint64_t checkpointSpacing;  // 0: the session's own, too far apart for this demo to gain one
+        bool fromCheckpoint;         // the second seek starts from a checkpoint kept
     };
-    for (const Seeks seeks : {Seeks{9000, 40}, Seeks{40, 9000}, Seeks{31000, 30999}, Seeks{0, 59998}}) {
-        SCOPED_TRACE(std::to_string(seeks.first) + " then " + std::to_string(seeks.second));
+    for (const Seeks seeks :
+         {Seeks{9000, 40, 0, false}, Seeks{40, 9000, 0, false}, Seeks{31000, 30999, 0, false},
+          Seeks{0, 59998, 0, false}, Seeks{31000, 30999, 1000, true}, Seeks{50000, 12345, 777, true},
+          Seeks{9000, 40, 1000, false}}) {
+        SCOPED_TRACE(std::to_string(seeks.first) + " then " + std::to_string(seeks.second) +
+                     ", checkpoints every " + std::to_string(seeks.checkpointSpacing));
+        checkpointSpacing_ = seeks.checkpointSpacing;
         const fs::path watched = folder_ / "watched.kdemo";
         fs::remove_all(folder_);
         fs::create_directories(folder_);
@@ -416,6 +427,7 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
         window.quitWhen = [&] { return window.reading && liveAfter >= 30; };
         EXPECT_EQ(Play(options, window), 0);
         EXPECT_TRUE(pictureAsStraight);
+        EXPECT_EQ(session_->GamesFromCheckpoints(), seeks.fromCheckpoint ? 1u : 0u);
 
         // Taken over at the read after the one the seek ended at: that read was the demo's.
         const uint64_t takenAt = seeks.second + 1;
@@ -437,6 +449,68 @@ TEST_F(DemoSessionTest, ASeekShowsWhatAStraightReplayShowsAndATakeOverRecordsOnF
             << "the session is the game taken over";
         EXPECT_EQ(test::ReadFile(watched.string()),
                   test::ReadFile(test::FixturePath("demos/guided-6.kdemo")));
+    }
+}
+
+// Random seeks over demos (a reference game, and games of the fuzzer's player), with checkpoints close
+// together: each lands on the picture of a straight replay to its read, and the game taken over at the last
+// ends where the straight replay of what it recorded ends, logs included.
+TEST_F(DemoSessionTest, RandomSeeksShowWhatStraightReplaysShow) {
+    std::mt19937 random(4);
+    for (const int demoNo : {0, 1, 2}) {
+        SCOPED_TRACE("demo " + std::to_string(demoNo));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const fs::path watched = folder_ / "watched.kdemo";
+        if (demoNo == 0) {
+            fs::copy_file(test::FixturePath("demos/guided-6.kdemo"), watched);
+        } else {
+            std::ofstream(watched) << FormatDemo(GameLikeDemo(40000, demoNo));
+        }
+        std::string error;
+        const std::optional<Demo> demo = LoadDemo(watched.string(), &error);
+        ASSERT_TRUE(demo) << error;
+        const uint64_t end = DemoReads(*demo);
+        std::vector<uint64_t> targets;
+        for (int n = 0; n < 6; ++n)
+            targets.push_back(std::uniform_int_distribution<uint64_t>(1, end - 1)(random));
+        LaunchOptions options;
+        options.playPath = watched.string();
+        options.dumpStatePath = (folder_ / "quit.json").string();
+        checkpointSpacing_ = 600;
+        ScriptedWindow window;
+        size_t landed = 0, asStraight = 0;
+        uint64_t liveAfter = 0;
+        bool takenOver = false;
+        window.onRead = [&](uint64_t) {
+            DemoTimeline& timeline = session_->Watching().Timeline();
+            if (takenOver) {
+                if (!timeline.Active()) ++liveAfter;
+                return;
+            }
+            if (landed > 0 && (timeline.Position() != targets[landed - 1] || timeline.SeekTarget())) return;
+            if (landed > 0) {
+                const test::DemoRun straight(DemoPrefix(*demo, targets[landed - 1]));
+                if (window.lastFrame.Pixels() == straight.game.screen.Buffer().Pixels()) ++asStraight;
+            }
+            if (landed == targets.size()) {
+                timeline.TakeOver();
+                takenOver = true;
+                return;
+            }
+            timeline.SeekTo(targets[landed++]);
+        };
+        window.keyboard = [&](uint64_t) { return static_cast<uint8_t>(liveAfter == 5 ? kBitSpace : 0); };
+        window.quitWhen = [&] { return window.reading && liveAfter >= 30; };
+        EXPECT_EQ(Play(options, window), 0);
+        EXPECT_EQ(asStraight, targets.size());
+        EXPECT_GT(session_->GamesFromCheckpoints(), 0u);
+        const uint64_t takenAt = targets.back() + 1;
+        const std::optional<Demo> recorded =
+            LoadDemo((folder_ / ("watched-from-" + std::to_string(takenAt) + ".kdemo")).string(), &error);
+        ASSERT_TRUE(recorded) << error;
+        EXPECT_EQ(nlohmann::json::parse(test::ReadFile(options.dumpStatePath)),
+                  test::DemoRun(*recorded).Dump());
     }
 }
 
