@@ -91,7 +91,8 @@ class WindowHost {
     // Called on the loop's thread for Ctrl+A, Ctrl+V, Ctrl+M and Ctrl+I, the questions to the narrator.
     void SetQuestionHandler(std::function<void(Question)> handler) { questionHandler_ = std::move(handler); }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
-    void SetTheatre(Theatre* theatre) { overlays_->AttachTheatre(theatre); }
+    // Before Run. A seek asked for on its timeline ends the game thread's wait for a tick at once.
+    void SetTheatre(Theatre* theatre);
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return settings_->Language(); }
 
@@ -188,6 +189,7 @@ class WindowHost {
     MenuBar menu_;
     std::unique_ptr<SdlSoundOutput> soundOutput_;  // SDL's device; silent when there is none
     std::unique_ptr<SoundBank> sounds_;
+    Theatre* theatre_ = nullptr;  // set before Run
     std::unique_ptr<WindowPlatform> platform_;
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<WindowOverlays> overlays_;
