@@ -90,6 +90,10 @@ struct DeferredTiles {
     int left = 0, top = 0, right = 0, bottom = 0;  // the area the tiles cover wholly
     int count = 0;
     std::array<Tile, kMaxTiles> tiles{};
+    // A message box drawn over the tiles, put off with them (null: none); the kana sheet row it starts at.
+    const char* message = nullptr;
+    MessageLanguage messageLanguage = MessageLanguage::Japanese;
+    int16_t kanaRowBefore = 0;
 };
 
 // A part of the picture known to hold what one drawing made from `inputs` left there, and the text cursor

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/deferred_tiles.h"
+
 namespace krast {
 
 const std::array<Pixel, 16> colorTable = {
@@ -134,6 +136,7 @@ void DrawDeferredTiles(Screen& screen) {
         DrawTileOrWhiteSquare(screen, t.tile, t.x, t.y);
     }
     d.count = 0;
+    DrawDeferredMessage(screen);
 }
 
 void SelectTextColor(Screen& screen, int32_t colour) {
