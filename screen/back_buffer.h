@@ -76,6 +76,8 @@ struct Pictures {
 // The pictures built into the program, decoded once on first use.
 const Pictures& GamePictures();
 
+struct Screen;
+
 // Tiles whose drawing is put off while nobody sees the picture (see deferred_tiles.h).
 struct DeferredTiles {
     struct Tile {
@@ -90,6 +92,12 @@ struct DeferredTiles {
     int left = 0, top = 0, right = 0, bottom = 0;  // the area the tiles cover wholly
     int count = 0;
     std::array<Tile, kMaxTiles> tiles{};
+    // In place of the list: the values a drawing is made from, and the drawing, which covers the area
+    // wholly (the play view from its cells' codes: cheaper to keep than the tiles they come to).
+    static constexpr int kMaxCodes = 2 * 9 * 9 + 1;
+    using DrawCodes = void (*)(Screen& screen, const std::array<int16_t, kMaxCodes>& codes);
+    DrawCodes drawCodes = nullptr;
+    std::array<int16_t, kMaxCodes> codes{};
     // A message box drawn over the tiles, put off with them (null: none); the kana sheet row it starts at.
     const char* message = nullptr;
     MessageLanguage messageLanguage = MessageLanguage::Japanese;

@@ -15,6 +15,7 @@ void BeginDeferredTiles(Screen& screen, int left, int top, int right, int bottom
         DrawDeferredTiles(screen);  // the new list would not cover all of the old one's area
     }
     d.pending = true;
+    d.drawCodes = nullptr;
     d.message = nullptr;  // the view covers its box
     d.left = left;
     d.top = top;
@@ -23,9 +24,18 @@ void BeginDeferredTiles(Screen& screen, int left, int top, int right, int bottom
     d.count = 0;
 }
 
+std::array<int16_t, DeferredTiles::kMaxCodes>& BeginDeferredDrawing(Screen& screen, int left, int top,
+                                                                    int right, int bottom,
+                                                                    DeferredTiles::DrawCodes draw) {
+    BeginDeferredTiles(screen, left, top, right, bottom);
+    screen.deferred.drawCodes = draw;
+    return screen.deferred.codes;
+}
+
 void DeferTileSlowly(Screen& screen, int32_t tile, int16_t x, int16_t y) {
     DeferredTiles& d = screen.deferred;
-    if (d.count == DeferredTiles::kMaxTiles || !TileCoversItsSquare(tile)) DrawDeferredTiles(screen);
+    if (d.count == DeferredTiles::kMaxTiles || !TileCoversItsSquare(tile) || d.drawCodes)
+        DrawDeferredTiles(screen);
     if (!d.pending) {  // no list (or a full one, now drawn): drawn at once
         DrawTileOrWhiteSquare(screen, tile, x, y);
         return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "screen/deferred_tiles.h"
 
@@ -93,6 +94,13 @@ void FillPixelBlock(Screen& screen, int left, int top, int columns, int rows, co
     }
 }
 
+void FillPixelColumns(Screen& screen, int left, int top, int columns, int rows, const int16_t* colours) {
+    const PixelsDrawn pixels = BeforeDrawing(screen, left, top, left + columns, top + rows);
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) pixels.At(left + column, top + row) = PaletteColour(*colours++);
+    }
+}
+
 void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
     if (right <= left || bottom <= top) return;
     FillBox(screen, left, top, right, static_cast<int16_t>(top + 1), colour);
@@ -136,6 +144,7 @@ void DrawDeferredTiles(Screen& screen) {
         DrawTileOrWhiteSquare(screen, t.tile, t.x, t.y);
     }
     d.count = 0;
+    if (const DeferredTiles::DrawCodes draw = std::exchange(d.drawCodes, nullptr)) draw(screen, d.codes);
     DrawDeferredMessage(screen);
 }
 
