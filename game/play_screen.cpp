@@ -51,7 +51,8 @@ using MinimapBlock = std::array<int16_t, 9 * 9>;
 using ViewCodes = std::array<int16_t, DeferredTiles::kMaxCodes>;
 // Where a view's codes are: the cell k columns right and r rows down of its top left, column by column
 // (as the maps hold them); then whether the boss shows.
-constexpr size_t kObjects = 0, kTerrains = 81, kBossShown = 162;
+// Each set has room to 88, so that a loop over it goes in whole blocks of eight.
+constexpr size_t kCells = 88, kObjects = 0, kTerrains = kCells, kBossShown = 2 * kCells;
 constexpr size_t CellIndex(int k, int r) {
     return static_cast<size_t>(k * 9 + r);
 }
@@ -84,19 +85,21 @@ bool GatherViewAtTheEdge(const GameState& s, ViewCodes& codes, MinimapBlock& min
     return covers;
 }
 
-// The same for a view inside the map, with its minimap colours column by column, as the codes: the cells
+// The same for a view inside the map, with its minimap pixels column by column, as the codes: the cells
 // of a view column lie together in the maps, and the loop over them has no branch.
-bool GatherViewInside(const GameState& s, ViewCodes& codes, MinimapBlock& minimap) {
+using MinimapPixels = std::array<Pixel, 88>;
+bool GatherViewInside(const GameState& s, ViewCodes& codes, MinimapPixels& minimap) {
     const int left = s.playerX - 4, top = s.playerY - 4;
     for (int k = 0; k < 9; ++k) {
         std::memcpy(&codes[kObjects + CellIndex(k, 0)], &s.objectMap[left + k][top], 9 * sizeof(int16_t));
         std::memcpy(&codes[kTerrains + CellIndex(k, 0)], &s.terrainMap[left + k][top], 9 * sizeof(int16_t));
     }
+    for (size_t i = 81; i < kCells; ++i) codes[kObjects + i] = codes[kTerrains + i] = 0;  // no cells
     unsigned leaves = 0;
-    for (size_t i = 0; i < 81; ++i) {
+    for (size_t i = 0; i < kCells; ++i) {
         const int o = codes[kObjects + i], t = codes[kTerrains + i];
         const bool stairway = t == LockedStairway || t == OpenStairway;
-        minimap[i] = static_cast<int16_t>(stairway ? 14 : o == Wall ? 2 : 0);
+        minimap[i] = stairway ? colorTable[14] : o == Wall ? colorTable[2] : colorTable[0];
         const bool covers = o == Flash || static_cast<unsigned>(o - 1) < 3u || static_cast<unsigned>(t) < 32u;
         leaves |= covers ? 0u : 1u;
     }
@@ -143,10 +146,12 @@ void DrawPlayScreenPicture(Game& game) {
     const bool deferring = game.platform.FramesUnseen();
     // The minimap's pixels of the view's cells, drawn as one block after the view (the two do not meet).
     MinimapBlock minimap;
+    MinimapPixels minimapInside;
     ViewCodes codes;
     const int left = s.playerX - 4, top = s.playerY - 4;
     const bool inside = left >= 0 && top >= 0 && left + 9 <= kMapSize && top + 9 <= kMapSize;
-    const bool covers = inside ? GatherViewInside(s, codes, minimap) : GatherViewAtTheEdge(s, codes, minimap);
+    const bool covers =
+        inside ? GatherViewInside(s, codes, minimapInside) : GatherViewAtTheEdge(s, codes, minimap);
     if (deferring && covers) {
         BeginDeferredDrawing(screen, kViewLeft, kViewTop, kViewLeft + 9 * 16, kViewTop + 9 * 16,
                              DrawViewCodes) = codes;
@@ -155,7 +160,7 @@ void DrawPlayScreenPicture(Game& game) {
         DrawViewCodes(screen, codes);
     }
     if (inside) {
-        FillPixelColumns(screen, kMinimapLeft + left, kMinimapTop + top, 9, 9, minimap.data());
+        CopyPixelColumns(screen, kMinimapLeft + left, kMinimapTop + top, 9, 9, minimapInside.data());
     } else {
         FillPixelBlock(screen, kMinimapLeft + left, kMinimapTop + top, 9, 9, minimap.data());
     }

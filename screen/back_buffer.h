@@ -94,7 +94,7 @@ struct DeferredTiles {
     std::array<Tile, kMaxTiles> tiles{};
     // In place of the list: the values a drawing is made from, and the drawing, which covers the area
     // wholly (the play view from its cells' codes: cheaper to keep than the tiles they come to).
-    static constexpr int kMaxCodes = 2 * 9 * 9 + 1;
+    static constexpr int kMaxCodes = 2 * 88 + 1;  // two sets of 81 codes, each with room to 88
     using DrawCodes = void (*)(Screen& screen, const std::array<int16_t, kMaxCodes>& codes);
     DrawCodes drawCodes = nullptr;
     std::array<int16_t, kMaxCodes> codes{};

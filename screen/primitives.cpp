@@ -94,10 +94,11 @@ void FillPixelBlock(Screen& screen, int left, int top, int columns, int rows, co
     }
 }
 
-void FillPixelColumns(Screen& screen, int left, int top, int columns, int rows, const int16_t* colours) {
+void CopyPixelColumns(Screen& screen, int left, int top, int columns, int rows, const Pixel* from) {
     const PixelsDrawn pixels = BeforeDrawing(screen, left, top, left + columns, top + rows);
     for (int column = 0; column < columns; ++column) {
-        for (int row = 0; row < rows; ++row) pixels.At(left + column, top + row) = PaletteColour(*colours++);
+        Pixel* to = &pixels.At(left + column, top);
+        for (int row = 0; row < rows; ++row) to[row * kScreenWidth] = *from++;
     }
 }
 

@@ -37,8 +37,8 @@ void FillPixel(Screen& screen, int x, int y, int16_t colour);
 // a pixel whose colour is kLeavePixel is left as it is. The minimap's block around the hero, every turn.
 constexpr int16_t kLeavePixel = -1;
 void FillPixelBlock(Screen& screen, int left, int top, int columns, int rows, const int16_t* colours);
-// The same for a block wholly inside the buffer, every pixel drawn, colours column by column.
-void FillPixelColumns(Screen& screen, int left, int top, int columns, int rows, const int16_t* colours);
+// A block of pixels wholly inside the buffer, given column by column.
+void CopyPixelColumns(Screen& screen, int left, int top, int columns, int rows, const Pixel* from);
 // One-pixel outline along the inside edge of the same rectangle.
 void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour);
 void ClearScreen(Screen& screen);
