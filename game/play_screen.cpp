@@ -85,16 +85,20 @@ bool GatherViewAtTheEdge(const GameState& s, ViewCodes& codes, MinimapBlock& min
     return covers;
 }
 
-// The same for a view inside the map, with its minimap pixels column by column, as the codes: the cells
-// of a view column lie together in the maps, and the loop over them has no branch.
-using MinimapPixels = std::array<Pixel, 88>;
-bool GatherViewInside(const GameState& s, ViewCodes& codes, MinimapPixels& minimap) {
+// The same for a view inside the map, in two steps: its codes, copied a view column at a time (they lie
+// together in the maps), then its minimap pixels, column by column as the codes, by a loop without branches.
+using MinimapPixels = std::array<Pixel, kCells>;
+void CopyViewCodes(const GameState& s, ViewCodes& codes) {
     const int left = s.playerX - 4, top = s.playerY - 4;
     for (int k = 0; k < 9; ++k) {
         std::memcpy(&codes[kObjects + CellIndex(k, 0)], &s.objectMap[left + k][top], 9 * sizeof(int16_t));
         std::memcpy(&codes[kTerrains + CellIndex(k, 0)], &s.terrainMap[left + k][top], 9 * sizeof(int16_t));
     }
     for (size_t i = 81; i < kCells; ++i) codes[kObjects + i] = codes[kTerrains + i] = 0;  // no cells
+    codes[kBossShown] = s.revealed == 1;
+}
+
+bool ViewColours(const ViewCodes& codes, MinimapPixels& minimap) {
     unsigned leaves = 0;
     for (size_t i = 0; i < kCells; ++i) {
         const int o = codes[kObjects + i], t = codes[kTerrains + i];
@@ -103,7 +107,6 @@ bool GatherViewInside(const GameState& s, ViewCodes& codes, MinimapPixels& minim
         const bool covers = o == Flash || static_cast<unsigned>(o - 1) < 3u || static_cast<unsigned>(t) < 32u;
         leaves |= covers ? 0u : 1u;
     }
-    codes[kBossShown] = s.revealed == 1;
     return leaves == 0;
 }
 
@@ -119,6 +122,15 @@ void DrawViewCodes(Screen& screen, const ViewCodes& codes) {
                          bossShown, screenX, screenY);
         }
     }
+}
+
+// While frames are unseen: the view put off and the minimap block are those `codes` at (left, top) make,
+// as nothing has drawn over them since.
+bool SameViewPutOff(const Screen& screen, const ViewCodes& codes, int left, int top) {
+    const DeferredTiles& d = screen.deferred;
+    const KeptDrawing& kept = screen.minimapKept;
+    return d.pending && d.drawCodes == DrawViewCodes && kept.valid && kept.left == kMinimapLeft + left &&
+           kept.top == kMinimapTop + top && d.codes == codes;
 }
 
 }  // namespace
@@ -150,26 +162,37 @@ void DrawPlayScreenPicture(Game& game) {
     ViewCodes codes;
     const int left = s.playerX - 4, top = s.playerY - 4;
     const bool inside = left >= 0 && top >= 0 && left + 9 <= kMapSize && top + 9 <= kMapSize;
-    const bool covers =
-        inside ? GatherViewInside(s, codes, minimapInside) : GatherViewAtTheEdge(s, codes, minimap);
-    if (deferring && covers) {
-        BeginDeferredDrawing(screen, kViewLeft, kViewTop, kViewLeft + 9 * 16, kViewTop + 9 * 16,
-                             DrawViewCodes) = codes;
-    } else {
-        DrawDeferredTiles(screen);
-        DrawViewCodes(screen, codes);
-    }
-    if (inside) {
-        CopyPixelColumns(screen, kMinimapLeft + left, kMinimapTop + top, 9, 9, minimapInside.data());
-    } else {
-        FillPixelBlock(screen, kMinimapLeft + left, kMinimapTop + top, 9, 9, minimap.data());
+    if (inside) CopyViewCodes(s, codes);
+    // The same view over the same minimap block as the last picture's, unseen: nothing of them changes.
+    const bool unchanged = deferring && inside && SameViewPutOff(screen, codes, left, top);
+    if (!unchanged) {
+        const bool covers =
+            inside ? ViewColours(codes, minimapInside) : GatherViewAtTheEdge(s, codes, minimap);
+        if (deferring && covers) {
+            BeginDeferredDrawing(screen, kViewLeft, kViewTop, kViewLeft + 9 * 16, kViewTop + 9 * 16,
+                                 DrawViewCodes) = codes;
+        } else {
+            DrawDeferredTiles(screen);
+            DrawViewCodes(screen, codes);
+        }
+        if (inside) {
+            CopyPixelColumns(screen, kMinimapLeft + left, kMinimapTop + top, 9, 9, minimapInside.data());
+        } else {
+            FillPixelBlock(screen, kMinimapLeft + left, kMinimapTop + top, 9, 9, minimap.data());
+        }
     }
 
     SelectTextColor(screen, s.poisoned == 1 ? 5 : 15);
     if (s.food == 0) SelectTextColor(screen, 2);
     if (s.life <= 1) SelectTextColor(screen, 4);
 
-    FillMinimapCell(screen, s.playerX, s.playerY, 15);
+    if (!unchanged) {
+        FillMinimapCell(screen, s.playerX, s.playerY, 15);
+        if (deferring && inside && screen.deferred.pending) {
+            screen.minimapKept = {true, kMinimapLeft + left, kMinimapTop + top, kMinimapLeft + left + 9,
+                                  kMinimapTop + top + 9};
+        }
+    }
 
     DrawStatusLines(screen, s, deferring);
 }

@@ -133,6 +133,9 @@ struct Screen {
     MessageLanguage messageLanguage = MessageLanguage::Japanese;
     DeferredTiles deferred;
     KeptDrawing kept;
+    // The play view's minimap block and the hero's pixel in it, as the last view put off left them (its
+    // inputs are that view's codes, kept with its tiles).
+    KeptDrawing minimapKept;
 
   private:
     friend PixelsDrawn BeforeDrawing(Screen& screen, int left, int top, int right, int bottom);

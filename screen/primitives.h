@@ -12,15 +12,17 @@ namespace krast {
 void DrawDeferredTiles(Screen& screen);
 
 // The one way to the screen's pixels: called before drawing into left <= x < right, top <= y < bottom,
-// it draws the pending tiles beneath first, forgets a kept drawing there, changes the buffer's version
+// it draws the pending tiles beneath first, forgets the kept drawings there, changes the buffer's version
 // and hands out its pixels.
 inline PixelsDrawn BeforeDrawing(Screen& screen, int left, int top, int right, int bottom) {
     const DeferredTiles& d = screen.deferred;
     if (d.pending && left < d.right && d.left < right && top < d.bottom && d.top < bottom) {
         DrawDeferredTiles(screen);
     }
-    KeptDrawing& k = screen.kept;
-    if (k.valid && left < k.right && k.left < right && top < k.bottom && k.top < bottom) k.valid = false;
+    for (KeptDrawing* k : {&screen.kept, &screen.minimapKept}) {
+        if (k->valid && left < k->right && k->left < right && top < k->bottom && k->top < bottom)
+            k->valid = false;
+    }
     return screen.buffer_.Draw();
 }
 
