@@ -99,15 +99,18 @@ void CopyViewCodes(const GameState& s, ViewCodes& codes) {
 }
 
 bool ViewColours(const ViewCodes& codes, MinimapPixels& minimap) {
-    unsigned leaves = 0;
+    uint16_t terrains = 0;  // every terrain a tile of the sheet when below 32
     for (size_t i = 0; i < kCells; ++i) {
         const int o = codes[kObjects + i], t = codes[kTerrains + i];
         const bool stairway = t == LockedStairway || t == OpenStairway;
         minimap[i] = stairway ? colorTable[14] : o == Wall ? colorTable[2] : colorTable[0];
-        const bool covers = o == Flash || static_cast<unsigned>(o - 1) < 3u || static_cast<unsigned>(t) < 32u;
-        leaves |= covers ? 0u : 1u;
+        terrains |= static_cast<uint16_t>(t);
     }
-    return leaves == 0;
+    if (terrains < 32) return true;
+    for (size_t i = 0; i < 81; ++i) {
+        if (!CellCoversItsSquare(codes[kObjects + i], codes[kTerrains + i])) return false;
+    }
+    return true;
 }
 
 // Draws a view from its codes (GatherView), now or when its tiles are put off.

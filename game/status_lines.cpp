@@ -49,8 +49,8 @@ constexpr int kFloorWidth = 2, kRatioWidth = 3, kExpWidth = 4, kCounterWidth = 2
 
 // Whether `value` prints in no more than `width` characters.
 bool Fits(int value, int width) {
-    int limit = 1;
-    for (int i = 0; i < width; ++i) limit *= 10;
+    constexpr int kLimits[] = {1, 10, 100, 1000, 10000};
+    const int limit = kLimits[width];
     return value < limit && value > -limit / 10;
 }
 
@@ -114,6 +114,23 @@ void Draw(Screen& screen, const StatusValues& v, const StatusValues* drawn) {
     }
 }
 
+// The part put off, drawn over what the picture holds, with the colour it was put off in; the cursor and
+// colour the game has now stay.
+void DrawPendingStatus(Screen& screen) {
+    KeptDrawing& kept = screen.kept;
+    if (!kept.pending) return;
+    kept.pending = false;  // before drawing: the draws below must not come back here
+    const StatusValues drawn = kept.inputs, values = kept.pendingInputs;
+    const int16_t wholeCol = kept.textCol, wholeRow = kept.textRow;
+    const int16_t col = screen.textCol, row = screen.textRow, colour = screen.textColor;
+    screen.textColor = values[kTextColor];
+    Draw(screen, values, &drawn);
+    screen.textCol = col;
+    screen.textRow = row;
+    screen.textColor = colour;
+    kept = {true, 0, kStatusTop, kScreenWidth, kScreenHeight, values, wholeCol, wholeRow};
+}
+
 }  // namespace
 
 void DrawStatusLines(Screen& screen, const GameState& s, bool unseen) {
@@ -123,20 +140,17 @@ void DrawStatusLines(Screen& screen, const GameState& s, bool unseen) {
         Draw(screen, values, nullptr);
         return;
     }
-    if (kept.valid && kept.inputs == values) {
+    if (kept.valid && InTheirRooms(kept.inputs) && InTheirRooms(values)) {
+        // Put off until the picture is looked at or drawn over there: the parts whose values differ from
+        // what it holds. Where a whole drawing would leave the cursor: the same for any values that fit.
+        kept.pending = values != kept.inputs;
+        kept.pendingInputs = values;
+        kept.drawPending = DrawPendingStatus;
         screen.textCol = kept.textCol;
         screen.textRow = kept.textRow;
         return;
     }
-    if (kept.valid && InTheirRooms(kept.inputs) && InTheirRooms(values)) {
-        const StatusValues drawn = kept.inputs;
-        Draw(screen, values, &drawn);
-        // Where a whole drawing would leave the cursor: the same for any values that fit their rooms.
-        screen.textCol = kept.textCol;
-        screen.textRow = kept.textRow;
-    } else {
-        Draw(screen, values, nullptr);
-    }
+    Draw(screen, values, nullptr);  // a part put off is drawn first, beneath (BeforeDrawing)
     kept = {true, 0, kStatusTop, kScreenWidth, kScreenHeight, values, screen.textCol, screen.textRow};
 }
 

@@ -114,6 +114,11 @@ struct KeptDrawing {
     int left = 0, top = 0, right = 0, bottom = 0;
     std::array<int16_t, kMaxInputs> inputs{};
     int16_t textCol = 0, textRow = 0;
+    // Put off while nobody sees the picture: the drawing from `pendingInputs` over what `inputs` left,
+    // which `drawPending` makes when the picture is looked at or drawn over there.
+    bool pending = false;
+    std::array<int16_t, kMaxInputs> pendingInputs{};
+    void (*drawPending)(Screen& screen) = nullptr;
 };
 
 struct Screen;

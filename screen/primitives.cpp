@@ -94,14 +94,6 @@ void FillPixelBlock(Screen& screen, int left, int top, int columns, int rows, co
     }
 }
 
-void CopyPixelColumns(Screen& screen, int left, int top, int columns, int rows, const Pixel* from) {
-    const PixelsDrawn pixels = BeforeDrawing(screen, left, top, left + columns, top + rows);
-    for (int column = 0; column < columns; ++column) {
-        Pixel* to = &pixels.At(left + column, top);
-        for (int row = 0; row < rows; ++row) to[row * kScreenWidth] = *from++;
-    }
-}
-
 void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour) {
     if (right <= left || bottom <= top) return;
     FillBox(screen, left, top, right, static_cast<int16_t>(top + 1), colour);
@@ -138,15 +130,17 @@ void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y) {
 
 void DrawDeferredTiles(Screen& screen) {
     DeferredTiles& d = screen.deferred;
-    if (!d.pending) return;
-    d.pending = false;  // before drawing: the draws below must not come back here
-    for (int i = 0; i < d.count; ++i) {
-        const DeferredTiles::Tile& t = d.tiles[static_cast<size_t>(i)];
-        DrawTileOrWhiteSquare(screen, t.tile, t.x, t.y);
+    if (d.pending) {
+        d.pending = false;  // before drawing: the draws below must not come back here
+        for (int i = 0; i < d.count; ++i) {
+            const DeferredTiles::Tile& t = d.tiles[static_cast<size_t>(i)];
+            DrawTileOrWhiteSquare(screen, t.tile, t.x, t.y);
+        }
+        d.count = 0;
+        if (const DeferredTiles::DrawCodes draw = std::exchange(d.drawCodes, nullptr)) draw(screen, d.codes);
+        DrawDeferredMessage(screen);
     }
-    d.count = 0;
-    if (const DeferredTiles::DrawCodes draw = std::exchange(d.drawCodes, nullptr)) draw(screen, d.codes);
-    DrawDeferredMessage(screen);
+    if (screen.kept.pending) screen.kept.drawPending(screen);
 }
 
 void SelectTextColor(Screen& screen, int32_t colour) {
