@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -47,20 +48,36 @@ StatusValues StatusValuesOf(const GameState& s, int16_t textColor) {
 // The room each number is printed in (right-aligned; a longer one takes the room it needs).
 constexpr int kFloorWidth = 2, kRatioWidth = 3, kExpWidth = 4, kCounterWidth = 2;
 
-// Whether `value` prints in no more than `width` characters.
-bool Fits(int value, int width) {
-    constexpr int kLimits[] = {1, 10, 100, 1000, 10000};
-    const int limit = kLimits[width];
-    return value < limit && value > -limit / 10;
+// The most and the least each value may be for every number to fit its room (right-aligned in `width`
+// characters: below 10^width, and above -10^(width-1) for the minus sign); the values that are no number
+// printed may be anything.
+struct Rooms {
+    std::array<int16_t, KeptDrawing::kMaxInputs> most, least;
+};
+constexpr Rooms RoomsOfTheNumbers() {
+    Rooms rooms{};
+    rooms.most.fill(INT16_MAX);
+    rooms.least.fill(INT16_MIN);
+    const auto room = [&rooms](size_t i, int width) {
+        int limit = 1;
+        for (int w = 0; w < width; ++w) limit *= 10;
+        rooms.most[i] = static_cast<int16_t>(limit - 1);
+        rooms.least[i] = static_cast<int16_t>(-limit / 10 + 1);
+    };
+    room(kFloorNo, kFloorWidth);
+    for (size_t i : {kExp, kNextExp}) room(i, kExpWidth);
+    for (size_t i : {kLife, kMaxLife, kFood, kMaxFood}) room(i, kRatioWidth);
+    for (size_t i : {kAttack, kDefense, kKeys}) room(i, kCounterWidth);
+    for (int i = 0; i < kItemKinds; ++i) room(kInventory + static_cast<size_t>(i), kCounterWidth);
+    return rooms;
 }
+constexpr Rooms kRooms = RoomsOfTheNumbers();
 
 // Whether every number fits its room: the parts of the status lines then never meet, whatever the values.
 bool InTheirRooms(const StatusValues& v) {
-    bool fit = Fits(v[kFloorNo], kFloorWidth) && Fits(v[kExp], kExpWidth) && Fits(v[kNextExp], kExpWidth);
-    for (size_t i : {kLife, kMaxLife, kFood, kMaxFood}) fit = fit && Fits(v[i], kRatioWidth);
-    for (size_t i : {kAttack, kDefense, kKeys}) fit = fit && Fits(v[i], kCounterWidth);
-    for (int i = 0; i < kItemKinds; ++i) fit = fit && Fits(v[kInventory + i], kCounterWidth);
-    return fit;
+    unsigned outside = 0;  // one loop without branches over every value
+    for (size_t i = 0; i < v.size(); ++i) outside |= (v[i] > kRooms.most[i]) | (v[i] < kRooms.least[i]);
+    return outside == 0;
 }
 
 // Prints "LABEL value/most" with each number right-aligned in `width`.
