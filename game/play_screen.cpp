@@ -99,11 +99,16 @@ void CopyViewCodes(const GameState& s, ViewCodes& codes) {
 }
 
 bool ViewColours(const ViewCodes& codes, MinimapPixels& minimap) {
+    static_assert(OpenStairway == LockedStairway + 1);
+    const Pixel kStairwayPixel = colorTable[14], kWallPixel = colorTable[2], kFloorPixel = colorTable[0];
     uint16_t terrains = 0;  // every terrain a tile of the sheet when below 32
     for (size_t i = 0; i < kCells; ++i) {
-        const int o = codes[kObjects + i], t = codes[kTerrains + i];
-        const bool stairway = t == LockedStairway || t == OpenStairway;
-        minimap[i] = stairway ? colorTable[14] : o == Wall ? colorTable[2] : colorTable[0];
+        const int16_t o = codes[kObjects + i], t = codes[kTerrains + i];
+        // As masks, so that the loop has no branch: a wall, a stairway (locked or open).
+        const Pixel wall = 0u - static_cast<Pixel>(o == Wall);
+        const Pixel stairway = 0u - static_cast<Pixel>(static_cast<uint16_t>(t - LockedStairway) < 2u);
+        minimap[i] =
+            (stairway & kStairwayPixel) | (~stairway & ((wall & kWallPixel) | (~wall & kFloorPixel)));
         terrains |= static_cast<uint16_t>(t);
     }
     if (terrains < 32) return true;
