@@ -5,7 +5,9 @@
 # Usage: BASE_BENCH=OLD/bench/replay_bench bench/quick_replay_figures.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bench=$PWD/${1:-build-test}/bench/replay_bench
+build=${1:-build-test}
+[[ $build == /* ]] || build=$PWD/$build
+bench=$build/bench/replay_bench
 rounds=${2:-3}
 base=${BASE_BENCH:?BASE_BENCH names the replay_bench to compare with}
 for program in "$bench" "$base"; do
