@@ -76,7 +76,9 @@ constexpr Rooms kRooms = RoomsOfTheNumbers();
 // Whether every number fits its room: the parts of the status lines then never meet, whatever the values.
 bool InTheirRooms(const StatusValues& v) {
     unsigned outside = 0;  // one loop without branches over every value
-    for (size_t i = 0; i < v.size(); ++i) outside |= (v[i] > kRooms.most[i]) | (v[i] < kRooms.least[i]);
+    for (size_t i = 0; i < v.size(); ++i)
+        outside |=
+            static_cast<unsigned>(v[i] > kRooms.most[i]) | static_cast<unsigned>(v[i] < kRooms.least[i]);
     return outside == 0;
 }
 
