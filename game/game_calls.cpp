@@ -11,7 +11,7 @@ namespace {
 
 // The picture may be looked at from here on: tiles put off while frames were unseen are drawn.
 void ShowDeferredTiles(Game& game) {
-    if (game.screen.deferred.pending && !game.platform.FramesUnseen()) DrawDeferredTiles(game.screen);
+    if (DrawingPutOff(game.screen) && !game.platform.FramesUnseen()) DrawDeferredTiles(game.screen);
 }
 
 }  // namespace

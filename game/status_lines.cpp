@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -47,20 +48,38 @@ StatusValues StatusValuesOf(const GameState& s, int16_t textColor) {
 // The room each number is printed in (right-aligned; a longer one takes the room it needs).
 constexpr int kFloorWidth = 2, kRatioWidth = 3, kExpWidth = 4, kCounterWidth = 2;
 
-// Whether `value` prints in no more than `width` characters.
-bool Fits(int value, int width) {
-    int limit = 1;
-    for (int i = 0; i < width; ++i) limit *= 10;
-    return value < limit && value > -limit / 10;
+// The most and the least each value may be for every number to fit its room (right-aligned in `width`
+// characters: below 10^width, and above -10^(width-1) for the minus sign); the values that are no number
+// printed may be anything.
+struct Rooms {
+    std::array<int16_t, KeptDrawing::kMaxInputs> most, least;
+};
+constexpr Rooms RoomsOfTheNumbers() {
+    Rooms rooms{};
+    rooms.most.fill(INT16_MAX);
+    rooms.least.fill(INT16_MIN);
+    const auto room = [&rooms](size_t i, int width) {
+        int limit = 1;
+        for (int w = 0; w < width; ++w) limit *= 10;
+        rooms.most[i] = static_cast<int16_t>(limit - 1);
+        rooms.least[i] = static_cast<int16_t>(-limit / 10 + 1);
+    };
+    room(kFloorNo, kFloorWidth);
+    for (size_t i : {kExp, kNextExp}) room(i, kExpWidth);
+    for (size_t i : {kLife, kMaxLife, kFood, kMaxFood}) room(i, kRatioWidth);
+    for (size_t i : {kAttack, kDefense, kKeys}) room(i, kCounterWidth);
+    for (int i = 0; i < kItemKinds; ++i) room(kInventory + static_cast<size_t>(i), kCounterWidth);
+    return rooms;
 }
+constexpr Rooms kRooms = RoomsOfTheNumbers();
 
 // Whether every number fits its room: the parts of the status lines then never meet, whatever the values.
 bool InTheirRooms(const StatusValues& v) {
-    bool fit = Fits(v[kFloorNo], kFloorWidth) && Fits(v[kExp], kExpWidth) && Fits(v[kNextExp], kExpWidth);
-    for (size_t i : {kLife, kMaxLife, kFood, kMaxFood}) fit = fit && Fits(v[i], kRatioWidth);
-    for (size_t i : {kAttack, kDefense, kKeys}) fit = fit && Fits(v[i], kCounterWidth);
-    for (int i = 0; i < kItemKinds; ++i) fit = fit && Fits(v[kInventory + i], kCounterWidth);
-    return fit;
+    unsigned outside = 0;  // one loop without branches over every value
+    for (size_t i = 0; i < v.size(); ++i)
+        outside |=
+            static_cast<unsigned>(v[i] > kRooms.most[i]) | static_cast<unsigned>(v[i] < kRooms.least[i]);
+    return outside == 0;
 }
 
 // Prints "LABEL value/most" with each number right-aligned in `width`.
@@ -114,6 +133,23 @@ void Draw(Screen& screen, const StatusValues& v, const StatusValues* drawn) {
     }
 }
 
+// The part put off, drawn over what the picture holds, with the colour it was put off in; the cursor and
+// colour the game has now stay.
+void DrawPendingStatus(Screen& screen) {
+    KeptDrawing& kept = screen.kept;
+    if (!kept.pending) return;
+    kept.pending = false;  // before drawing: the draws below must not come back here
+    const StatusValues drawn = kept.inputs, values = kept.pendingInputs;
+    const int16_t wholeCol = kept.textCol, wholeRow = kept.textRow;
+    const int16_t col = screen.textCol, row = screen.textRow, colour = screen.textColor;
+    screen.textColor = values[kTextColor];
+    Draw(screen, values, &drawn);
+    screen.textCol = col;
+    screen.textRow = row;
+    screen.textColor = colour;
+    kept = {true, 0, kStatusTop, kScreenWidth, kScreenHeight, values, wholeCol, wholeRow};
+}
+
 }  // namespace
 
 void DrawStatusLines(Screen& screen, const GameState& s, bool unseen) {
@@ -123,20 +159,17 @@ void DrawStatusLines(Screen& screen, const GameState& s, bool unseen) {
         Draw(screen, values, nullptr);
         return;
     }
-    if (kept.valid && kept.inputs == values) {
+    if (kept.valid && InTheirRooms(kept.inputs) && InTheirRooms(values)) {
+        // Put off until the picture is looked at or drawn over there: the parts whose values differ from
+        // what it holds. Where a whole drawing would leave the cursor: the same for any values that fit.
+        kept.pending = values != kept.inputs;
+        kept.pendingInputs = values;
+        kept.drawPending = DrawPendingStatus;
         screen.textCol = kept.textCol;
         screen.textRow = kept.textRow;
         return;
     }
-    if (kept.valid && InTheirRooms(kept.inputs) && InTheirRooms(values)) {
-        const StatusValues drawn = kept.inputs;
-        Draw(screen, values, &drawn);
-        // Where a whole drawing would leave the cursor: the same for any values that fit their rooms.
-        screen.textCol = kept.textCol;
-        screen.textRow = kept.textRow;
-    } else {
-        Draw(screen, values, nullptr);
-    }
+    Draw(screen, values, nullptr);  // a part put off is drawn first, beneath (BeforeDrawing)
     kept = {true, 0, kStatusTop, kScreenWidth, kScreenHeight, values, screen.textCol, screen.textRow};
 }
 

@@ -76,6 +76,8 @@ struct Pictures {
 // The pictures built into the program, decoded once on first use.
 const Pictures& GamePictures();
 
+struct Screen;
+
 // Tiles whose drawing is put off while nobody sees the picture (see deferred_tiles.h).
 struct DeferredTiles {
     struct Tile {
@@ -90,6 +92,16 @@ struct DeferredTiles {
     int left = 0, top = 0, right = 0, bottom = 0;  // the area the tiles cover wholly
     int count = 0;
     std::array<Tile, kMaxTiles> tiles{};
+    // In place of the list: the values a drawing is made from, and the drawing, which covers the area
+    // wholly (the play view from its cells' codes: cheaper to keep than the tiles they come to).
+    static constexpr int kMaxCodes = 2 * 88 + 1;  // two sets of 81 codes, each with room to 88
+    using DrawCodes = void (*)(Screen& screen, const std::array<int16_t, kMaxCodes>& codes);
+    DrawCodes drawCodes = nullptr;
+    std::array<int16_t, kMaxCodes> codes{};
+    // A message box drawn over the tiles, put off with them (null: none); the kana sheet row it starts at.
+    const char* message = nullptr;
+    MessageLanguage messageLanguage = MessageLanguage::Japanese;
+    int16_t kanaRowBefore = 0;
 };
 
 // A part of the picture known to hold what one drawing made from `inputs` left there, and the text cursor
@@ -102,6 +114,11 @@ struct KeptDrawing {
     int left = 0, top = 0, right = 0, bottom = 0;
     std::array<int16_t, kMaxInputs> inputs{};
     int16_t textCol = 0, textRow = 0;
+    // Put off while nobody sees the picture: the drawing from `pendingInputs` over what `inputs` left,
+    // which `drawPending` makes when the picture is looked at or drawn over there.
+    bool pending = false;
+    std::array<int16_t, kMaxInputs> pendingInputs{};
+    void (*drawPending)(Screen& screen) = nullptr;
 };
 
 struct Screen;
@@ -121,6 +138,9 @@ struct Screen {
     MessageLanguage messageLanguage = MessageLanguage::Japanese;
     DeferredTiles deferred;
     KeptDrawing kept;
+    // The play view's minimap block and the hero's pixel in it, as the last view put off left them (its
+    // inputs are that view's codes, kept with its tiles).
+    KeptDrawing minimapKept;
 
   private:
     friend PixelsDrawn BeforeDrawing(Screen& screen, int left, int top, int right, int bottom);

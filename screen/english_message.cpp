@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "screen/deferred_tiles.h"
 #include "screen/primitives.h"
 
 namespace krast {
@@ -35,6 +36,8 @@ void DrawLetter(Screen& screen, char letter, int x, int y) {
 }  // namespace
 
 void DrawEnglishMessage(Screen& screen, const char* message) {
+    if (DeferMessage(screen, message, MessageLanguage::English, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom))
+        return;
     FillBox(screen, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 1);
     const char* secondLine = std::strchr(message, '\n');
     int y = secondLine ? kTwoLinesTop : kOneLineTop;

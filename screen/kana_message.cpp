@@ -1,11 +1,20 @@
 // The kana message box: the cell-code renderer and every message the game shows.
 #include "screen/kana_message.h"
 
+#include "screen/deferred_tiles.h"
 #include "screen/primitives.h"
 
 namespace krast {
 
+int16_t KanaRowAfter(const char* message, int16_t row) {
+    for (const char* p = message; *p != '\0' && *p != '!'; ++p) {
+        if (*p >= 'A' && *p <= 'K') row = static_cast<int16_t>(*p - 'A');
+    }
+    return row;
+}
+
 void DrawKanaMessage(Screen& screen, const char* message) {
+    if (DeferMessage(screen, message, MessageLanguage::Japanese, 24, 32, 152, 56)) return;
     FillBox(screen, 24, 32, 152, 56, 1);
     int16_t penX = 32, penY = 44;
     for (const char* p = message; *p != '\0' && *p != '!'; ++p) {

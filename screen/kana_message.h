@@ -10,7 +10,10 @@ namespace krast {
 
 // Draws the blue box and the cell-code message into the back buffer; the caller waits for the key.
 // Stops at "!" or at the string's terminating zero, whichever comes first.
+// While the play view's tiles are put off (deferred_tiles.h), the box waits with them.
 void DrawKanaMessage(Screen& screen, const char* message);
+// The kana sheet row selected after drawing `message` from `row`.
+int16_t KanaRowAfter(const char* message, int16_t row);
 
 // The words a kana message shows, as UTF-8 katakana (for a screen reader): the cells up to "!" or the
 // terminating zero, a raised mark joined to the kana before it, the blank cell a space.

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "screen/deferred_tiles.h"
 
 namespace krast {
 
@@ -127,13 +130,17 @@ void DrawTileOrWhiteSquare(Screen& screen, int32_t tile, int16_t x, int16_t y) {
 
 void DrawDeferredTiles(Screen& screen) {
     DeferredTiles& d = screen.deferred;
-    if (!d.pending) return;
-    d.pending = false;  // before drawing: the draws below must not come back here
-    for (int i = 0; i < d.count; ++i) {
-        const DeferredTiles::Tile& t = d.tiles[static_cast<size_t>(i)];
-        DrawTileOrWhiteSquare(screen, t.tile, t.x, t.y);
+    if (d.pending) {
+        d.pending = false;  // before drawing: the draws below must not come back here
+        for (int i = 0; i < d.count; ++i) {
+            const DeferredTiles::Tile& t = d.tiles[static_cast<size_t>(i)];
+            DrawTileOrWhiteSquare(screen, t.tile, t.x, t.y);
+        }
+        d.count = 0;
+        if (const DeferredTiles::DrawCodes draw = std::exchange(d.drawCodes, nullptr)) draw(screen, d.codes);
+        DrawDeferredMessage(screen);
     }
-    d.count = 0;
+    if (screen.kept.pending) screen.kept.drawPending(screen);
 }
 
 void SelectTextColor(Screen& screen, int32_t colour) {

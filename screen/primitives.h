@@ -8,19 +8,27 @@
 
 namespace krast {
 
-// Draws the tiles put off (deferred_tiles.h) now, if any.
+// Draws the tiles put off (deferred_tiles.h) now, if any, and a kept drawing's put-off part.
 void DrawDeferredTiles(Screen& screen);
+// Something drawing is put off: the picture is not yet as drawn.
+inline bool DrawingPutOff(const Screen& screen) {
+    return screen.deferred.pending || screen.kept.pending;
+}
 
 // The one way to the screen's pixels: called before drawing into left <= x < right, top <= y < bottom,
-// it draws the pending tiles beneath first, forgets a kept drawing there, changes the buffer's version
+// it draws the pending tiles beneath first, forgets the kept drawings there, changes the buffer's version
 // and hands out its pixels.
 inline PixelsDrawn BeforeDrawing(Screen& screen, int left, int top, int right, int bottom) {
     const DeferredTiles& d = screen.deferred;
     if (d.pending && left < d.right && d.left < right && top < d.bottom && d.top < bottom) {
         DrawDeferredTiles(screen);
     }
-    KeptDrawing& k = screen.kept;
-    if (k.valid && left < k.right && k.left < right && top < k.bottom && k.top < bottom) k.valid = false;
+    for (KeptDrawing* k : {&screen.kept, &screen.minimapKept}) {
+        if (k->valid && left < k->right && k->left < right && top < k->bottom && k->top < bottom) {
+            if (k->pending) k->drawPending(screen);  // what it put off, beneath the new drawing
+            k->valid = false;
+        }
+    }
     return screen.buffer_.Draw();
 }
 
@@ -37,6 +45,15 @@ void FillPixel(Screen& screen, int x, int y, int16_t colour);
 // a pixel whose colour is kLeavePixel is left as it is. The minimap's block around the hero, every turn.
 constexpr int16_t kLeavePixel = -1;
 void FillPixelBlock(Screen& screen, int left, int top, int columns, int rows, const int16_t* colours);
+// A block of pixels wholly inside the buffer, given column by column (inline: a block of a known size
+// is copied without a loop).
+inline void CopyPixelColumns(Screen& screen, int left, int top, int columns, int rows, const Pixel* from) {
+    const PixelsDrawn pixels = BeforeDrawing(screen, left, top, left + columns, top + rows);
+    for (int column = 0; column < columns; ++column) {
+        Pixel* to = &pixels.At(left + column, top);
+        for (int row = 0; row < rows; ++row) to[row * kScreenWidth] = *from++;
+    }
+}
 // One-pixel outline along the inside edge of the same rectangle.
 void FrameBox(Screen& screen, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t colour);
 void ClearScreen(Screen& screen);

@@ -52,26 +52,40 @@ TEST_F(StatusLinesTest, DrawnInPartsTheyMakeWhatAWholeDrawingMakes) {
         {"drawn over, then the life", [](GameState& g) { g.life = 11; }, 15, true},
         {"drawn over, nothing changed", [](GameState&) {}, 15, true},
     };
-    s.floorNo = 1;
-    s.life = s.maxLife = 10;
-    s.food = s.maxFood = 100;
-    s.attack = 1;
-    s.nextExp = 5;
-    s.inventory = {1, 0, 2, 0, 3};
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.name);
-        change.apply(s);
-        for (Screen* screen : {&seen, &unseen}) {
-            if (change.drawnOver) FillBox(*screen, 100, 150, 300, 190, 3);
-            screen->textColor = change.textColor;
-            screen->textCol = 7;  // where some other print left the cursor
-            screen->textRow = 3;
+    // Looked at after every change, then only after every third: what waits for a look is drawn over what
+    // the picture holds from before several changes.
+    for (const int lookEvery : {1, 3}) {
+        SCOPED_TRACE(lookEvery);
+        s = GameState{};
+        s.floorNo = 1;
+        s.life = s.maxLife = 10;
+        s.food = s.maxFood = 100;
+        s.attack = 1;
+        s.nextExp = 5;
+        s.inventory = {1, 0, 2, 0, 3};
+        int changed = 0;
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            change.apply(s);
+            for (Screen* screen : {&seen, &unseen}) {
+                if (change.drawnOver) FillBox(*screen, 100, 150, 300, 190, 3);
+                screen->textColor = change.textColor;
+                screen->textCol = 7;  // where some other print left the cursor
+                screen->textRow = 3;
+            }
+            DrawStatusLines(seen, s, false);
+            DrawStatusLines(unseen, s, true);
+            EXPECT_EQ(unseen.textCol, seen.textCol);
+            EXPECT_EQ(unseen.textRow, seen.textRow);
+            // Unseen, the drawing may wait for a look at the picture (the game's key reads and frames).
+            if (++changed % lookEvery != 0 && &change != &changes[std::size(changes) - 1]) continue;
+            DrawDeferredTiles(unseen);
+            EXPECT_FALSE(DrawingPutOff(unseen));
+            EXPECT_TRUE(unseen.Buffer().Pixels() == seen.Buffer().Pixels());
+            EXPECT_EQ(unseen.textCol, seen.textCol) << "a look leaves the cursor where the game has it";
+            EXPECT_EQ(unseen.textRow, seen.textRow);
+            EXPECT_EQ(unseen.textColor, change.textColor);
         }
-        DrawStatusLines(seen, s, false);
-        DrawStatusLines(unseen, s, true);
-        EXPECT_TRUE(unseen.Buffer().Pixels() == seen.Buffer().Pixels());
-        EXPECT_EQ(unseen.textCol, seen.textCol);
-        EXPECT_EQ(unseen.textRow, seen.textRow);
     }
 }
 

@@ -60,15 +60,18 @@ void HostSignals::Nudge() {
     ChangeAndWake([this] { nudges_.fetch_add(1, std::memory_order_acq_rel); });
 }
 
-bool HostSignals::WaitTickAfter(uint32_t tick) {
+bool HostSignals::WaitTickAfter(uint32_t tick, std::optional<uint64_t> nudges) {
     std::unique_lock lock(mutex_);
-    WaitUntil(lock, tick, [&] { return Quitting() || TickCount() != tick; });
+    WaitUntil(lock, tick,
+              [&] { return Quitting() || TickCount() != tick || (nudges && Nudges() != *nudges); });
     return !Quitting();
 }
 
-bool HostSignals::WaitKeysOrTick(uint8_t mask, uint32_t tick) {
+bool HostSignals::WaitKeysOrTick(uint8_t mask, uint32_t tick, std::optional<uint64_t> nudges) {
     std::unique_lock lock(mutex_);
-    WaitUntil(lock, tick, [&] { return Quitting() || TickCount() != tick || KeyMask() != mask; });
+    WaitUntil(lock, tick, [&] {
+        return Quitting() || TickCount() != tick || KeyMask() != mask || (nudges && Nudges() != *nudges);
+    });
     return !Quitting();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace krast {
 
@@ -33,11 +34,14 @@ class HostSignals {
     }
     uint8_t KeyMask() const { return keyMask_.load(std::memory_order_acquire); }
     bool Quitting() const { return quit_.load(std::memory_order_acquire); }
+    uint64_t Nudges() const { return nudges_.load(std::memory_order_acquire); }
 
-    // Blocks until the tick count differs from `tick`; false when the program quits instead.
-    bool WaitTickAfter(uint32_t tick);
-    // Blocks until the key mask differs from `mask` or the tick count from `tick`; false on quit.
-    bool WaitKeysOrTick(uint8_t mask, uint32_t tick);
+    // Blocks until the tick count differs from `tick`, or, when `nudges` is given, a Nudge after Nudges()
+    // gave it; false when the program quits instead.
+    bool WaitTickAfter(uint32_t tick, std::optional<uint64_t> nudges = std::nullopt);
+    // Blocks until the key mask differs from `mask` or the tick count from `tick` (or a nudge, as above);
+    // false on quit.
+    bool WaitKeysOrTick(uint8_t mask, uint32_t tick, std::optional<uint64_t> nudges = std::nullopt);
     // Blocks until the key mask differs from `mask`, a Nudge, or the tick count reaches `untilTick`;
     // false on quit.
     bool RestUntil(uint8_t mask, uint32_t untilTick);

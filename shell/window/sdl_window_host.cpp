@@ -93,6 +93,16 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::string* error, const WindowSta
     return host;
 }
 
+void WindowHost::SetTheatre(Theatre* theatre) {
+    theatre_ = theatre;
+    overlays_->AttachTheatre(theatre);
+    if (!theatre) {
+        platform_->SetCutWait(nullptr);
+        return;
+    }
+    platform_->SetCutWait([theatre] { return theatre->Timeline().SeekTarget().has_value(); });
+}
+
 WindowHost::~WindowHost() {
     EndWhenTheDisplayGoes(nullptr, nullptr, nullptr);  // the window's own end: Xlib's handlers again
     SetQuitSignalWaker(nullptr);
@@ -133,7 +143,8 @@ int WindowHost::Run(std::function<void(Platform&)> game) {
                 HandleEvent(event);
                 forTheGame |= !wake_.IsWakeUp(event) && event.type != SDL_MOUSEMOTION;
             } while (!quit_ && SDL_PollEvent(&event));
-            if (forTheGame) signals_.Nudge();
+            // A seek dragged on the timeline (pointer moves) wakes the game thread too.
+            if (forTheGame || (theatre_ && theatre_->Timeline().SeekTarget())) signals_.Nudge();
             SayMenu();
         }
         SayWatch();

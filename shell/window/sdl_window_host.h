@@ -96,10 +96,8 @@ class WindowHost {
         spokenHandler_ = std::move(handler);
     }
     // Before Run: the timeline of the demos watched, shown over the picture and moved by its keys.
-    void SetTheatre(Theatre* theatre) {
-        theatre_ = theatre;
-        overlays_->AttachTheatre(theatre);
-    }
+    // Before Run. A seek asked for on its timeline ends the game thread's wait for a tick at once.
+    void SetTheatre(Theatre* theatre);
     // Any thread: the language of the menus and of the game's messages.
     MessageLanguage Language() const { return settings_->Language(); }
     // Any thread: when speech is to be heard aloud (the View menu's choice, or --speech).
@@ -200,6 +198,7 @@ class WindowHost {
     MenuBar menu_;
     std::unique_ptr<SdlSoundOutput> soundOutput_;  // SDL's device; silent when there is none
     std::unique_ptr<SoundBank> sounds_;
+    Theatre* theatre_ = nullptr;  // set before Run
     std::unique_ptr<WindowPlatform> platform_;
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<WindowOverlays> overlays_;
@@ -217,7 +216,6 @@ class WindowHost {
     std::function<void(Question)> questionHandler_;
     std::function<void(const std::string&)> spokenHandler_;
     std::string menuSaid_;  // what was said of the open menu last ("" while none is)
-    Theatre* theatre_ = nullptr;
     std::string watchKey_;  // the state, speed and paused place last said of the demo watched ("" for none)
     std::function<CommandsAvailable()> commandsAvailable_;
     bool barAskedFor_ = false;  // the pointer is at the top of a fullscreen window

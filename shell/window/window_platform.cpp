@@ -1,18 +1,44 @@
 // The game thread's side of the window: ticks, key reads, frames and sounds over the shared signals.
 #include "shell/window/window_platform.h"
 
+#include <utility>
+
 namespace krast {
 
 void WindowPlatform::ThrowIfQuitting() const {
     if (signals_.Quitting()) throw GameStopped{};
 }
 
+bool WindowPlatform::WaitTick(uint32_t tick, std::optional<uint8_t> keys) {
+    for (;;) {
+        const uint64_t nudges = signals_.Nudges();
+        if (cutWait_ && cutWait_()) {
+            showAtOnce_ = true;
+            return false;
+        }
+        const std::optional<uint64_t> cutAt = cutWait_ ? std::optional(nudges) : std::nullopt;
+        if (!(keys ? signals_.WaitKeysOrTick(*keys, tick, cutAt) : signals_.WaitTickAfter(tick, cutAt)))
+            throw GameStopped{};
+        if (signals_.TickCount() != tick) {
+            if (onTick_) onTick_();
+            return true;
+        }
+        if (keys && signals_.KeyMask() != *keys) return true;
+    }
+}
+
 // The tick is waited for whatever was drawn; only a frame drawn since the last one handed over is
-// copied across (the title screen's waits then cost a wake-up and no copy).
+// copied across (the title screen's waits then cost a wake-up and no copy). A wait cut short hands
+// nothing over: the frame is from before the seek.
 void WindowPlatform::WaitFrame(const BackBuffer& frame) {
-    if (!signals_.WaitTickAfter(signals_.TickCount())) throw GameStopped{};
-    if (onTick_) onTick_();
-    if (anyFrameSubmitted_ && frame.Version() == submittedVersion_) return;
+    const bool fresh = !anyFrameSubmitted_ || frame.Version() != submittedVersion_;
+    const bool atOnce = std::exchange(showAtOnce_, false) && fresh;
+    if (atOnce) Submit(frame);
+    if (!WaitTick(signals_.TickCount()) || atOnce) return;
+    if (fresh) Submit(frame);
+}
+
+void WindowPlatform::Submit(const BackBuffer& frame) {
     frames_.Submit(frame);
     anyFrameSubmitted_ = true;
     submittedVersion_ = frame.Version();
@@ -24,9 +50,7 @@ uint8_t WindowPlatform::ReadKeys(bool polling) {
     uint8_t keyboard = signals_.KeyMask();
     // A read in a loop without tick waits sleeps until something can have changed.
     if (polling && keyboard == lastKeyboardMask_) {
-        const uint32_t tick = signals_.TickCount();
-        if (!signals_.WaitKeysOrTick(keyboard, tick)) throw GameStopped{};
-        if (onTick_ && signals_.TickCount() != tick) onTick_();
+        WaitTick(signals_.TickCount(), keyboard);
         keyboard = signals_.KeyMask();
     }
     lastKeyboardMask_ = keyboard;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "game/platform.h"
 #include "shell/window/frame_exchange.h"
@@ -33,14 +34,26 @@ class WindowPlatform : public Platform {
     // for the ticks a rest sleeps through).
     void SetOnTick(std::function<void()> onTick) { onTick_ = std::move(onTick); }
 
+    // Before the game starts: asked on the game thread before each wait for a tick and after each nudge
+    // that wakes it; true ends the wait at once, and the next frame is handed over before its tick (a
+    // seek asked for in a watched demo is carried out when its key comes, and where it lands is shown
+    // then). Any thread may make it true, and nudges after.
+    void SetCutWait(std::function<bool()> cutWait) { cutWait_ = std::move(cutWait); }
+
   private:
     void ThrowIfQuitting() const;
+    // Waits for the tick after `tick` (or, with `keys`, for the keys to differ from them); false when the
+    // wait was cut.
+    bool WaitTick(uint32_t tick, std::optional<uint8_t> keys = std::nullopt);
+    void Submit(const BackBuffer& frame);
 
     HostSignals& signals_;
     FrameExchange& frames_;
     SoundBank& sounds_;
     uint8_t lastKeyboardMask_ = 0;
     std::function<void()> onTick_;
+    std::function<bool()> cutWait_;
+    bool showAtOnce_ = false;  // a wait was cut since the last frame handed over
     bool restAllowed_ = true;
     bool anyFrameSubmitted_ = false;
     uint64_t submittedVersion_ = 0;  // the version of the frame last handed over

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -229,6 +230,50 @@ TEST_F(WindowPlatformTest, ARestEndsAtAKeyANudgeOrItsLastTickAndCountsTheTicks) 
     EXPECT_EQ(platform_.RestUntilKeysChange(0, 5), 0u);
     platform_.AllowRest(false);
     EXPECT_EQ(platform_.RestUntilKeysChange(0b10, 5), 0u);
+}
+
+// A seek asked for in a watched demo is carried out when its key comes: a nudge ends a wait for a tick
+// once the cut says so (not before), a read as well as a frame; the frame waited for is from before the
+// seek and is not handed over, and the next one, where the seek lands, is handed over before its tick.
+TEST_F(WindowPlatformTest, ACutWaitEndsAtTheNudgeAndTheNextFrameIsShownBeforeItsTick) {
+    std::atomic<bool> cut{false};
+    platform_.SetCutWait([&cut] { return cut.load(); });
+    struct Case {
+        const char* what;
+        std::function<void()> wait;
+    };
+    const Case cases[] = {
+        {"a frame", [&] { platform_.WaitFrame(frame_); }},
+        {"a polling read", [&] { platform_.ReadKeys(true); }},
+    };
+    BackBuffer shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cut = false;
+        platform_.ReadKeys(false);
+        frame_.Draw().At(1, 1) = 0x010101;
+        Call<void> call(signals_, c.wait);
+        EXPECT_TRUE(call.StillBlocked());
+        signals_.Nudge();
+        EXPECT_TRUE(call.StillBlocked()) << "a nudge alone ends no wait";
+        cut = true;
+        signals_.Nudge();
+        call.Get();
+        EXPECT_FALSE(frames_.TakeIfPending(shown)) << "no frame from before the seek";
+        cut = false;
+    }
+    frame_.Draw().At(2, 2) = 0x020202;
+    Call<void> landing(signals_, [&] { platform_.WaitFrame(frame_); });
+    EXPECT_TRUE(landing.StillBlocked()) << "the tick is still waited for";
+    ASSERT_TRUE(frames_.TakeIfPending(shown)) << "where the seek lands is shown before its tick";
+    EXPECT_EQ(shown.At(2, 2), 0x020202u);
+    ASSERT_TRUE(TickUntilReturned(landing.Future()));
+    landing.Get();
+    EXPECT_FALSE(frames_.TakeIfPending(shown)) << "handed over once";
+    // With the cut already asking, no wait sleeps at all.
+    cut = true;
+    platform_.WaitFrame(frame_);
+    platform_.ReadKeys(true);
 }
 
 // Quitting wakes every wait of the game thread and ends it with GameStopped.
