@@ -13,6 +13,7 @@ namespace krast {
 
 // How fast a watched demo goes, slowest first.
 enum class ReplaySpeed : uint8_t { Half, Normal, Twice, FourTimes, EightTimes, Fastest };
+constexpr int kReplaySpeeds = 6;
 
 // How a speed is kept: one frame in `stride` is shown, each for `repeat` ticks.
 struct FramePace {
