@@ -43,7 +43,7 @@ TEST(TimelineText, TimeFirstReadsBesideAndAlwaysWithinTheBar) {
          "Paused  8:04:00 / 10:20:07  Speed 1x"},
         {timed(1000000, 1294568, 528000, 676495, true), MessageLanguage::English, 60, "8:04:00/10:20:07"},
         {dragged, MessageLanguage::English, 10000, "Floor 2, game 2  0:55 / 54:16  (1,050 / 60,000 reads)…"},
-        {dragged, MessageLanguage::Japanese, 10000, "ゲーム2 2階  0:55 / 54:16…"},
+        {dragged, MessageLanguage::Japanese, 10000, "ゲーム2 2F  0:55 / 54:16…"},
         {dragged, MessageLanguage::English, 110, "F2 0:55/54:16"},
         // A demo too long to look at first: its reads.
         {untimed, MessageLanguage::English, 10000, "Paused  7,504 / 15,008 reads  Speed 1x…"},

@@ -61,7 +61,7 @@ std::string TimelineText(const TimelineShown& shown, MessageLanguage language, i
     const uint64_t done = std::min(shown.position, shown.length);
     const std::string reads = NumberWithCommas(done) + " / " + NumberWithCommas(shown.length);
     const std::string shortReads = NumberWithCommas(done) + "/" + NumberWithCommas(shown.length);
-    const std::string readsWord = reads + (english ? " reads" : " 回");
+    const std::string readsWord = reads + (english ? " reads" : "");
     const bool timed = shown.ticks && shown.totalTicks;
     const std::string time =
         timed ? GameClock(*shown.ticks) + " / " + GameClock(*shown.totalTicks) : readsWord;
@@ -74,8 +74,8 @@ std::string TimelineText(const TimelineShown& shown, MessageLanguage language, i
         const std::string floorNo = std::to_string(shown.floor->floorNo),
                           game = std::to_string(shown.floor->game);
         lead =
-            english ? "Floor " + floorNo + ", game " + game + "  " : "ゲーム" + game + " " + floorNo + "階  ";
-        shortLead = english ? "F" + floorNo + " " : floorNo + "階 ";
+            english ? "Floor " + floorNo + ", game " + game + "  " : "ゲーム" + game + " " + floorNo + "F  ";
+        shortLead = english ? "F" + floorNo + " " : floorNo + "F ";
     }
     const std::string speed = (english ? "  Speed " : "  速さ ") + SpeedText(shown.speed, language);
     const std::string keys =
