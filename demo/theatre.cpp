@@ -167,7 +167,9 @@ uint64_t Theatre::RewindStart(uint64_t reads) {
 DemoPlan Theatre::Watch(std::shared_ptr<const Demo> demo, uint64_t from, bool paused) {
     const uint64_t reads = DemoReads(*demo);
     from = std::min(from, reads);  // at its end: waits there
+    timeline_.End();
     if (demo != mappedDemo_) {
+        Expect();  // the commands given while the demo is looked at are kept for it
         std::shared_ptr<const DemoMap> map = DemoMap::Of(demo);
         mappedDemo_ = demo;
         std::lock_guard lock(mapMutex_);
@@ -175,7 +177,6 @@ DemoPlan Theatre::Watch(std::shared_ptr<const Demo> demo, uint64_t from, bool pa
     }
     demo_ = std::move(demo);
     seekBack_.reset();
-    timeline_.End();
     timeline_.Start(reads, from, paused);
     nextShown_ = {};
     framesSkipped_ = 0;
