@@ -37,7 +37,7 @@ const pageTexts = (page) => page.evaluate(() => {
 
 // English words in a Japanese text, but for the names of keys and the game's, which are the same in both.
 const KEPT = new Set(['Shift', 'Space', 'Tab', 'Enter', 'Esc', 'Ctrl', 'Home', 'End', 'PUSH', 'SPACE', 'KEY',
-  'kdemo', 'English', 'Krast', 'of', 'MORVEX', 'for', 'Win', 'Delete']);
+  'kdemo', 'English', 'Krast', 'of', 'MORVEX', 'for', 'Win', 'Delete', 'PgUp', 'PgDn']);
 const englishIn = (text) => (text.match(/[A-Za-z]{2,}/g) || []).filter((word) => !KEPT.has(word));
 
 test('the Japanese page speaks Japanese, the English page English, and <html lang> says which', async (t) => {
