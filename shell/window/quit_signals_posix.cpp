@@ -1,8 +1,6 @@
 // Closing the terminal (SIGHUP), Ctrl+\ (SIGQUIT), Ctrl+C and SIGTERM end the windowed game as Ctrl+Q does.
-#include <fcntl.h>
-#include <unistd.h>
+#include <pthread.h>
 
-#include <cerrno>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -13,25 +11,31 @@ namespace krast {
 
 namespace {
 
-// A handler may do next to nothing: it writes a byte to a pipe, and a thread of its own, asleep on the
-// other end at no cost, calls the waker.
-int pipeEnds[2] = {-1, -1};
-
-void OnQuitSignal(int) {
-    const int savedErrno = errno;
-    NoteQuitSignal();
-    const char byte = 1;
-    if (pipeEnds[1] >= 0) [[maybe_unused]]
-        const ssize_t written = write(pipeEnds[1], &byte, 1);
-    errno = savedErrno;
+sigset_t QuitSignals() {
+    sigset_t quits;
+    sigemptyset(&quits);
+    for (int signal : {SIGHUP, SIGQUIT, SIGINT, SIGTERM}) sigaddset(&quits, signal);
+    return quits;
 }
 
-void CallWakerOnEachByte() {
+// A child started by a library (a speech service) begins with the signals a program expects.
+void UnblockQuitSignals() {
+    const sigset_t quits = QuitSignals();
+    pthread_sigmask(SIG_UNBLOCK, &quits, nullptr);
+}
+
+// Only for a thread started before the signals were blocked, which would otherwise end the program at once.
+void OnQuitSignal(int) {
+    NoteQuitSignal();
+}
+
+// The one thread that takes the quit signals, asleep at no cost until one comes.
+void WaitForQuitSignals() {
+    const sigset_t quits = QuitSignals();
     for (;;) {
-        char byte;
-        const ssize_t got = read(pipeEnds[0], &byte, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return;
+        int signal = 0;
+        if (sigwait(&quits, &signal) != 0) return;
+        NoteQuitSignal();
         CallQuitSignalWaker();
     }
 }
@@ -39,20 +43,22 @@ void CallWakerOnEachByte() {
 }  // namespace
 
 void CatchQuitSignals() {
-    static std::once_flag pipeMade;
-    std::call_once(pipeMade, [] {
-        if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
-        fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);  // a full pipe drops the byte, never blocks the handler
-        std::thread(CallWakerOnEachByte).detach();
+    static std::once_flag waiterStarted;
+    std::call_once(waiterStarted, [] {
+        // Blocked on this thread and on every thread started from now on (they inherit it), the
+        // libraries' included, and taken by sigwait on a thread of their own: a handler run on whichever
+        // thread the system picks could be deferred for ever (the thread sanitizer runs a handler only
+        // when the thread leaves a call, and a restarted read never does), and the game would not end.
+        const sigset_t quits = QuitSignals();
+        pthread_sigmask(SIG_BLOCK, &quits, nullptr);
+        pthread_atfork(nullptr, nullptr, UnblockQuitSignals);
+        std::thread(WaitForQuitSignals).detach();
     });
     struct sigaction action {};
     action.sa_handler = &OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
-    sigaction(SIGQUIT, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGHUP, SIGQUIT, SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace krast

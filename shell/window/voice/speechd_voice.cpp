@@ -1,9 +1,7 @@
 // The desktop's speech through speech-dispatcher (libspeechd), and GNOME's screen reader setting.
 #include <gio/gio.h>
 #include <libspeechd.h>
-#include <pthread.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <optional>
 
@@ -34,27 +32,9 @@ class SpeechdVoice : public DesktopVoice {
     std::optional<MessageLanguage> language_;
 };
 
-// While it lives, the threads that GLib and libspeechd start (and keep) are made with the quit signals
-// blocked, so those signals reach the program's own threads only: a thread of a library waiting in its
-// own poll would otherwise be the one to take a SIGTERM, and the game would not end.
-class QuitSignalsKeptFromNewThreads {
-  public:
-    QuitSignalsKeptFromNewThreads() {
-        sigset_t quits;
-        sigemptyset(&quits);
-        for (int signal : {SIGHUP, SIGQUIT, SIGINT, SIGTERM}) sigaddset(&quits, signal);
-        pthread_sigmask(SIG_BLOCK, &quits, &before_);
-    }
-    ~QuitSignalsKeptFromNewThreads() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-
-  private:
-    sigset_t before_;
-};
-
 }  // namespace
 
 std::unique_ptr<DesktopVoice> DesktopVoice::Open(std::string* why) {
-    const QuitSignalsKeptFromNewThreads threadsOfTheLibrary;
     char* error = nullptr;
     SPDConnection* connection = spd_open2("krast", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
     if (!connection) {
@@ -66,7 +46,6 @@ std::unique_ptr<DesktopVoice> DesktopVoice::Open(std::string* why) {
 }
 
 bool DesktopScreenReaderOn() {
-    const QuitSignalsKeptFromNewThreads threadsOfGLib;
     // Looked up first: asking GSettings for a schema that is not installed ends the program.
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     if (!source) return false;
