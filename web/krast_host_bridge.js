@@ -68,7 +68,7 @@
       this.phase = 'playing';
       this.handOverState = this.stateDump();
       this.handOverPicture = this.screen.rgba.slice();
-      this.showPhase('Playing on where you left off.');
+      this.showPhase(this.words().playingOn);
     }
 
     // A seek starts the watched demo's game again, replayed without waits, sound or pictures up to `target`
@@ -125,8 +125,7 @@
       this.frameCredits = 0;
       this.sound.pause(false);
       this.focusGame();
-      this.showPhase('You have taken over: the keys are yours. Save demo or Share keeps the demo up to here ' +
-        'and what you play.');
+      this.showPhase(this.words().tookOver);
     }
 
     keyMask() {

@@ -7,6 +7,7 @@
   const HEIGHT = 200;
   const SMALLEST_SCALE = 0.25;  // keeps the picture visible however little room there is
   const FIXED_SCALES = {small: 1, large: 2};
+  const LARGEST_TOUCH_SCALE = 1.5;  // the touch controls below the picture, grown into the room left below it
 
   // Page pixels per picture pixel for the room given. Sharp scales are whole numbers of the screen's own
   // pixels (devicePixelRatio of them per page pixel); when that would show the picture smaller than 1:1
@@ -127,9 +128,10 @@
         }
       }
       if (beside) aroundWidth += dpad.offsetWidth + buttons.offsetWidth + 2 * px(stageStyle.columnGap);
-      if (this.touchShown && !beside) {
-        aroundHeight += Math.max(dpad.offsetHeight, buttons.offsetHeight) + px(stageStyle.rowGap);
-      }
+      // The touch controls' height at their own size (they may be grown now, see below).
+      const touchScale = px(stage.style.getPropertyValue('--touch-scale')) || 1;
+      const touchHeight = Math.max(dpad.offsetHeight, buttons.offsetHeight) / touchScale;
+      if (this.touchShown && !beside) aroundHeight += touchHeight + px(stageStyle.rowGap);
 
       const scale = pictureScale(viewWidth - aroundWidth, viewHeight - aroundHeight, {
         size: fullscreen ? 'fit' : this.settings.get('size'),
@@ -139,6 +141,17 @@
       canvas.style.width = `${WIDTH * scale}px`;
       canvas.style.height = `${HEIGHT * scale}px`;
       this.scale = scale;
+      // Upright, a phone's picture takes the width and leaves room below: the touch controls grow into it
+      // (larger targets for the fingers), as far as the width and the room allow.
+      let grown = 1;
+      if (this.touchShown && !beside && !fullscreen) {
+        const roomBelow = viewHeight - aroundHeight - HEIGHT * scale;
+        const widest = (viewWidth - aroundWidth) / (dpad.offsetWidth / touchScale + buttons.offsetWidth / touchScale +
+          px(stageStyle.columnGap));
+        grown = Math.max(1, Math.min(LARGEST_TOUCH_SCALE, 1 + roomBelow / touchHeight, widest));
+      }
+      stage.style.setProperty('--touch-scale', String(grown));
+      this.touchScale = grown;
     }
   }
 

@@ -7,14 +7,18 @@
   const LOAD_STALL_MS = window.krastTestHooks?.loadStallMs ?? 20000;
 
   const SERVE_COMMAND = 'python3 -m http.server 8080';
-  const SERVE_ADVICE = 'Serve this folder over HTTP: run the command below in it, then open http://localhost:8080/';
 
-  // What failed while loading the program, and what the player can do about it.
+  // What failed while loading the program, and what the player can do about it: `reason` names the page's
+  // words for it ({why, url, detail}, krast_page_words.js loadFailure), the message is them in English.
   class LoadFailure extends Error {
-    constructor(message, command = null) {
-      super(message);
+    constructor(reason, command = null) {
+      super(window.KrastWeb.pageWords('en').loadFailure[reason.why](reason));
+      this.reason = reason;
       this.command = command;
     }
+
+    // What failed, in the page's words in `language`.
+    words(language) { return window.KrastWeb.pageWords(language).loadFailure[this.reason.why](this.reason); }
   }
 
   // A download watched for bytes: when none come for LOAD_STALL_MS, it is given up as stalled.
@@ -57,16 +61,14 @@
     }
 
     failure() {
-      return new LoadFailure(`The game's program (${this.url}) could not be loaded: its download stalled, ` +
-        `with nothing received for ${(LOAD_STALL_MS / 1000).toLocaleString('en')} s. Check the connection and reload the page.`);
+      return new LoadFailure({why: 'stalled', url: this.url, detail: (LOAD_STALL_MS / 1000).toLocaleString('en')});
     }
   }
 
   // Fetches and compiles the program for the Emscripten module, with a failure a player can act on.
   async function instantiateProgram(url, imports) {
     if (typeof WebAssembly !== 'object') {
-      throw new LoadFailure('This browser cannot run WebAssembly, which the game needs. Open the page in a ' +
-        'current browser.');
+      throw new LoadFailure({why: 'noWebAssembly'});
     }
     const watch = new StallWatch(url);
     try {
@@ -84,15 +86,12 @@
       response = watch.watched(await fetch(url, {signal: watch.controller.signal}));
     } catch (error) {
       if (location.protocol === 'file:') {
-        throw new LoadFailure(`The game's program (${url}) could not be loaded: this page was opened from a ` +
-          `file, and browsers load programs only from a web server. ${SERVE_ADVICE}`, SERVE_COMMAND);
+        throw new LoadFailure({why: 'fromFile', url}, SERVE_COMMAND);
       }
-      throw new LoadFailure(`The game's program (${url}) could not be loaded: the connection failed ` +
-        `(${error.message}). Check the connection and reload the page.`);
+      throw new LoadFailure({why: 'connection', url, detail: error.message});
     }
     if (!response.ok) {
-      throw new LoadFailure(`The game's program (${url}) could not be loaded: the server answered ` +
-        `${response.status} ${response.statusText}. Reload the page; if this stays, the site lacks ${url}.`);
+      throw new LoadFailure({why: 'server', url, detail: `${response.status} ${response.statusText}`});
     }
     try {
       // Compiled while it downloads when the server names it as WebAssembly, as most do.
@@ -101,11 +100,10 @@
       }
       return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
     } catch (error) {
-      throw new LoadFailure(`The game's program (${url}) could not be started: ${error.message}. Reload the ` +
-        `page; if this stays, the site's ${url} is damaged.`);
+      throw new LoadFailure({why: 'notStarted', url, detail: error.message});
     }
   }
 
   window.KrastWeb = Object.assign(window.KrastWeb || {},
-    {LoadFailure, instantiateProgram, SERVE_COMMAND, SERVE_ADVICE});
+    {LoadFailure, instantiateProgram, SERVE_COMMAND});
 })();

@@ -133,9 +133,8 @@
       this.showPhase();
       if (typeof window.createKrastModule !== 'function') {
         const fromFile = location.protocol === 'file:';
-        throw new KW.LoadFailure("The game's program (krast.js) could not be loaded. " + (fromFile
-          ? `This page was opened from a file. ${KW.SERVE_ADVICE}`
-          : 'Reload the page; if this stays, the site lacks krast.js.'), fromFile ? KW.SERVE_COMMAND : null);
+        throw new KW.LoadFailure({why: fromFile ? 'fromFile' : 'missing', url: 'krast.js'},
+          fromFile ? KW.SERVE_COMMAND : null);
       }
       let failure = null;
       const loaded = window.createKrastModule({

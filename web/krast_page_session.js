@@ -25,10 +25,11 @@
       const floor = this.module._krast_floor();
       this.sessionDeepest = Math.max(this.sessionDeepest ?? 0, floor);
       const note = floor > 0 ? {floor, deepest: this.sessionDeepest, savedAt: Date.now()} : null;
-      return this.session.save(this.recordingText(), note, {replaces}).then((problem) => {
+      return this.session.save(this.recordingText(), note, {replaces}).then((refusal) => {
         if (replaces) this.showKeptGames();
+        const problem = refusal && this.reason(refusal);
         if (problem !== this.sessionProblem) {
-          this.setNotice('session', problem && `This game cannot be kept for Continue: ${problem}. The game goes on.`);
+          this.setNotice('session', problem && this.words().sessionRefused(problem));
         }
         this.sessionProblem = problem;
         // Continue has something to continue once the first session is kept; the rest of the page stays.
@@ -62,10 +63,7 @@
           this.sessionLock = lock ? 'held' : 'elsewhere';
           answered();
           if (!lock) {
-            const english = this.settings.get('language') === 'en';
-            this.setNotice('session', english
-              ? 'This tab\'s game is not kept to continue: another tab of this page keeps its game.'
-              : 'このタブのゲームは続きに残りません（別のタブが記録中）。');
+            this.setNotice('session', this.words().otherTab);
             return null;
           }
           return new Promise(() => {});  // held while the tab lives
@@ -90,27 +88,19 @@
       const note = this.session.loadNote();
       const when = note ? new Date(note.savedAt).toLocaleString(english ? 'en' : 'ja',
         {dateStyle: 'medium', timeStyle: 'short'}) : '';
-      let words;
-      if (english) {
-        words = 'Your game is kept' + (note ? `: floor ${note.floor}` : '') +
-          (note && note.deepest > note.floor ? `, deepest ${note.deepest}` : '') + (note ? `, ${when}` : '') + '.';
-      } else {
-        words = '続きのゲームがあります' + (note ? `: 地下${note.floor}階` : '') +
-          (note && note.deepest > note.floor ? `（最深 地下${note.deepest}階）` : '') + (note ? `・${when}` : '') + '。';
-      }
-      $('kept-game-text').textContent = words;
-      $('kept-continue').textContent = english ? 'Continue' : '続きから';
+      $('kept-game-text').textContent = this.words().keptGame(note, when);
     }
 
     // Beside Continue, the games a new one replaced, to continue one of them in the session's place.
     async showKeptGames() {
       const games = await this.session.listKept();
       const choice = $('continue-kept');
-      const english = this.settings.get('language') === 'en';
-      const options = [new Option(english ? 'Earlier games…' : '前のゲーム…', '')];
+      const language = this.settings.get('language') === 'en' ? 'en' : 'ja';
+      const words = this.words();
+      const options = [new Option(words.earlierGames, '')];
       for (const game of games) {
-        const when = new Date(game.keptAt).toLocaleString(english ? 'en' : 'ja', {dateStyle: 'medium', timeStyle: 'short'});
-        const floor = game.deepest ? (english ? `, floor ${game.deepest}` : `・地下${game.deepest}階`) : '';
+        const when = new Date(game.keptAt).toLocaleString(language, {dateStyle: 'medium', timeStyle: 'short'});
+        const floor = game.deepest ? words.keptFloor(game.deepest) : '';
         options.push(new Option(when + floor, String(game.id)));
       }
       choice.replaceChildren(...options);
@@ -121,9 +111,7 @@
     async continueKept(id) {
       $('continue-kept').value = '';
       if (!this.module || (this.run && this.runKind !== 'watch' && this.module._krast_session_started())) {
-        $('status').textContent = this.settings.get('language') === 'en'
-          ? 'This game is kept as it is played: start again at the title to continue an earlier one.'
-          : 'このゲームは記録中です。前のゲームはタイトルで選んでください。';
+        $('status').textContent = this.words().keptAsPlayed;
         return;
       }
       const text = await this.session.takeKept(id);
@@ -135,22 +123,22 @@
     async continueSession() {
       if (!this.module) return;
       if (this.run && this.runKind !== 'watch' && this.module._krast_session_started()) {
-        $('status').textContent = 'This game is the one to continue: you are already where you left off.';
+        $('status').textContent = this.words().alreadyContinued;
         return;
       }
       const text = await this.session.load();
       if (text === null) {
-        $('status').textContent = 'There is no game to continue yet.';
+        $('status').textContent = this.words().nothingToContinue;
         return;
       }
       const bytes = new TextEncoder().encode(text);
       const error = this.loadDemo(bytes);
       if (error) {
-        $('status').textContent = `The saved game cannot be continued (${error}); a new game goes on.`;
+        $('status').textContent = this.words().cannotContinue(error);
         return;
       }
       this.sessionDeepest = this.session.loadNote()?.deepest ?? 0;
-      await this.startRun(bytes, {kind: 'continue', name: 'the saved game'});
+      await this.startRun(bytes, {kind: 'continue', name: this.words().savedGame});
     }
 
     // Esc while continuing: a new game at the title; the saved session stays as it was.

@@ -1,5 +1,6 @@
-// The page's own words in both languages: its controls, instructions, touch buttons, the status line's
-// phases and the notes of a game stopped. An element names its words with data-words (its text),
+// The page's own words in both languages, the one home of every text the page shows or names: its controls,
+// instructions, touch buttons, the status line's phases, the notes of a game stopped, the share box, Rewind
+// and Continue, the notices and why something failed (a refusal is {why, detail}, put in words here). An element names its words with data-words (its text),
 // data-words-label (its aria-label) or, on a touch-only phone, data-words-touch (its text there); the page's
 // language (<html lang>) follows the choice, so a screen reader reads each text with the right voice.
 'use strict';
@@ -50,6 +51,55 @@
       },
       linkRefused: (reason) => `This link's demo cannot be watched: ${reason}. Ask for the link again, or for ` +
         'the demo file. A new game goes on.',
+      // Demos by what they are, where no file names them.
+      sharedDemo: 'the shared demo', yourGame: 'your game', savedGame: 'the saved game', aDemo: 'the demo',
+      // The share box and the verdict: `what` is thisDemo or gameSoFar.
+      thisDemo: 'this demo', gameSoFar: 'your game so far',
+      linkTooLong: (what, length, limit) => `The link to ${what} would be ${length} characters, more than the ` +
+        `${limit} that chat programs keep whole. Save it as a demo file and share the file instead.`,
+      linkCopied: (what, length) => `A link to ${what} (${length} characters) is copied. Whoever opens it ` +
+        'watches it; the demo is in the link itself, sent to no server.',
+      copyLink: (what, length) => `Copy this link to ${what} (${length} characters); the demo is in the link ` +
+        'itself, sent to no server:',
+      nothingToShare: 'There is nothing to share yet.', nothingToCheck: 'There is nothing to check yet.',
+      verdictOn: (what) => `The verdict on ${what}, as krast --verify gives it on any system:`,
+      cannotCheck: (what, why) => `${what[0].toUpperCase()}${what.slice(1)} cannot be checked: ${why}`,
+      // Rewind, Continue and the game kept.
+      cannotRewind: (error) => `Your game cannot be rewound (${error}); it goes on.`,
+      nothingToRewind: 'There is nothing to rewind yet.',
+      playingOn: 'Playing on where you left off.',
+      tookOver: 'You have taken over: the keys are yours. Save demo or Share keeps the demo up to here and what ' +
+        'you play.',
+      replayProgress: (done, all) => `Continuing where you left off: ${done} of ${all} key reads`, stop: 'Stop',
+      sessionRefused: (problem) => `This game cannot be kept for Continue: ${problem}. The game goes on.`,
+      otherTab: 'This tab\'s game is not kept to continue: another tab of this page keeps its game.',
+      keptGame: (note, when) => 'Your game is kept' + (note ? `: floor ${note.floor}` : '') +
+        (note && note.deepest > note.floor ? `, deepest ${note.deepest}` : '') + (note ? `, ${when}` : '') + '.',
+      earlierGames: 'Earlier games…', continueEarlier: 'Continue an earlier game',
+      keptFloor: (floor) => `, floor ${floor}`,
+      keptAsPlayed: 'This game is kept as it is played: start again at the title to continue an earlier one.',
+      alreadyContinued: 'This game is the one to continue: you are already where you left off.',
+      nothingToContinue: 'There is no game to continue yet.',
+      cannotContinue: (error) => `The saved game cannot be continued (${error}); a new game goes on.`,
+      loadFailed: (failure) => `The game could not be loaded: ${failure}`,
+      // Why the game's program did not load ({why, url, detail}, krast_loader.js).
+      loadFailure: {
+        stalled: ({url, detail}) => `The game's program (${url}) could not be loaded: its download stalled, with ` +
+          `nothing received for ${detail} s. Check the connection and reload the page.`,
+        noWebAssembly: () => 'This browser cannot run WebAssembly, which the game needs. Open the page in a ' +
+          'current browser.',
+        fromFile: ({url}) => `The game's program (${url}) could not be loaded: this page was opened from a file, ` +
+          'and browsers load programs only from a web server. Serve this folder over HTTP: run the command ' +
+          'below in it, then open http://localhost:8080/',
+        connection: ({url, detail}) => `The game's program (${url}) could not be loaded: the connection failed ` +
+          `(${detail}). Check the connection and reload the page.`,
+        server: ({url, detail}) => `The game's program (${url}) could not be loaded: the server answered ` +
+          `${detail}. Reload the page; if this stays, the site lacks ${url}.`,
+        missing: ({url}) => `The game's program (${url}) could not be loaded. Reload the page; if this stays, ` +
+          `the site lacks ${url}.`,
+        notStarted: ({url, detail}) => `The game's program (${url}) could not be started: ${detail}. Reload the ` +
+          `page; if this stays, the site's ${url} is damaged.`,
+      },
       // Why a demo is refused, where the page finds it (the program's reasons are its own).
       why: {
         tooLarge: (mib) => `it is too large for a demo (over ${mib} MiB of demo text)`,
@@ -59,6 +109,12 @@
         notALink: () => 'its demo is not written as a link writes it',
         badMoment: (at) => `its moment (at=${at}) is not a count of key reads`,
         damaged: () => 'its demo is cut short or damaged',
+        connectionFailed: (detail) => `the connection failed (${detail})`,
+        serverAnswered: (detail) => `the server answered ${detail}`,
+        soundUnreadable: (detail) => `it could not be read (${detail})`,
+        storageFull: () => "the browser's storage is full",
+        storageOff: () => "the browser's storage is turned off",
+        storageRefused: (detail) => `the browser's storage refused it (${detail})`,
       },
     },
     ja: {
@@ -102,6 +158,51 @@
         'ページを読み込み直すと、すべての音が聞こえます。',
       linkRefused: (reason) => `このリンクのデモは見られません: ${reason}。リンクかデモのファイルをもう一度` +
         'もらってください。新しいゲームを始めます。',
+      sharedDemo: '共有されたデモ', yourGame: 'あなたのゲーム', savedGame: '保存したゲーム', aDemo: 'デモ',
+      thisDemo: 'このデモ', gameSoFar: 'ここまでのゲーム',
+      linkTooLong: (what, length, limit) => `${what}へのリンクは ${length} 文字になり、チャットで切られずに送れる ` +
+        `${limit} 文字を超えます。デモのファイルとして保存し、ファイルを送ってください。`,
+      linkCopied: (what, length) => `${what}へのリンク (${length} 文字) をコピーしました。開いた人はそのデモを` +
+        '見られます。デモはリンクそのものに入っていて、サーバーには送られません。',
+      copyLink: (what, length) => `${what}へのこのリンク (${length} 文字) をコピーしてください。デモはリンク` +
+        'そのものに入っていて、サーバーには送られません:',
+      nothingToShare: '共有するものはまだありません。', nothingToCheck: '確かめるものはまだありません。',
+      verdictOn: (what) => `${what}の判定です (どのシステムの krast --verify でも同じになります):`,
+      cannotCheck: (what, why) => `${what}は確かめられません: ${why}`,
+      cannotRewind: (error) => `ゲームを巻き戻せません (${error})。ゲームはそのまま続きます。`,
+      nothingToRewind: '巻き戻せるところはまだありません。',
+      playingOn: '中断したところから続けています。',
+      tookOver: '操作を引き継ぎました。ここからはあなたのキーで進みます。「デモを保存」か「共有」で、ここまでのデモと' +
+        'この先のプレイを残せます。',
+      replayProgress: (done, all) => `続きから再開しています: ${done} / ${all} 回のキー読み取り`, stop: '中止',
+      sessionRefused: (problem) => `このゲームは「続きから」のために残せません: ${problem}。ゲームはそのまま続きます。`,
+      otherTab: 'このタブのゲームは続きに残りません（別のタブが記録中）。',
+      keptGame: (note, when) => '続きのゲームがあります' + (note ? `: 地下${note.floor}階` : '') +
+        (note && note.deepest > note.floor ? `（最深 地下${note.deepest}階）` : '') + (note ? `・${when}` : '') + '。',
+      earlierGames: '前のゲーム…', continueEarlier: '前のゲームを続ける',
+      keptFloor: (floor) => `・地下${floor}階`,
+      keptAsPlayed: 'このゲームは記録中です。前のゲームはタイトルで選んでください。',
+      alreadyContinued: 'このゲームが続きのゲームです。もう中断したところにいます。',
+      nothingToContinue: '続きのゲームはまだありません。',
+      cannotContinue: (error) => `保存したゲームを続けられません (${error})。新しいゲームを始めます。`,
+      loadFailed: (failure) => `ゲームを読み込めませんでした: ${failure}`,
+      loadFailure: {
+        stalled: ({url, detail}) => `ゲームのプログラム (${url}) を読み込めませんでした: ${detail} 秒のあいだ何も` +
+          '届かず、ダウンロードが止まりました。接続を確かめてページを読み込み直してください。',
+        noWebAssembly: () => 'このブラウザーはゲームに必要な WebAssembly を動かせません。新しいブラウザーで' +
+          'ページを開いてください。',
+        fromFile: ({url}) => `ゲームのプログラム (${url}) を読み込めませんでした: このページはファイルから開かれて` +
+          'いますが、ブラウザーはプログラムをウェブサーバーからしか読み込みません。このフォルダーで下のコマンドを' +
+          '実行して HTTP で配信し、http://localhost:8080/ を開いてください。',
+        connection: ({url, detail}) => `ゲームのプログラム (${url}) を読み込めませんでした: 接続に失敗しました ` +
+          `(${detail})。接続を確かめてページを読み込み直してください。`,
+        server: ({url, detail}) => `ゲームのプログラム (${url}) を読み込めませんでした: サーバーの応答は ` +
+          `${detail} でした。ページを読み込み直してください。直らなければ、サイトに ${url} がありません。`,
+        missing: ({url}) => `ゲームのプログラム (${url}) を読み込めませんでした。ページを読み込み直してください。` +
+          `直らなければ、サイトに ${url} がありません。`,
+        notStarted: ({url, detail}) => `ゲームのプログラム (${url}) を起動できませんでした: ${detail}。ページを` +
+          `読み込み直してください。直らなければ、サイトの ${url} が壊れています。`,
+      },
       why: {
         tooLarge: (mib) => `デモとしては大きすぎます (デモの文字が ${mib} MiB を超えています)`,
         unreadable: (detail) => `読み込めません (${detail})。このブラウザーで開けるファイルですか?`,
@@ -110,6 +211,12 @@
         notALink: () => 'デモがリンクの形で書かれていません',
         badMoment: (at) => `リンクの時点 (at=${at}) がキー読み取りの回数ではありません`,
         damaged: () => 'デモが途中で切れているか壊れています',
+        connectionFailed: (detail) => `接続に失敗しました (${detail})`,
+        serverAnswered: (detail) => `サーバーの応答は ${detail} でした`,
+        soundUnreadable: (detail) => `読み込めません (${detail})`,
+        storageFull: () => 'ブラウザーの保存領域がいっぱいです',
+        storageOff: () => 'ブラウザーの保存領域が使えないように設定されています',
+        storageRefused: (detail) => `ブラウザーの保存領域に断られました (${detail})`,
       },
     },
   };

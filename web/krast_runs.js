@@ -33,16 +33,18 @@
     // A demo watched may start at read `from` (replayed quickly up to there, as a seek is), `paused` there.
     // Resolves to {error} when the demo bytes turn out not to be a demo: the game running now then goes on.
     // `stopAtEnd`: the game stops at the demo's end (for the page's tests), where a player's demo waits.
-    async startRun(demoBytes, {speed = 1, name = 'demo', kind = demoBytes ? 'watch' : 'live', from = 0,
-      paused = false, stopAtEnd = false} = {}) {
-      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind, {from, paused, stopAtEnd}));
+    // `origin`: how the notes of a game that goes on from the demo name it (a file's name; `name` is said).
+    async startRun(demoBytes, {speed = 1, name = this.words().aDemo, origin = name, kind = demoBytes ? 'watch' : 'live',
+      from = 0, paused = false, stopAtEnd = false} = {}) {
+      const launched = this.launching.then(() => this.launch(demoBytes, speed, name, kind,
+        {from, paused, stopAtEnd, origin}));
       this.launching = launched.catch(() => {});
       const {run, error = null} = await launched;
       await run;
       return {error};
     }
 
-    async launch(demoBytes, speed, name, kind, {from = 0, paused = false, stopAtEnd = false} = {}) {
+    async launch(demoBytes, speed, name, kind, {from = 0, paused = false, stopAtEnd = false, origin = name} = {}) {
       const error = demoBytes ? this.loadDemoOnce(demoBytes) : '';
       if (error) return {run: null, error};
       await this.stopRun();
@@ -79,6 +81,7 @@
         this.module._krast_watch_from(from, paused ? 1 : 0);
       }
       this.sound.pause(kind === 'watch' && paused);
+      this.module.ccall('krast_name_demo', null, ['string'], [origin]);
       const run = this.module.ccall('krast_run', null, ['number'], [RUN_KINDS[kind]], {async: true});
       this.run = Promise.resolve(run).then(() => this.ended(), (error) => this.ended(error));
       this.showPhase();
@@ -122,13 +125,13 @@
       const error = this.loadDemo(bytes);
       const reads = error ? 0 : this.module._krast_loaded_demo_reads();
       if (reads === 0) {
-        $('status').textContent = error ? `Your game cannot be rewound (${error}); it goes on.`
-          : 'There is nothing to rewind yet.';
+        $('status').textContent = error ? this.words().cannotRewind(error) : this.words().nothingToRewind;
         return;
       }
       this.saveSession();  // the whole game, should the page be left before a take-over
       const from = this.module._krast_rewind_start(reads);
-      await this.startRun(bytes, {speed: this.settings.get('demoSpeed'), name: 'your game', from, paused: true});
+      await this.startRun(bytes, {speed: this.settings.get('demoSpeed'), name: this.words().yourGame,
+        origin: 'the game rewound', from, paused: true});
     }
 
     // Checks a demo; when it is good, watches it and resolves when it has ended. When it is not, the
@@ -137,12 +140,12 @@
     // notice line (the status line is the game's again at the next start). `from`, `paused`: watched from
     // that key read on, paused there (a shared moment).
     async playDemo(bytes, name, {speed = this.settings.get('demoSpeed'), stopAtEnd = false, from = 0,
-      paused = false} = {}) {
-      if (!this.module) return {error: 'the game has not loaded yet'};
+      paused = false, origin = name} = {}) {
+      if (!this.module) return {error: this.words().why.notLoaded()};
       const error = this.loadDemoOnce(bytes);
       if (error) return this.refuseDemo(name, error);
       this.setNotice('demo', null);
-      return this.startRun(bytes, {speed, name, stopAtEnd, from, paused});
+      return this.startRun(bytes, {speed, name, origin, stopAtEnd, from, paused});
     }
 
     refuseDemo(name, refusal) {

@@ -17,8 +17,9 @@
   const MOST_KEPT = 30;
   const KEPT_BYTES = 64 * 1024 * 1024;
 
-  const refusal = (error) => (error?.name === 'QuotaExceededError' ? "the browser's storage is full"
-    : `the browser's storage refused it (${error?.message ?? error})`);
+  // Why the storage refused: a reason the page puts in its words (krast_page_words.js).
+  const refusal = (error) => (error?.name === 'QuotaExceededError' ? {why: 'storageFull'}
+    : {why: 'storageRefused', detail: String(error?.message ?? error)});
 
   // The page's database, or null where the browser has none or refuses it.
   function openDatabase() {
@@ -132,7 +133,7 @@
       return this.note;
     }
 
-    // Keeps demo text, and its `note` beside it; resolves to null when it is kept, else why not (one line).
+    // Keeps demo text, and its `note` beside it; resolves to null when it is kept, else why not ({why, detail}).
     // With `replaces`, the session kept so far is another game, which is kept among the games replaced.
     async save(text, note = null, {replaces = false} = {}) {
       await this.ready;
@@ -154,7 +155,7 @@
           return refusal(error);
         }
       } else {
-        if (!this.storage) return "the browser's storage is turned off";
+        if (!this.storage) return {why: 'storageOff'};
         try {
           this.storage.setItem(STORAGE_KEY, text);
           if (note) this.storage.setItem(NOTE_KEY, JSON.stringify(note));

@@ -59,29 +59,30 @@
     // Share on the demo watched, or on the player's own game so far: a link copied to the clipboard, or shown
     // to be copied; a demo too long for a link is offered as a file. Resolves to {link} or {error}.
     async shareDemo() {
-      if (!this.module) return {error: 'the game has not loaded yet'};
+      const words = this.words();
+      if (!this.module) return {error: words.why.notLoaded()};
       const watched = this.phase === 'watching' && this.demo;
       if (!watched) await this.catchUp();  // the game so far, up to now
       const text = watched ? new TextDecoder().decode(this.demo.bytes) : this.recordedDemo();
-      if (!text) return {error: 'there is nothing to share yet'};
+      if (!text) {
+        this.showShareBox(words.nothingToShare);
+        return {error: words.nothingToShare};
+      }
       // A demo paused is shared from here: the link opens it paused at this very read.
       const at = watched && this.demoPaused() ? Math.max(0, this.module._krast_timeline_position()) : null;
       const link = await demoLink(text, at);
-      const what = watched ? 'this demo' : 'your game so far';
+      const what = watched ? words.thisDemo : words.gameSoFar;
+      const length = link.length.toLocaleString('en');
       if (link.length > LINK_LIMIT) {
-        const error = `The link to ${what} would be ${link.length.toLocaleString('en')} characters, more than ` +
-          `the ${LINK_LIMIT.toLocaleString('en')} that chat programs keep whole. Save it as a demo file and ` +
-          'share the file instead.';
+        const error = words.linkTooLong(what, length, LINK_LIMIT.toLocaleString('en'));
         this.showShareBox(error, {save: true});
         return {error, length: link.length};
       }
       try {
         await navigator.clipboard.writeText(link);
-        this.showShareBox(`A link to ${what} (${link.length.toLocaleString('en')} characters) is copied. ` +
-          'Whoever opens it watches it; the demo is in the link itself, sent to no server.');
+        this.showShareBox(words.linkCopied(what, length));
       } catch {
-        this.showShareBox(`Copy this link to ${what} (${link.length.toLocaleString('en')} characters); the ` +
-          'demo is in the link itself, sent to no server:', {link});
+        this.showShareBox(words.copyLink(what, length), {link});
       }
       return {link};
     }
@@ -89,19 +90,23 @@
     // Check this run: the verdict on the demo watched, or on the player's own game so far, replayed to its end
     // out of sight, the same block `krast --verify` prints for the same demo; Each floor shows its report.
     async checkRun() {
-      if (!this.module) return {error: 'the game has not loaded yet'};
+      const words = this.words();
+      if (!this.module) return {error: words.why.notLoaded()};
       const watched = this.phase === 'watching' && this.demo;
       if (!watched) await this.catchUp();
       const bytes = watched ? this.demo.bytes : new TextEncoder().encode(this.recordedDemo());
-      if (bytes.length === 0) return {error: 'there is nothing to check yet'};
+      if (bytes.length === 0) {
+        this.showShareBox(words.nothingToCheck);
+        return {error: words.nothingToCheck};
+      }
       const verdict = this.verdictOf(bytes, false);
-      const what = watched ? 'this demo' : 'your game so far';
+      const what = watched ? words.thisDemo : words.gameSoFar;
       if (verdict.startsWith('error: ')) {
-        this.showShareBox(`${what[0].toUpperCase()}${what.slice(1)} cannot be checked: ${verdict.slice(7)}`);
+        this.showShareBox(words.cannotCheck(what, verdict.slice(7)));
         return {error: verdict.slice(7)};
       }
       this.checkedBytes = bytes;
-      this.showShareBox(`The verdict on ${what}, as krast --verify gives it on any system:`, {verdict});
+      this.showShareBox(words.verdictOn(what), {verdict});
       return {verdict};
     }
 
@@ -167,7 +172,8 @@
           return;
         }
         this.setNotice('link', null);
-        this.playDemo(bytes, 'the shared demo', at === null ? {} : {from: at, paused: true});
+        this.playDemo(bytes, this.words().sharedDemo,
+          {origin: 'a shared link', ...(at === null ? {} : {from: at, paused: true})});
       });
       return true;
     }

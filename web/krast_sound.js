@@ -155,7 +155,8 @@
       }
     }
 
-    // {buffer} of a file, or {buffer: null, problem: why not} (no problem when the browser has no audio).
+    // {buffer} of a file, or {buffer: null, problem: why not ({why, detail}, the page's words)} (no problem
+    // when the browser has no audio).
     async fetchAndDecode(fileName) {
       const context = this.audioContext();
       if (!context) return {buffer: null, problem: null};
@@ -163,16 +164,16 @@
       try {
         response = await fetch(fileName);
       } catch (error) {
-        return {buffer: null, problem: `the connection failed (${error.message})`};
+        return {buffer: null, problem: {why: 'connectionFailed', detail: error.message}};
       }
       this.fetched.push(fileName);
       if (!response.ok) {
-        return {buffer: null, problem: `the server answered ${response.status} ${response.statusText}`.trim()};
+        return {buffer: null, problem: {why: 'serverAnswered', detail: `${response.status} ${response.statusText}`.trim()}};
       }
       try {
         return {buffer: await context.decodeAudioData(await response.arrayBuffer()), problem: null};
       } catch (error) {
-        return {buffer: null, problem: `it could not be read (${error.message || error})`};
+        return {buffer: null, problem: {why: 'soundUnreadable', detail: String(error.message || error)}};
       }
     }
 

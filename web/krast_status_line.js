@@ -50,14 +50,12 @@
       if (!this.replay || this.phase !== 'continuing' || performance.now() - this.replay.start < REPLAY_PROGRESS_AFTER_MS) return;
       const done = Math.min(this.module._krast_key_reads(), this.replay.reads);
       const all = this.replay.reads;
-      const english = this.settings.get('language') === 'en';
-      const count = `${done.toLocaleString('en')} ${english ? 'of' : '/'} ${all.toLocaleString('en')}`;
-      $('replay-progress-text').textContent =
-        english ? `Continuing where you left off: ${count} key reads` : `続きから再開しています: ${count}`;
+      const words = this.words();
+      $('replay-progress-text').textContent = words.replayProgress(done.toLocaleString('en'), all.toLocaleString('en'));
       $('replay-progress-bar').max = Math.max(all, 1);
       $('replay-progress-bar').value = done;
       const key = window.KrastWeb.touchOnlyDevice() ? '' : ' (Esc)';  // no keyboard on a phone
-      $('replay-stop').textContent = `${english ? 'Stop' : '中止'}${key}`;
+      $('replay-stop').textContent = `${words.stop}${key}`;
       $('replay-progress').hidden = false;
     }
 
@@ -79,7 +77,8 @@
     }
 
     fail(failure) {
-      const text = failure instanceof window.KrastWeb.LoadFailure ? failure.message : `The game could not be loaded: ${failure}`;
+      const text = failure instanceof window.KrastWeb.LoadFailure ? failure.words(this.settings.get('language'))
+        : this.words().loadFailed(failure);
       this.showStopped(text, text, {command: failure.command, restart: false});
     }
 
@@ -99,7 +98,7 @@
     // Sounds that would not load: which, why, and that the game goes on without them.
     showSoundFailures() {
       const failures = this.sound.failures;
-      const named = failures.slice(0, 3).map(({name, problem}) => `${name}: ${problem}`);
+      const named = failures.slice(0, 3).map(({name, problem}) => `${name}: ${this.reason(problem)}`);
       this.setNotice('sound', this.words().soundsFailed(failures.length, named, failures.length - named.length));
     }
   }

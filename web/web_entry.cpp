@@ -31,8 +31,9 @@ struct Run {
 Run currentRun;
 krast::Theatre theatre;  // the demo watched now, across the games its seeks start
 std::optional<krast::Demo> loadedDemo;
-uint64_t watchFrom = 0;    // where the next demo watched starts (krast_watch_from)
-bool watchPaused = false;  // and whether it waits there, paused
+uint64_t watchFrom = 0;           // where the next demo watched starts (krast_watch_from)
+std::string demoName = "a demo";  // how the next demo's notes name it (krast_name_demo)
+bool watchPaused = false;         // and whether it waits there, paused
 krast::MessageLanguage messageLanguage = krast::MessageLanguage::Japanese;
 std::string lastText;  // keeps a returned string alive until the next call
 
@@ -73,6 +74,13 @@ struct LookedAt {
 // How many reads of the first demo watched the warm-up replays.
 constexpr uint64_t kWarmUpReads = 20000;
 bool warmedUp = false;
+
+// The header of the current game's recording and its notes (which program wrote it, where it goes on from).
+std::string RecordingStart() {
+    std::string text = std::string(krast::kDemoHeader) + "\n";
+    for (const std::string& note : currentRun.host->Notes()) text += krast::DemoNoteLine(note);
+    return text;
+}
 
 }  // namespace
 
@@ -137,6 +145,12 @@ EMSCRIPTEN_KEEPALIVE void krast_watch_from(double read, int paused) {
     watchPaused = paused != 0;
 }
 
+// The name the next demo started (krast_run) goes by in the notes of a game that goes on from it: a file's
+// name, "a shared link", "the game rewound".
+EMSCRIPTEN_KEEPALIVE void krast_name_demo(const char* name) {
+    demoName = name;
+}
+
 // How krast_run starts a game: with the page's keys, watching the demo loaded last, or continuing it.
 enum RunKind { kLive = 0, kWatchDemo = 1, kContinueDemo = 2 };
 
@@ -160,9 +174,10 @@ EMSCRIPTEN_KEEPALIVE void krast_run(int kind) {
     }
     watchFrom = 0;
     watchPaused = false;
+    const std::string name = std::exchange(demoName, "a demo");
     for (;;) {
         currentRun.game.reset();
-        currentRun.host = std::make_unique<krast::WebHost>(demo, demoKind, &theatre, quickReads);
+        currentRun.host = std::make_unique<krast::WebHost>(demo, demoKind, &theatre, quickReads, name);
         currentRun.game = std::make_unique<krast::Game>(currentRun.host->Host(), krast::GamePictures());
         currentRun.game->screen.messageLanguage = messageLanguage;
         currentRun.host->Follow(currentRun.game->state);
@@ -331,21 +346,20 @@ EMSCRIPTEN_KEEPALIVE double krast_key_reads() {
     return currentRun.game ? static_cast<double>(currentRun.game->log.keyReads) : 0;
 }
 
-// Every key read of the current or last game so far, as demo text.
-EMSCRIPTEN_KEEPALIVE const char* krast_recorded_demo() {
-    if (!currentRun.host) return "";
-    return Returned(FormatDemo(currentRun.host->Recording().Runs()));
-}
-
 // The current or last game's recording from its run (line) `first` on: the whole demo text for 0, else
 // the lines only, for a page that keeps the earlier ones (a long session is written again and again).
 EMSCRIPTEN_KEEPALIVE const char* krast_recorded_demo_from(double first) {
     if (!currentRun.host) return "";
     const std::vector<krast::DemoRun>& runs = currentRun.host->Recording().Runs().runs;
-    std::string text = first == 0 ? std::string(krast::kDemoHeader) + "\n" : "";
+    std::string text = first == 0 ? RecordingStart() : "";
     for (size_t run = static_cast<size_t>(first); run < runs.size(); ++run)
         text += krast::FormatDemoRun(runs[run]);
     return Returned(std::move(text));
+}
+
+// Every key read of the current or last game so far, as demo text, after its notes.
+EMSCRIPTEN_KEEPALIVE const char* krast_recorded_demo() {
+    return krast_recorded_demo_from(0);
 }
 
 // How many runs (lines) the current or last game's recording has.

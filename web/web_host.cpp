@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include "screen/back_buffer.h"
+#include "shell/demo_notes.h"
 
 // The page's side lives in krast_page.js as Module.krastPage. The waits suspend the game (Asyncify)
 // and resume it from the browser's event loop; each returns 1 when the page asks the game to stop.
@@ -108,9 +109,11 @@ uint8_t WebHost::PaceWatched(bool polling) {
     return 0;  // this read is the demo's, and so are the next ones up to the read sought
 }
 
-WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatre, uint64_t quickReads)
+WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatre, uint64_t quickReads,
+                 std::string demoName)
     : theatre_(kind == WebDemo::Watched && demo ? theatre : nullptr),
       pace_(page_, theatre_ ? &theatre_->Timeline() : nullptr),
+      notes_{WrittenByNote("page")},
       replay_(page_, PlanOf(std::move(demo), kind, quickReads),
               ReplayHooks{
                   .beforeCall = [](bool atKeyRead) { StopIf(JsStopRequested(atKeyRead ? 1 : 0)); },
@@ -123,9 +126,10 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatr
                   // The replay has run out: its last picture is shown and the page's keys are read from now
                   // on; or a seek has come to its read, and the demo is watched on from there.
                   .showReplayEnd =
-                      [kind](const BackBuffer* lastFrame) {
+                      [this, kind](const BackBuffer* lastFrame) {
                           const void* pixels = lastFrame ? lastFrame->Pixels().data() : nullptr;
                           if (kind == WebDemo::Continued) {
+                              notes_.push_back(GoesOnFromNote("the session", recorder_.Reads()));
                               JsHandOver(pixels);
                           } else {
                               JsSeekReached(pixels);
@@ -149,8 +153,9 @@ WebHost::WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatr
                               sessionStarted_ = true;
                       },
                   .handedOver =
-                      [this, kind] {
+                      [this, kind, demoName = std::move(demoName)] {
                           if (kind != WebDemo::Watched) return;
+                          notes_.push_back(GoesOnFromNote(demoName, recorder_.Reads()));
                           if (theatre_) theatre_->Stop();
                           JsTookOver();
                       },

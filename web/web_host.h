@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "demo/demo_file.h"
 #include "demo/key_mask_runs.h"
@@ -53,11 +55,12 @@ class WatchPace : public Platform {
 // game is recorded. Any call ends the game when the page has asked it to stop (Quit, a new demo, a restart).
 // A watched demo follows `theatre` (which outlives the host): its first `quickReads` reads are replayed
 // without waits (a seek), the game ends at a seek back, waits paused at the demo's end, and the player's
-// keys take over where the timeline says so.
+// keys take over where the timeline says so. The recording's notes say the page wrote it and, once the
+// player's keys take over a demo (`demoName`), which one it goes on from and at which read.
 class WebHost {
   public:
     WebHost(std::shared_ptr<const Demo> demo, WebDemo kind, Theatre* theatre = nullptr,
-            uint64_t quickReads = 0);
+            uint64_t quickReads = 0, std::string demoName = "a demo");
 
     // The host the game plays on.
     Platform& Host() { return replay_; }
@@ -66,6 +69,8 @@ class WebHost {
     // Whether this run is the session to continue: the page's keys have been read inside a game.
     bool SessionStarted() const { return sessionStarted_; }
     const KeyMaskRuns& Recording() const { return recorder_; }
+    // The recording's notes (comment lines of a demo, without their "# ").
+    const std::vector<std::string>& Notes() const { return notes_; }
     // The quick part of a seek is under way.
     bool Replaying() const { return replay_.Replaying(); }
 
@@ -77,6 +82,7 @@ class WebHost {
     Theatre* theatre_ = nullptr;
     WatchPace pace_;
     KeyMaskRuns recorder_;
+    std::vector<std::string> notes_;
     bool sessionStarted_ = false;
     bool endSaid_ = false;  // the page has been told the demo is at its end
     unsigned replayCalls_ = 0;

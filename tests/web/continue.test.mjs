@@ -7,14 +7,24 @@ import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {holdKey, krastBinary, openGame, pngPixels, runHeadless, siteAndChromium, test} from './support.mjs';
+import {holdKey, keyReadsOf, krastBinary, openGame, pngPixels, runHeadless, siteAndChromium, test} from './support.mjs';
 
 const shared = siteAndChromium();
 
-// A fresh browser profile; `initScript` runs in the page before its own scripts.
+// A fresh browser profile, in English (the language of the texts these tests read) unless `initScript`, which
+// runs in the page before its own scripts, chooses another.
 async function withPage(body, initScript = null, initArgument = undefined) {
   const context = await shared.browser.newContext();
   try {
+    await context.addInitScript(() => {
+      try {
+        if (!localStorage.getItem('krast.settings')) {
+          localStorage.setItem('krast.settings', JSON.stringify({language: 'en', toldAboutHelp: true}));
+        }
+      } catch {
+        // a storage turned off keeps the page's default language
+      }
+    });
     if (initScript) await context.addInitScript(initScript, initArgument);
     const game = await openGame(context, shared.server.url);
     await body(game.page);
@@ -55,7 +65,7 @@ async function reloadAndContinue(page) {
 
 // Every key mask of demo text, read by read.
 function masksOf(text) {
-  return text.split('\n').slice(1).filter((line) => line.trim())
+  return keyReadsOf(text).split('\n').slice(1).filter((line) => line.trim())
     .flatMap((line) => {
       const [mask, count] = line.split(' ').map(Number);
       return Array(count).fill(mask);
@@ -140,7 +150,8 @@ test('a storage that cannot keep the session is said on one line, and the game g
       for (const name of ['localStorage', 'indexedDB']) {
         Object.defineProperty(window, name, {get() { throw new DOMException('denied', 'SecurityError'); }});
       }
-    }, /^This game cannot be kept for Continue: the browser's storage is turned off\. The game goes on\.$/],
+      // With no storage the page has no English setting either: it speaks the browser's language.
+    }, /^このゲームは「続きから」のために残せません: ブラウザーの保存領域が使えないように設定されています。ゲームはそのまま続きます。$/],
   ];
   for (const [name, initScript, line] of cases) {
     await t.test(name, async () => {
@@ -174,7 +185,7 @@ test('a long continue shows how far it has come, in the chosen language, and Esc
     const session = longSession(3000000);
     const cases = [
       ['en', /^Continuing where you left off: [\d,]+ of 3,000,000 key reads$/, 'Stop (Esc)'],
-      ['ja', /^続きから再開しています: [\d,]+ \/ 3,000,000$/, '中止 (Esc)'],
+      ['ja', /^続きから再開しています: [\d,]+ \/ 3,000,000 回のキー読み取り$/, '中止 (Esc)'],
     ];
     for (const [language, text, stop] of cases) {
       await t.test(language, async () => {

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {canvasPixels, fixturesDir, gameFixture, pngPixels, runHeadless, test} from './support.mjs';
+import {canvasPixels, fixturesDir, gameFixture, keyReadsOf, pngPixels, runHeadless, test} from './support.mjs';
 
 const game = gameFixture();
 
@@ -26,7 +26,7 @@ for (const name of ['mash-2', 'play-5', 'guided-6']) {
     assert.equal(await game.page.evaluate(() => window.krast.isRunning()), false);
     await expectSameAsDesktop(text);
     // Watching a demo records it again, read for read.
-    assert.equal(await game.page.evaluate(() => window.krast.recordedDemo()), runsOf(text));
+    assert.equal(keyReadsOf(await game.page.evaluate(() => window.krast.recordedDemo())), runsOf(text));
   });
 }
 

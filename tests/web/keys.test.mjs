@@ -2,7 +2,7 @@
 // another game key or the page has, clears and resets; F1 shows the keys as bound over the picture, and the
 // key that closes it never reaches the game.
 import assert from 'node:assert/strict';
-import {gameFixture, saveScreenshot, savePageScreenshot, test} from './support.mjs';
+import {gameFixture, keyReadsOf, saveScreenshot, savePageScreenshot, test} from './support.mjs';
 
 const game = gameFixture();
 
@@ -127,7 +127,7 @@ test('keys given, moved, cleared and reset work in the game at once', async (t) 
   await t.test('nothing pressed in the dialog reached the game', async () => {
     const recording = await game.page.evaluate(() => window.krast.recordedDemo());
     // Only the test's own presses on the picture: walking left and turning.
-    const masks = new Set(recording.trim().split('\n').slice(1).map((line) => Number(line.split(' ')[0])));
+    const masks = new Set(keyReadsOf(recording).trim().split('\n').slice(1).map((line) => Number(line.split(' ')[0])));
     assert.deepEqual([...masks].filter((mask) => ![0, 1 << LEFT, 1 << SHIFT].includes(mask)), []);
   });
 });

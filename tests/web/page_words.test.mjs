@@ -1,9 +1,14 @@
 // The page in the language chosen: every text of it (controls, instructions, the status line, a game
-// ended, the touch buttons, the picture's name) and <html lang> follow it; the touch controls are buttons
+// ended, the touch buttons, the picture's name, and what it writes as it goes: the share box, the verdict,
+// a rewind, a take-over, a link refused, a second tab) and <html lang> follow it; its table of words has
+// both languages for every one; the touch controls are buttons
 // a screen reader reaches, named in that language, and its double-tap (a click with no finger on the
 // control) is one press; the key dialog's Clear buttons say which key they clear.
 import assert from 'node:assert/strict';
-import {openGame, savePageScreenshot, siteAndChromium, test} from './support.mjs';
+import {readFileSync} from 'node:fs';
+import path from 'node:path';
+import vm from 'node:vm';
+import {gameWaitsForPress, openGame, repoRoot, savePageScreenshot, siteAndChromium, test} from './support.mjs';
 
 const shared = siteAndChromium();
 const PHONE = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
@@ -22,23 +27,64 @@ async function withPage(options, language, use) {
 }
 
 // Every text a player or a screen reader meets on the page outside the picture: what is shown, the names
-// given to controls, and the options of its lists.
+// given to controls, and the options of its lists. The verdict's block is the program's, as `krast --verify`
+// prints it on every system, and is left out.
 const pageTexts = (page) => page.evaluate(() => {
   const texts = [];
   for (const element of document.querySelectorAll('main *')) {
-    if (element.closest('[hidden], .menubar, .visually-hidden')) continue;
+    if (element.closest('[hidden], .menubar, .visually-hidden, #share-verdict')) continue;
     const label = element.getAttribute('aria-label');
     if (label) texts.push(label);
     if (element.tagName === 'OPTION') texts.push(element.textContent);
+    for (const node of element.childNodes) {
+      if (node.nodeType === Node.TEXT_NODE && element.checkVisibility()) texts.push(node.textContent);
+    }
   }
-  texts.push(document.querySelector('main').innerText);
   return texts;
 });
 
-// English words in a Japanese text, but for the names of keys and the game's, which are the same in both.
+// English words in a Japanese text, but for the names of keys, files and commands and the game's, which are
+// the same in both.
 const KEPT = new Set(['Shift', 'Space', 'Tab', 'Enter', 'Esc', 'Ctrl', 'Home', 'End', 'PUSH', 'SPACE', 'KEY',
-  'kdemo', 'English', 'Krast', 'of', 'MORVEX', 'for', 'Win', 'Delete', 'PgUp', 'PgDn']);
+  'kdemo', 'English', 'Krast', 'of', 'MORVEX', 'for', 'Win', 'Delete', 'krast', 'verify', 'PgUp',
+  'PgDn']);
 const englishIn = (text) => (text.match(/[A-Za-z]{2,}/g) || []).filter((word) => !KEPT.has(word));
+const noEnglish = async (page, where) => {
+  const found = (await pageTexts(page)).filter((text) => englishIn(text).length > 0);
+  assert.deepEqual(found, [], `English on the Japanese page ${where}`);
+};
+
+// The table of the page's words, as the page's script makes it.
+function wordsTable() {
+  const window = {};
+  vm.runInNewContext(readFileSync(path.join(repoRoot, 'web/krast_page_words.js'), 'utf8'), {window, document: {}});
+  return window.KrastWeb.pageWords;
+}
+
+test('both languages have every word of the page, of the same kind, and none is empty', () => {
+  const pageWords = wordsTable();
+  const shapes = (words, where = '') => Object.entries(words).map(([key, value]) => {
+    const name = `${where}${key}`;
+    if (typeof value === 'string') {
+      assert.ok(value.trim(), `${name} is empty`);
+      return `${name}: text`;
+    }
+    if (typeof value === 'function') return `${name}: words of ${value.length}`;
+    return shapes(value, `${name}.`).join('\n');
+  });
+  assert.deepEqual(shapes(pageWords('ja')), shapes(pageWords('en')));
+  // A Japanese text that reads as English is one not translated.
+  const untranslated = [];
+  const walk = (words, where) => {
+    for (const [key, value] of Object.entries(words)) {
+      const text = typeof value === 'function' ? String(value(...Array(value.length).fill('x'))) : value;
+      if (typeof value === 'object') walk(value, `${where}${key}.`);
+      else if (!/[\u3040-\u30ff\u4e00-\u9fff]/.test(text) && !/^[\d ×()½:F]+$/.test(text)) untranslated.push(where + key);
+    }
+  };
+  walk(pageWords('ja'), '');
+  assert.deepEqual(untranslated, []);
+});
 
 test('the Japanese page speaks Japanese, the English page English, and <html lang> says which', async (t) => {
   await t.test('Japanese', () => withPage({}, 'ja', async (page) => {
@@ -71,6 +117,53 @@ test('the Japanese page speaks Japanese, the English page English, and <html lan
     assert.doesNotMatch(await page.locator('#status').textContent(), /キーを押す/);
     assert.match(await page.locator('#status').textContent(), /タップ/);
   }));
+});
+
+// The texts the page makes as it goes (the share box, the verdict, Rewind, a take-over, a refused link, a
+// second tab) follow the language as the page's controls do.
+test('the texts the page writes as it goes are Japanese on the Japanese page', async (t) => {
+  await withPage({}, 'ja', async (page) => {
+    await gameWaitsForPress(page);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.krast.stateDump().floorNo === 1, null, {timeout: 20000});
+    await t.test('Share and Check this run', async () => {
+      await page.locator('#share-demo').click();
+      await page.locator('#share-box').waitFor({state: 'visible'});
+      assert.match(await page.locator('#share-text').textContent(), /ここまでのゲーム.*リンク/);
+      await noEnglish(page, 'in the share box');
+      await page.locator('#share-close').click();
+      await page.locator('#check-run').click();
+      await page.locator('#share-verdict').waitFor({state: 'visible'});
+      assert.match(await page.locator('#share-text').textContent(), /^ここまでのゲームの判定/);
+      assert.match(await page.locator('#share-verdict').textContent(), /^krast verdict 1\n/);
+      await noEnglish(page, 'with the verdict');
+      await page.locator('#share-close').click();
+    });
+    await t.test('Rewind, then a take-over', async () => {
+      await page.locator('#rewind').click();
+      await page.waitForFunction(() => window.krast.timeline()?.paused === true);
+      assert.match(await page.locator('#status').textContent(), /^あなたのゲームを一時停止中/);
+      await noEnglish(page, 'while the game rewound is watched');
+      await page.keyboard.press('t');
+      await page.waitForFunction(() => window.krast.phase() === 'playing');
+      assert.match(await page.locator('#status').textContent(), /^操作を引き継ぎました/);
+      await noEnglish(page, 'after the take-over');
+    });
+    await t.test('a link whose demo cannot be watched', async () => {
+      await page.evaluate(() => { location.hash = '#demo=!'; });
+      await page.locator('#notice').waitFor({state: 'visible'});
+      assert.match(await page.locator('#notice').textContent(), /^このリンクのデモは見られません/);
+      await noEnglish(page, 'with a link refused');
+    });
+    await t.test('a second tab, whose game another tab keeps', async () => {
+      const second = await page.context().newPage();
+      await second.goto(page.url().replace(/#.*/, ''));
+      await second.locator('#notice').waitFor({state: 'visible'});
+      assert.match(await second.locator('#notice').textContent(), /^このタブのゲームは続きに残りません/);
+      await noEnglish(second, 'in a second tab');
+      await second.close();
+    });
+  });
 });
 
 test('a screen reader reaches the touch controls, named in the page\'s language; its double-tap is one press',

@@ -55,6 +55,14 @@ test('on a phone the page\'s controls wait behind "Options", and all for play is
         const picture = await page.locator('#screen').boundingBox();
         const room = picture.width * picture.height / (viewport.width * viewport.height);
         console.log(`a phone ${name}: the picture takes ${(100 * room).toFixed(0)} % of the screen`);
+        if (viewport === PORTRAIT) {
+          // Upright the picture takes the width, and the touch controls grow into the room left below it.
+          assert.ok(picture.width >= viewport.width - 24, `the picture is ${picture.width} wide`);
+          const pad = await page.locator('#touch-dpad').boundingBox();
+          assert.ok(pad.width >= 170, `the pad is ${pad.width} wide, with the room for more below`);
+        } else {
+          assert.ok(picture.height >= 0.65 * viewport.height, `on its side the picture is ${picture.height} high`);
+        }
         await savePageScreenshot(page, `phone-${viewport.width > viewport.height ? 'landscape' : 'portrait'}-play.png`);
 
         await touch.tap(...await pointIn(page, '#page-controls-button'));

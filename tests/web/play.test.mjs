@@ -2,7 +2,7 @@
 // and the recording of that play replaying on the desktop to the same state and the same picture.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {canvasPixels, gameFixture, holdKey, pngPixels, runHeadless, saveScreenshot, test} from './support.mjs';
+import {canvasPixels, gameFixture, holdKey, keyReadsOf, pngPixels, runHeadless, saveScreenshot, test} from './support.mjs';
 
 const WIDTH = 320;
 const WHITE = 0xffffff;
@@ -109,7 +109,7 @@ test('the browser plays as the desktop does, from the title screen to walking on
     const browserState = await game.page.evaluate(() => window.krast.stateDump());
     const recording = await game.page.evaluate(() => window.krast.recordedDemo());
     assert.match(recording, /^KRAST-DEMO 1\n/);
-    const lines = recording.trim().split('\n').slice(1).map((line) => line.split(' ').map(Number));
+    const lines = keyReadsOf(recording).trim().split('\n').slice(1).map((line) => line.split(' ').map(Number));
     for (let i = 1; i < lines.length; ++i) assert.notEqual(lines[i][0], lines[i - 1][0], 'two adjacent runs of one mask');
     assert.equal(lines.reduce((sum, [, count]) => sum + count, 0), browserState.keyReads);
 

@@ -5,14 +5,14 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {inflateRawSync} from 'node:zlib';
-import {holdKey, openGame, runHeadless, siteAndChromium, test} from './support.mjs';
+import {holdKey, keyReadsOf, openGame, runHeadless, siteAndChromium, test} from './support.mjs';
 
 const shared = siteAndChromium();
 
 const savedSession = (page) => page.evaluate(() => window.krast.savedSession());
 
 // The key reads of demo text.
-const readsOf = (text) => text.split('\n').slice(1).filter((line) => line.trim())
+const readsOf = (text) => keyReadsOf(text).split('\n').slice(1).filter((line) => line.trim())
   .reduce((sum, line) => sum + Number(line.split(' ')[1]), 0);
 
 // A new game and a few steps, then standing still until a rest is a few ticks in (not near its end, so that

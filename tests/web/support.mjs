@@ -197,6 +197,13 @@ export async function pngPixels(page, pngBytes) {
   }, dataUrl);
 }
 
+// Demo text without its notes and comments: its key reads alone, as a test compares them read for read
+// (the notes say which program wrote a demo, which differs between the page and the desktop).
+export function keyReadsOf(text) {
+  return text.split('\n').map((line) => line.replace(/\s*#.*$/, '')).filter((line, i) => i === 0 || line.trim())
+    .map((line) => `${line}\n`).join('');
+}
+
 // Plays demo text on the desktop program without a window; returns its state dump and screenshot.
 // `options`: more of the program's options (`--language en`).
 export function runHeadless(demoText, options = []) {

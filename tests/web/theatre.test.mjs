@@ -194,7 +194,7 @@ test('a demo too long for a link is refused with the file offered; a bad file dr
   await watchPaused(page, fixture('guided-6'));
   const {error, length} = await page.evaluate(() => window.krast.shareDemo());
   assert.ok(length > 8000);
-  assert.match(error, /more than the 8,000 .* Save it as a demo file/);
+  assert.match(error, /8,000 文字を超えます。デモのファイルとして保存/);
   assert.equal(await page.locator('#share-save').isVisible(), true);
   await page.locator('#share-close').click();
 
@@ -276,6 +276,6 @@ test('a link with a moment (#demo=…&at=N) opens the demo paused at read N, as 
 
     await page.evaluate((hash) => { location.hash = hash; }, `#demo=${packed}&at=12x`);
     await page.waitForFunction(() => !document.getElementById('notice').hidden, null, {timeout: 20000});
-    assert.match(await page.locator('#notice').textContent(), /is not a count of key reads|キー読み取りの回数ではありません/);
+    assert.match(await page.locator('#notice').textContent(), /\(at=12x\)/);  // in the page's language
     await page.waitForFunction(() => window.krast.phase() === 'playing', null, {timeout: 20000});
   });

@@ -5,7 +5,7 @@ import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {fixturesDir, gameFixture, krastBinary, test} from './support.mjs';
+import {fixturesDir, gameFixture, keyReadsOf, krastBinary, test} from './support.mjs';
 
 const game = gameFixture();
 
@@ -22,6 +22,11 @@ test('the player\'s own game so far is checked as its recording would be', async
     const reads = Number(/\nkey reads: (\d+)\n/.exec(result.verdict)[1]);
     const cut = path.join(dir, 'cut.kdemo');
     execFileSync(krastBinary, ['--headless', '--play', file, '--stop-at', String(reads), '--record', cut]);
+    // The reads cut so, under the page's notes (the cut's own say the desktop copied them).
+    const notes = recorded.split('\n').slice(1).filter((line) => line.startsWith('#'));
+    assert.ok(notes.length > 0, 'the page\'s recording has no notes');
+    const [header, ...runs] = keyReadsOf(readFileSync(cut, 'utf8')).split('\n');
+    writeFileSync(cut, [header, ...notes, ...runs].join('\n'));
     assert.equal(result.verdict, execFileSync(krastBinary, ['--verify', cut], {encoding: 'utf8'}));
   } finally {
     rmSync(dir, {recursive: true, force: true});
