@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {fixturesDir, gameFixture, runHeadless, test} from './support.mjs';
+import {firstReads, fixturesDir, gameFixture, runHeadless, test} from './support.mjs';
 
 const game = gameFixture();
 const demo = readFileSync(path.join(fixturesDir, 'demos', 'guided-6.kdemo'), 'utf8');
@@ -19,15 +19,7 @@ const clock = (ticks) => {
 
 // The ticks a straight replay on the desktop counts before read `read` of the demo.
 function ticksAt(read) {
-  const lines = ['KRAST-DEMO 1'];
-  let left = read;
-  for (const line of demo.split('\n').slice(1)) {
-    if (!line.trim() || line.startsWith('#') || left === 0) continue;
-    const [mask, count] = line.split(' ').map(Number);
-    lines.push(`${mask} ${Math.min(count, left)}`);
-    left -= Math.min(count, left);
-  }
-  return runHeadless(`${lines.join('\n')}\n`).state.waitFrames;
+  return runHeadless(firstReads(demo, read)).state.waitFrames;
 }
 const WINDOW_TICKS = 30;
 

@@ -5,7 +5,7 @@ import {mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {deflateRawSync} from 'node:zlib';
 import path from 'node:path';
-import {canvasPixels, fixturesDir, gameFixture, launchBrowser, openGame, pngPixels, repoRoot, runHeadless, serve,
+import {canvasPixels, firstReads, fixturesDir, gameFixture, launchBrowser, openGame, pngPixels, repoRoot, runHeadless, serve,
   siteDir, test} from './support.mjs';
 
 const game = gameFixture();
@@ -13,18 +13,6 @@ const SHOTS = '/tmp/krast-shots';
 const ending = readFileSync(path.join(repoRoot, 'tests/ending/ending.kdemo'), 'utf8');
 const fixture = (name) => readFileSync(path.join(fixturesDir, 'demos', `${name}.kdemo`), 'utf8');
 
-// Demo text of the first `reads` key reads of `text`.
-function firstReads(text, reads) {
-  const lines = ['KRAST-DEMO 1'];
-  let left = reads;
-  for (const line of text.split('\n').slice(1)) {
-    if (!line.trim() || line.startsWith('#') || left === 0) continue;
-    const [mask, count] = line.split(' ').map(Number);
-    lines.push(`${mask} ${Math.min(count, left)}`);
-    left -= Math.min(count, left);
-  }
-  return `${lines.join('\n')}\n`;
-}
 
 const MINUTE = 1091;  // ticks: a minute of 55 ms ticks (theatre.h)
 const JUMP = 91;  // ticks: five seconds
