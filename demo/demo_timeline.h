@@ -13,6 +13,7 @@ namespace krast {
 
 // How fast a watched demo goes, slowest first.
 enum class ReplaySpeed : uint8_t { Half, Normal, Twice, FourTimes, EightTimes, Fastest };
+constexpr int kReplaySpeeds = 6;
 
 // How a speed is kept: one frame in `stride` is shown, each for `repeat` ticks.
 struct FramePace {
@@ -21,8 +22,8 @@ struct FramePace {
 };
 FramePace PaceOf(ReplaySpeed speed);
 
-// A jump of the keys that move a few seconds: five seconds of ticks (55 ms), a read a tick.
-constexpr uint64_t kReadsPerJump = 91;
+// How far back a rewind of the player's own game starts: about five seconds of play (a read a tick).
+constexpr uint64_t kRewindReads = 91;
 
 class DemoTimeline {
   public:

@@ -8,7 +8,7 @@ namespace krast {
 
 namespace {
 
-constexpr std::array<TimelineCommandRule, 12> kRules{{
+constexpr std::array<TimelineCommandRule, 14> kRules{{
     {TimelineCommand::PauseResume,
      "pauseResume",
      {"Space"},
@@ -17,10 +17,17 @@ constexpr std::array<TimelineCommandRule, 12> kRules{{
      "一時停止・再生 (最後では最初から)"},
     {TimelineCommand::BackJump, "backJump", {"Left"}, "←", "five seconds back", "5秒戻る"},
     {TimelineCommand::ForwardJump, "forwardJump", {"Right"}, "→", "five seconds on", "5秒進む"},
-    {TimelineCommand::BackMinute, "backMinute", {"Down", "PageDown"}, "↓ PgDn", "a minute back", "1分戻る"},
-    {TimelineCommand::ForwardMinute, "forwardMinute", {"Up", "PageUp"}, "↑ PgUp", "a minute on", "1分進む"},
+    {TimelineCommand::BackMinute, "backMinute", {"Down"}, "↓", "a minute back", "1分戻る"},
+    {TimelineCommand::ForwardMinute, "forwardMinute", {"Up"}, "↑", "a minute on", "1分進む"},
     {TimelineCommand::ToStart, "toStart", {"Home"}, "Home", "to the start", "最初へ"},
     {TimelineCommand::ToEnd, "toEnd", {"End"}, "End", "to the end", "最後へ"},
+    {TimelineCommand::PreviousFloor,
+     "previousFloor",
+     {"PageUp"},
+     "PgUp",
+     "to this floor's start, the floor before",
+     "この階の最初・前の階へ"},
+    {TimelineCommand::NextFloor, "nextFloor", {"PageDown"}, "PgDn", "to the next floor", "次の階へ"},
     {TimelineCommand::StepBack, "stepBack", {","}, ",", "one read back (paused)", "1回分戻す (一時停止中)"},
     {TimelineCommand::StepForward,
      "stepForward",
@@ -35,7 +42,7 @@ constexpr std::array<TimelineCommandRule, 12> kRules{{
 
 }  // namespace
 
-const std::array<TimelineCommandRule, 12>& TimelineCommandRules() {
+const std::array<TimelineCommandRule, 14>& TimelineCommandRules() {
     return kRules;
 }
 
@@ -87,16 +94,22 @@ bool Theatre::Carry(TimelineCommand command) {
             timeline_.TogglePause();
             return true;
         case TimelineCommand::BackJump:
-            timeline_.SeekBy(-static_cast<int64_t>(kReadsPerJump));
+            SeekByTicks(-static_cast<int64_t>(kJumpTicks));
             return true;
         case TimelineCommand::ForwardJump:
-            if (state != WatchState::AtEnd) timeline_.SeekBy(static_cast<int64_t>(kReadsPerJump));
+            if (state != WatchState::AtEnd) SeekByTicks(static_cast<int64_t>(kJumpTicks));
             return true;
         case TimelineCommand::BackMinute:
-            timeline_.SeekBy(-static_cast<int64_t>(kReadsPerMinute));
+            SeekByTicks(-static_cast<int64_t>(kMinuteTicks));
             return true;
         case TimelineCommand::ForwardMinute:
-            if (state != WatchState::AtEnd) timeline_.SeekBy(static_cast<int64_t>(kReadsPerMinute));
+            if (state != WatchState::AtEnd) SeekByTicks(static_cast<int64_t>(kMinuteTicks));
+            return true;
+        case TimelineCommand::PreviousFloor:
+            SeekToFloor(false);
+            return true;
+        case TimelineCommand::NextFloor:
+            if (state != WatchState::AtEnd) SeekToFloor(true);
             return true;
         case TimelineCommand::ToStart:
             timeline_.SeekTo(0);
@@ -123,16 +136,47 @@ bool Theatre::Carry(TimelineCommand command) {
     return false;
 }
 
+std::shared_ptr<const DemoMap> Theatre::Map() const {
+    std::lock_guard lock(mapMutex_);
+    return map_;
+}
+
+// From the seek under way, else from the position, as DemoTimeline::SeekBy goes.
+void Theatre::SeekByTicks(int64_t ticks) {
+    const std::shared_ptr<const DemoMap> map = Map();
+    if (!map) {
+        timeline_.SeekBy(ticks);
+        return;
+    }
+    timeline_.SeekTo(map->Jump(timeline_.SeekTarget().value_or(timeline_.Position()), ticks));
+}
+
+void Theatre::SeekToFloor(bool next) {
+    const std::shared_ptr<const DemoMap> map = Map();
+    if (!map) return;
+    const uint64_t from = timeline_.SeekTarget().value_or(timeline_.Position());
+    if (const std::optional<uint64_t> target =
+            next ? map->NextFloor(from) : map->PreviousFloor(from, kFloorGraceTicks))
+        timeline_.SeekTo(*target);
+}
+
 uint64_t Theatre::RewindStart(uint64_t reads) {
-    return reads - std::min(reads, kReadsPerJump);
+    return reads - std::min(reads, kRewindReads);
 }
 
 DemoPlan Theatre::Watch(std::shared_ptr<const Demo> demo, uint64_t from, bool paused) {
     const uint64_t reads = DemoReads(*demo);
     from = std::min(from, reads);  // at its end: waits there
+    timeline_.End();
+    if (demo != mappedDemo_) {
+        Expect();  // the commands given while the demo is looked at are kept for it
+        std::shared_ptr<const DemoMap> map = DemoMap::Of(demo);
+        mappedDemo_ = demo;
+        std::lock_guard lock(mapMutex_);
+        map_ = std::move(map);
+    }
     demo_ = std::move(demo);
     seekBack_.reset();
-    timeline_.End();
     timeline_.Start(reads, from, paused);
     nextShown_ = {};
     framesSkipped_ = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "demo/demo_file.h"
+#include "demo/demo_map.h"
 #include "demo/demo_timeline.h"
 #include "demo/replay_host.h"
 #include "game/platform.h"
@@ -23,12 +24,14 @@ namespace krast {
 // What the player may ask of a demo watched.
 enum class TimelineCommand : uint8_t {
     PauseResume,    // at the demo's end: watch it again from the start
-    BackJump,       // about five seconds back
-    ForwardJump,    // about five seconds on
-    BackMinute,     // about a minute back
-    ForwardMinute,  // about a minute on
+    BackJump,       // five seconds of game time back
+    ForwardJump,    // five seconds of game time on
+    BackMinute,     // a minute of game time back
+    ForwardMinute,  // a minute of game time on
     ToStart,
     ToEnd,
+    PreviousFloor,  // the start of this floor, or of the one before just after it
+    NextFloor,
     StepBack,     // one read back, while paused
     StepForward,  // one read on, while paused (not at the end)
     Slower,
@@ -48,7 +51,7 @@ struct TimelineCommandRule {
 };
 
 // Every command, in the order the help lists them. Both hosts' key maps and help read it.
-const std::array<TimelineCommandRule, 12>& TimelineCommandRules();
+const std::array<TimelineCommandRule, 14>& TimelineCommandRules();
 // The command a key gives while a demo is watched, or none (the key is then the game's, or the host's).
 std::optional<TimelineCommand> TimelineCommandOfKey(std::string_view keyName);
 
@@ -62,8 +65,12 @@ std::optional<TimelineCommand> TimelineCommandOfKey(std::string_view keyName);
 //                                stops watching (another demo, a quit).
 enum class WatchState : uint8_t { None, Playing, Paused, AtEnd };
 
-// The reads a jump moves: five seconds and a minute of ticks (55 ms), a read a tick.
-constexpr uint64_t kReadsPerMinute = 1091;
+// The game time the jumps move, in ticks (55 ms): five seconds and a minute. Where the demo's time is not
+// known (DemoMap: a demo too long to look at first), as many reads.
+constexpr uint64_t kJumpTicks = 91;
+constexpr uint64_t kMinuteTicks = 1091;
+// A moment after a floor's start, "the floor before" is the one before it.
+constexpr uint64_t kFloorGraceTicks = 55;
 
 // While the host's fast-forward key is held, one frame in this many is shown.
 constexpr unsigned kFastForwardFrames = 8;
@@ -82,6 +89,9 @@ class Theatre {
     WatchState State() const;
     DemoTimeline& Timeline() { return timeline_; }
     const DemoTimeline& Timeline() const { return timeline_; }
+    // Where the time and the floors of the demo watched are (none: nothing watched yet, or a demo too
+    // long to look at first). Found as a watch begins, once for each demo.
+    std::shared_ptr<const DemoMap> Map() const;
     // Carries out `command` as the state allows (the table in theatre.cpp). False when it is not one now:
     // nothing is watched (nor expected), or the state has no use for it.
     bool Command(TimelineCommand command);
@@ -142,6 +152,11 @@ class Theatre {
     bool due_ = false;
     bool fastForward_ = false;
     bool Carry(TimelineCommand command);
+    void SeekByTicks(int64_t ticks);
+    void SeekToFloor(bool next);
+    mutable std::mutex mapMutex_;
+    std::shared_ptr<const DemoMap> map_;      // under mapMutex_
+    std::shared_ptr<const Demo> mappedDemo_;  // game thread: the demo map_ is of
     std::mutex expectedMutex_;
     bool expected_ = false;                   // under expectedMutex_
     std::vector<TimelineCommand> keptForIt_;  // under expectedMutex_

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/back_buffer.h"
+#include "tests/test_support.h"
 
 namespace krast {
 namespace {
@@ -49,10 +50,10 @@ TEST(TheatreTest, EachCommandInEachState) {
         {C::TakeOver, S::None, false, kNoSeek, S::None},
         // Playing.
         {C::PauseResume, S::Playing, true, kNoSeek, S::Paused},
-        {C::BackJump, S::Playing, true, 5000 - kReadsPerJump, S::Playing},
-        {C::ForwardJump, S::Playing, true, 5000 + kReadsPerJump, S::Playing},
-        {C::BackMinute, S::Playing, true, 5000 - kReadsPerMinute, S::Playing},
-        {C::ForwardMinute, S::Playing, true, 5000 + kReadsPerMinute, S::Playing},
+        {C::BackJump, S::Playing, true, 5000 - kJumpTicks, S::Playing},
+        {C::ForwardJump, S::Playing, true, 5000 + kJumpTicks, S::Playing},
+        {C::BackMinute, S::Playing, true, 5000 - kMinuteTicks, S::Playing},
+        {C::ForwardMinute, S::Playing, true, 5000 + kMinuteTicks, S::Playing},
         {C::ToStart, S::Playing, true, 0, S::Playing},
         {C::ToEnd, S::Playing, true, kLength - 1, S::Playing},
         {C::StepBack, S::Playing, false, kNoSeek, S::Playing},  // steps only while paused
@@ -61,14 +62,14 @@ TEST(TheatreTest, EachCommandInEachState) {
         {C::TakeOver, S::Playing, true, kNoSeek, S::Playing},
         // Paused.
         {C::PauseResume, S::Paused, true, kNoSeek, S::Playing},
-        {C::BackJump, S::Paused, true, 5000 - kReadsPerJump, S::Paused},
+        {C::BackJump, S::Paused, true, 5000 - kJumpTicks, S::Paused},
         {C::StepBack, S::Paused, true, 4999, S::Paused},
         {C::StepForward, S::Paused, true, kNoSeek, S::Paused},
         {C::Faster, S::Paused, true, kNoSeek, S::Paused},
         // At the end: paused at the last read; back, watched again, or taken over; nothing further on.
         {C::PauseResume, S::AtEnd, true, 0, S::Playing},
-        {C::BackJump, S::AtEnd, true, kLength - kReadsPerJump, S::AtEnd},
-        {C::BackMinute, S::AtEnd, true, kLength - kReadsPerMinute, S::AtEnd},
+        {C::BackJump, S::AtEnd, true, kLength - kJumpTicks, S::AtEnd},
+        {C::BackMinute, S::AtEnd, true, kLength - kMinuteTicks, S::AtEnd},
         {C::ForwardJump, S::AtEnd, true, kNoSeek, S::AtEnd},
         {C::ForwardMinute, S::AtEnd, true, kNoSeek, S::AtEnd},
         {C::ToEnd, S::AtEnd, true, kNoSeek, S::AtEnd},
@@ -101,7 +102,9 @@ TEST(TheatreTest, KeysAreNamedAsTheKeySettingsNameThemAndEnterIsTheGames) {
         {"Left", TimelineCommand::BackJump},
         {"Right", TimelineCommand::ForwardJump},
         {"Down", TimelineCommand::BackMinute},
-        {"PageUp", TimelineCommand::ForwardMinute},
+        {"Up", TimelineCommand::ForwardMinute},
+        {"PageUp", TimelineCommand::PreviousFloor},
+        {"PageDown", TimelineCommand::NextFloor},
         {"Home", TimelineCommand::ToStart},
         {"End", TimelineCommand::ToEnd},
         {",", TimelineCommand::StepBack},
@@ -123,6 +126,47 @@ TEST(TheatreTest, KeysAreNamedAsTheKeySettingsNameThemAndEnterIsTheGames) {
         EXPECT_FALSE(rule.japanese.empty());
         EXPECT_EQ(TimelineCommandOfKey(rule.keys[0]), rule.command) << rule.name << ": a key gives it";
     }
+}
+
+// A demo where reads and ticks differ: the jumps go by its game time, the floor keys to where floors
+// begin (game 2 of it: floors from reads 730 and 1038, game 3 from read 1105).
+TEST(TheatreTest, JumpsGoByGameTimeAndTheFloorKeysToTheFloorsStarts) {
+    std::string error;
+    std::optional<Demo> loaded = LoadDemo(test::FixturePath("demos/guided-6.kdemo"), &error);
+    ASSERT_TRUE(loaded) << error;
+    const auto demo = std::make_shared<const Demo>(std::move(*loaded));
+    Theatre theatre;
+    EXPECT_FALSE(theatre.Map()) << "nothing watched yet";
+    using C = TimelineCommand;
+    struct Case {
+        uint64_t at;
+        C command;
+        std::optional<uint64_t> seek;  // none: computed from the map below
+    };
+    const Case cases[] = {
+        {1038, C::NextFloor, 1105},    {1090, C::PreviousFloor, 1038}, {1040, C::PreviousFloor, 730},
+        {2, C::PreviousFloor, {}},     {1038, C::ForwardJump, {}},     {1097, C::BackJump, {}},
+        {30000, C::ForwardMinute, {}}, {30000, C::BackMinute, {}},
+    };
+    std::shared_ptr<const DemoMap> first;
+    for (const Case& c : cases) {
+        theatre.Watch(demo, c.at, true);
+        theatre.Timeline().SetPosition(c.at);
+        const std::shared_ptr<const DemoMap> map = theatre.Map();
+        ASSERT_TRUE(map);
+        if (!first) first = map;
+        EXPECT_EQ(map, first) << "looked at once for the demo";
+        EXPECT_TRUE(theatre.Command(c.command));
+        const int64_t ticks = c.command == C::ForwardJump     ? static_cast<int64_t>(kJumpTicks)
+                              : c.command == C::BackJump      ? -static_cast<int64_t>(kJumpTicks)
+                              : c.command == C::ForwardMinute ? static_cast<int64_t>(kMinuteTicks)
+                                                              : -static_cast<int64_t>(kMinuteTicks);
+        const bool floorKey = c.command == C::NextFloor || c.command == C::PreviousFloor;
+        const std::optional<uint64_t> wanted = floorKey ? c.seek : map->Jump(c.at, ticks);
+        EXPECT_EQ(theatre.Timeline().SeekTarget(), wanted) << c.at << " " << static_cast<int>(c.command);
+        theatre.Timeline().TakeSeek();
+    }
+    EXPECT_NE(theatre.Map()->Jump(1038, kJumpTicks), 1038 + kJumpTicks) << "a jump not of reads";
 }
 
 TEST(TheatreTest, CommandsBeforeAnExpectedWatchBeginsAreKeptForIt) {
@@ -265,7 +309,7 @@ TEST(TheatreTest, AtTheEndTheDemoWaitsPausedAtItsLastReadUntilSoughtWatchedAgain
         if (c.handedOver) continue;
         const std::optional<DemoPlan> again = theatre.AfterStop();
         ASSERT_TRUE(again);
-        EXPECT_EQ(again->quickReads, c.command == TimelineCommand::PauseResume ? 0u : 200 - kReadsPerJump);
+        EXPECT_EQ(again->quickReads, c.command == TimelineCommand::PauseResume ? 0u : 200 - kJumpTicks);
         EXPECT_EQ(theatre.State(), c.next);
     }
 }

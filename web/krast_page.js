@@ -149,6 +149,7 @@
       this.module = await loaded.catch((error) => { throw failure || error; });
       this.checkKeyBindings();
       this.takeVolumeSteps();
+      this.takeSpeedLadder();
       this.applySettings();
       this.layout.update();
       if (!this.openSharedLink()) this.startRun(null);

@@ -143,6 +143,18 @@
       $('volume').replaceChildren(...steps.map((step) => new Option(`${step} %`, String(step))));
     }
 
+    // Once the program has loaded: the speeds of demos watched are its ladder (krast_timeline.js).
+    takeSpeedLadder() {
+      const speeds = this.speedLadder();
+      this.settings.takeChoices('demoSpeed', [1, ...speeds.filter((speed) => speed !== 1)]);
+      const fastest = KW.pageWords(this.settings.get('language')).fastest;
+      $('demo-speed').replaceChildren(...speeds.map((speed) => {
+        const option = new Option(speed === 'end' ? fastest : KW.speedShown(speed), String(speed));
+        if (speed === 'end') option.dataset.words = 'fastest';
+        return option;
+      }));
+    }
+
     // Shows every setting on its control and puts it to work.
     applySettings() {
       const s = this.settings;
@@ -163,7 +175,7 @@
       }
       $('picture-size').value = s.get('size');
       $('sharp-scaling').checked = s.get('scaling') === 'sharp';
-      $('demo-speed').value = String(s.get('demoSpeed'));
+      if (s.get('demoSpeed') !== null) $('demo-speed').value = String(s.get('demoSpeed'));
       const touch = this.touchControlsShown();
       $('touch-toggle').setAttribute('aria-pressed', String(touch));
       document.body.classList.toggle('touch', touch);

@@ -26,7 +26,7 @@
         'the keys. Ctrl+I or Status tells the floor, life, food, experience and item; Ctrl+A the cells around, ' +
         'Ctrl+V what is in view, Ctrl+M where the stairway, the key and you are. Sound starts with your ' +
         'first key or tap.',
-      demoHowTo: 'While a demo is watched: Space pauses; ← → jump five seconds, ↑ ↓ a minute, Home and End to ' +
+      demoHowTo: 'While a demo is watched: Space pauses; ← → jump five seconds, ↑ ↓ a minute, PgUp PgDn a floor, Home and End to ' +
         'the start and the end; . steps one key read on and , one back while paused; - and + change the ' +
         'speed; T takes over, and the game plays on from there with your keys. At its end a demo waits, ' +
         'paused: Space watches it again, ← goes back, T plays on.',
@@ -137,7 +137,7 @@
         'ます。F1 でキーの一覧。Ctrl+I か「状態」で階、体力、食料、経験値、アイテムを、Ctrl+A で周りのマス、' +
         'Ctrl+V で見えているもの、Ctrl+M で階段と鍵と自分の位置を読み上げます。音は最初の' +
         'キーかタップで鳴り始めます。',
-      demoHowTo: 'デモを見ている間: Space で一時停止、← → で5秒、↑ ↓ で1分移動、Home と End で最初と最後へ。' +
+      demoHowTo: 'デモを見ている間: Space で一時停止、← → で5秒、↑ ↓ で1分、PgUp PgDn で1階移動、Home と End で最初と最後へ。' +
         '一時停止中は . で1回分進み、, で1回分戻ります。- と + で速度を変え、T でそこから自分で操作できます。' +
         '最後まで来たデモは一時停止して待ちます: Space でもう一度見て、← で戻り、T で続きを遊べます。',
       touchHowTo: 'タッチ: パッドで歩き、「向き」を押したまま方向を押すと向きだけ変わります。画面をタップすると' +

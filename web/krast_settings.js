@@ -13,7 +13,7 @@
     sound: [true, false],
     volume: null,                              // per cent, of the sound output only: the window's steps
     language: ['ja', 'en'],                    // the game's messages and the game window's words
-    demoSpeed: [1, 0.5, 2, 4, 8, 'end'],     // ticks of the game for each of the page's, or fastest
+    demoSpeed: null,                           // the program's speed ladder, normal speed (1) first
     touchControls: ['auto', 'on', 'off'],      // auto: shown on a touch screen
     toldAboutHelp: [false, true],              // the first visit has said that F1 shows the keys
   };

@@ -6,7 +6,6 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const IDLE_MS = 3000;            // the bar hides after this long without a pointer moving or a key
-  const SPEEDS = [0.5, 1, 2, 4, 8, 'end'];
 
   const speedShown = (speed) => (speed === 'end' ? '∞' : speed === 0.5 ? '½×' : `${speed}×`);
 
@@ -14,21 +13,28 @@
   const WORDS = {
     en: {start: ['|◀', 'To the start (Home)'], back: ['◀◀', 'Back five seconds (←)'],
       pause: ['Pause', 'Pause (Space)'], goOn: ['Go on', 'Go on (Space; at the end: again)'], step: ['Step', 'One key read on (.)'],
-      forward: ['▶▶', 'On five seconds (→)'], end: ['▶|', 'To the end (End)'], slower: ['−', 'Slower (-)'],
+      forward: ['▶▶', 'On five seconds (→)'], end: ['▶|', 'To the end (End)'],
+      floorBefore: ['⇤F', "To this floor's start, the floor before (PgUp)"], floorNext: ['F⇥', 'To the next floor (PgDn)'],
+      slower: ['−', 'Slower (-)'],
       faster: ['+', 'Faster (+)'], takeOver: ['Take over', 'Take over: play on from here (T)'],
       share: ['Share', 'Share a link to this demo'], bar: 'Demo timeline', seek: 'Position in the demo',
       speed: (speed) => `Speed ${speed === 'end' ? 'fastest' : speedShown(speed)}`,
-      reads: (done, all, percent) => `${done} of ${all} key reads (${percent} %)`},
+      reads: (done, all, percent) => `${done} of ${all} key reads (${percent} %)`,
+      time: (done, all) => `${done} / ${all}`, timeSaid: (done, all, reads) => `${done} of ${all}, ${reads}`,
+      floor: (floor, game) => `Floor ${floor}, game ${game}`},
     ja: {start: ['|◀', '最初へ (Home)'], back: ['◀◀', '5秒戻る (←)'], pause: ['一時停止', '一時停止 (Space)'],
       goOn: ['再生', '再生 (Space、最後では最初から)'], step: ['コマ送り', '1回分進める (.)'], forward: ['▶▶', '5秒進む (→)'],
-      end: ['▶|', '最後へ (End)'], slower: ['−', '遅く (-)'], faster: ['+', '速く (+)'],
+      end: ['▶|', '最後へ (End)'], floorBefore: ['⇤階', 'この階の最初・前の階へ (PgUp)'], floorNext: ['階⇥', '次の階へ (PgDn)'],
+      slower: ['−', '遅く (-)'], faster: ['+', '速く (+)'],
       takeOver: ['ここから操作', 'ここから自分で操作する (T)'], share: ['共有', 'このデモのリンクを共有'],
       bar: 'デモのタイムライン', seek: 'デモの位置',
       speed: (speed) => `速度 ${speed === 'end' ? '最速' : speedShown(speed)}`,
-      reads: (done, all, percent) => `${done} / ${all} キー読み取り (${percent}%)`},
+      reads: (done, all, percent) => `${done} / ${all} キー読み取り (${percent}%)`,
+      time: (done, all) => `${done} / ${all}`, timeSaid: (done, all, reads) => `${done} / ${all}、${reads}`,
+      floor: (floor, game) => `ゲーム${game} ${floor}階`},
   };
   const BUTTONS = {'demo-start': 'start', 'demo-back': 'back', 'demo-step': 'step', 'demo-forward': 'forward',
-    'demo-end': 'end', 'demo-slower': 'slower', 'demo-faster': 'faster', 'demo-take-over': 'takeOver',
+    'demo-end': 'end', 'demo-floor-before': 'floorBefore', 'demo-floor-next': 'floorNext', 'demo-slower': 'slower', 'demo-faster': 'faster', 'demo-take-over': 'takeOver',
     'demo-share': 'share'};
 
   class PageTimeline {
@@ -81,9 +87,19 @@
       this.showPhase();
     }
 
+    // The speeds, slowest first: the program's ladder (the game's ticks for each of the page's; 'end' the
+    // fastest), known once it has loaded.
+    speedLadder() {
+      if (!this.speeds && this.module) {
+        this.speeds = this.callForText('krast_speed_ladder').split(' ').map((v) => (v === 'end' ? v : Number(v)));
+      }
+      return this.speeds ?? [];
+    }
+
     changeSpeed(by) {
-      const index = SPEEDS.indexOf(this.speed) + by;
-      if (index >= 0 && index < SPEEDS.length) this.setWatchSpeed(SPEEDS[index]);
+      const speeds = this.speedLadder();
+      const index = speeds.indexOf(this.speed) + by;
+      if (index >= 0 && index < speeds.length) this.setWatchSpeed(speeds[index]);
     }
 
     jump(jumps) { this.timelineCommand(jumps < 0 ? 'backJump' : 'forwardJump'); }
@@ -114,6 +130,8 @@
         'demo-step': () => this.timelineCommand('stepForward'),
         'demo-forward': () => this.timelineCommand('forwardJump'),
         'demo-end': () => this.timelineCommand('toEnd'),
+        'demo-floor-before': () => this.timelineCommand('previousFloor'),
+        'demo-floor-next': () => this.timelineCommand('nextFloor'),
         'demo-slower': () => this.changeSpeed(-1),
         'demo-faster': () => this.changeSpeed(1),
         'demo-take-over': () => this.timelineCommand('takeOver'),
@@ -124,7 +142,10 @@
       this.seekDragged = false;
       seek.addEventListener('pointerdown', () => { this.seekDragged = true; });
       window.addEventListener('pointerup', () => { this.seekDragged = false; });
-      seek.addEventListener('input', () => this.seekTo(Number(seek.value)));
+      seek.addEventListener('input', () => {
+        this.seekTo(Number(seek.value));
+        this.showTimeline();  // the floor under the pointer, at once
+      });
       // On the bar, the arrows jump as they do over the picture (a read at a time would never get far).
       seek.addEventListener('keydown', (event) => {
         if (!['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End']
@@ -167,14 +188,29 @@
       const all = this.module._krast_timeline_length() || this.demo.reads;
       const paused = this.demoPaused();
       const percent = all > 0 ? Math.floor((100 * done) / all) : 0;
-      const text = words.reads(done.toLocaleString('en'), all.toLocaleString('en'), percent);
+      const reads = words.reads(done.toLocaleString('en'), all.toLocaleString('en'), percent);
+      // Game time where the demo's is known (the program formats it), else the reads.
+      const ticks = this.module._krast_timeline_ticks();
+      const total = this.module._krast_timeline_total_ticks();
+      const clock = (t) => this.callForText('krast_game_clock', t);
+      const timed = ticks >= 0 && total >= 0;
+      let shown = timed ? words.time(clock(ticks), clock(total)) : reads;
+      const said = timed ? words.timeSaid(clock(ticks), clock(total), reads) : reads;
+      if (this.seekDragged) {
+        const [floor, game] = this.callForText('krast_timeline_floor_at', done).split(' ');
+        if (floor) shown = `${words.floor(floor, game)} · ${shown}`;
+      }
       bar.setAttribute('aria-label', words.bar);
       const seek = $('demo-seek');
       seek.max = String(Math.max(all, 1));
       if (!this.seekDragged && Number(seek.value) !== done) seek.value = String(done);
       seek.setAttribute('aria-label', words.seek);
-      seek.setAttribute('aria-valuetext', text);
-      $('demo-reads').textContent = text;
+      seek.setAttribute('aria-valuetext', said);
+      seek.title = reads;
+      const readsShown = $('demo-reads');
+      readsShown.textContent = shown;
+      readsShown.title = reads;
+      this.showFloorMarks(all);
       for (const [id, word] of Object.entries({...BUTTONS, 'demo-pause': paused ? 'goOn' : 'pause'})) {
         const [shown, said] = words[word];
         const button = $(id);
@@ -184,12 +220,29 @@
       }
       $('demo-pause').setAttribute('aria-pressed', String(paused));
       $('demo-step').disabled = this.demoState() !== 2;  // at the end there is nothing to step to
-      $('demo-slower').disabled = this.speed === SPEEDS[0];
-      $('demo-faster').disabled = this.speed === SPEEDS[SPEEDS.length - 1];
+      const speeds = this.speedLadder();
+      $('demo-slower').disabled = this.speed === speeds[0];
+      $('demo-faster').disabled = this.speed === speeds[speeds.length - 1];
       $('demo-speed-shown').textContent = speedShown(this.speed);
       $('demo-speed-shown').setAttribute('aria-label', words.speed(this.speed));
     }
+
+    // A mark where each floor begins on the bar, once for each demo watched.
+    showFloorMarks(all) {
+      if (this.floorMarksOf === this.demo && this.floorMarksLength === all) return;
+      this.floorMarksOf = this.demo;
+      this.floorMarksLength = all;
+      const floors = this.callForText('krast_timeline_floors');
+      const marks = $('demo-marks');
+      marks.replaceChildren(...floors.split('\n').filter(Boolean).map((line) => {
+        const [read, , , start] = line.split(' ').map(Number);
+        const mark = document.createElement('span');
+        if (start) mark.className = 'game';
+        mark.style.left = `${(100 * read) / Math.max(all, 1)}%`;
+        return mark;
+      }));
+    }
   }
 
-  window.KrastWeb = Object.assign(window.KrastWeb || {}, {PageTimeline});
+  window.KrastWeb = Object.assign(window.KrastWeb || {}, {PageTimeline, speedShown});
 })();

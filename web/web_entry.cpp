@@ -2,6 +2,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "demo/demo_file.h"
+#include "demo/demo_map.h"
 #include "demo/run_report.h"
 #include "demo/run_verdict.h"
 #include "demo/theatre.h"
@@ -259,6 +261,66 @@ EMSCRIPTEN_KEEPALIVE double krast_timeline_position() {
     if (!timeline.Active()) return -1;
     if (const std::optional<uint64_t> target = timeline.SeekTarget()) return static_cast<double>(*target);
     return static_cast<double>(timeline.Position());
+}
+
+// The game time (ticks of 55 ms) before the read the demo watched now is at, or where a seek goes; -1 when
+// it is not known (nothing watched, or a demo too long to look at first).
+EMSCRIPTEN_KEEPALIVE double krast_timeline_ticks() {
+    const std::shared_ptr<const krast::DemoMap> map = theatre.Map();
+    const double position = krast_timeline_position();
+    if (!map || position < 0 || map->Reads() != theatre.Timeline().Length()) return -1;
+    return static_cast<double>(map->TicksAt(static_cast<uint64_t>(position)));
+}
+
+// The game time of the whole demo watched now, or -1 when it is not known.
+EMSCRIPTEN_KEEPALIVE double krast_timeline_total_ticks() {
+    const std::shared_ptr<const krast::DemoMap> map = theatre.Map();
+    if (!map || map->Reads() != theatre.Timeline().Length()) return -1;
+    return static_cast<double>(map->Ticks());
+}
+
+// `ticks` of game time as the timeline shows them: "m:ss", or "h:mm:ss" from an hour on.
+EMSCRIPTEN_KEEPALIVE const char* krast_game_clock(double ticks) {
+    return Returned(krast::GameClock(ticks < 0 ? 0 : static_cast<uint64_t>(ticks)));
+}
+
+// Where each floor of the demo watched now begins, a line each: "READ FLOOR GAME START" (START 1 where a
+// game begins), or "" when it is not known.
+EMSCRIPTEN_KEEPALIVE const char* krast_timeline_floors() {
+    const std::shared_ptr<const krast::DemoMap> map = theatre.Map();
+    std::string lines;
+    if (map && map->Reads() == theatre.Timeline().Length()) {
+        for (const krast::FloorMark& floor : map->Floors()) {
+            lines += std::to_string(floor.read) + " " + std::to_string(floor.floorNo) + " " +
+                     std::to_string(floor.game) + (floor.gameStart ? " 1\n" : " 0\n");
+        }
+    }
+    return Returned(std::move(lines));
+}
+
+// The floor played at read `read` of the demo watched now, as "FLOOR GAME", or "" (the title, between
+// games, or not known).
+EMSCRIPTEN_KEEPALIVE const char* krast_timeline_floor_at(double read) {
+    const std::shared_ptr<const krast::DemoMap> map = theatre.Map();
+    const krast::FloorMark* floor = map && map->Reads() == theatre.Timeline().Length()
+                                        ? map->FloorAt(read < 0 ? 0 : static_cast<uint64_t>(read))
+                                        : nullptr;
+    return Returned(floor ? std::to_string(floor->floorNo) + " " + std::to_string(floor->game) : "");
+}
+
+// The speeds a demo is watched at, slowest first, a space between: the game's ticks for each of the
+// page's ("0.5 1 2 4 8"), and "end" for the fastest, as fast as the page goes.
+EMSCRIPTEN_KEEPALIVE const char* krast_speed_ladder() {
+    std::string ladder;
+    for (int i = 0; i < krast::kReplaySpeeds; ++i) {
+        const auto speed = static_cast<krast::ReplaySpeed>(i);
+        const krast::FramePace pace = krast::PaceOf(speed);
+        if (!ladder.empty()) ladder += " ";
+        char ticks[16];
+        std::snprintf(ticks, sizeof ticks, "%g", static_cast<double>(pace.stride) / pace.repeat);
+        ladder += speed == krast::ReplaySpeed::Fastest ? "end" : ticks;
+    }
+    return Returned(std::move(ladder));
 }
 
 // How many key reads the demo watched now holds.

@@ -1,13 +1,26 @@
 // Watching a demo: at 1×, 2×, 4× and 8× the game takes that many ticks for each of the page's, "to the end"
-// runs it out; a pause holds it; the timeline shows the key reads done of all.
+// runs it out; a pause holds it; the timeline shows the game time done of all, and the key reads beside it.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {fixturesDir, gameFixture, test} from './support.mjs';
+import {firstReads, fixturesDir, gameFixture, runHeadless, test} from './support.mjs';
 
 const game = gameFixture();
 const demo = readFileSync(path.join(fixturesDir, 'demos', 'guided-6.kdemo'), 'utf8');
 const DEMO_READS = 60000;
+const DEMO_TICKS = 59210;  // its reference dump's waitFrames
+const JUMP_TICKS = 91;  // five seconds of game time
+
+// Game time as the bar shows it: m:ss.
+const clock = (ticks) => {
+  const seconds = Math.floor((ticks * 55) / 1000);
+  return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+};
+
+// The ticks a straight replay on the desktop counts before read `read` of the demo.
+function ticksAt(read) {
+  return runHeadless(firstReads(demo, read)).state.waitFrames;
+}
 const WINDOW_TICKS = 30;
 
 // Game frames per page tick over the next WINDOW_TICKS ticks of the page.
@@ -50,14 +63,19 @@ test('the speed may change while a demo plays, and "to the end" runs it out to w
   assert.equal(await game.page.locator('#demo-bar').isVisible(), true, 'the timeline stays at the end');
   assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'true');
   assert.equal(await game.page.locator('#demo-step').isDisabled(), true, 'nothing to step to');
-  // Back five seconds from the end: watched again up to there, still paused.
+  // Back five seconds of game time from the end: watched again up to the first read that far, still paused.
   await game.page.locator('#demo-back').click();
-  await game.page.waitForFunction((n) => window.krast.stateDump().keyReads === n && !window.krast.timeline().seeking,
-    DEMO_READS - 91, {timeout: 20000});
+  await game.page.waitForFunction(() => {
+    const t = window.krast.timeline();
+    return !t.seeking && t.position < 60000 && window.krast.stateDump().keyReads === t.position;
+  }, null, {timeout: 20000});
+  const back = await game.page.evaluate(() => window.krast.stateDump());
+  assert.ok(back.waitFrames >= DEMO_TICKS - JUMP_TICKS, `read ${back.keyReads}: ${back.waitFrames} ticks`);
+  assert.ok(ticksAt(back.keyReads - 1) < DEMO_TICKS - JUMP_TICKS, `read ${back.keyReads} is not the first that far`);
   assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'true');
 });
 
-test('a paused demo reads no key until it goes on; the timeline shows the reads done of all', async () => {
+test('a paused demo reads no key until it goes on; the timeline shows the time done of all', async () => {
   await watch(2);
   await game.page.locator('#demo-pause').click();
   assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'true');
@@ -71,10 +89,12 @@ test('a paused demo reads no key until it goes on; the timeline shows the reads 
     value: Number(document.getElementById('demo-seek').value),
     max: Number(document.getElementById('demo-seek').max),
     text: document.getElementById('demo-reads').textContent,
+    reads: document.getElementById('demo-reads').title,
   }));
   const percent = Math.floor((100 * held) / DEMO_READS);
-  assert.deepEqual(progress, {value: held, max: DEMO_READS,
-    text: `${held.toLocaleString('en')} / ${DEMO_READS.toLocaleString('en')} キー読み取り (${percent}%)`});
+  const heldTicks = await game.page.evaluate(() => window.krast.stateDump().waitFrames);
+  assert.deepEqual(progress, {value: held, max: DEMO_READS, text: `${clock(heldTicks)} / ${clock(DEMO_TICKS)}`,
+    reads: `${held.toLocaleString('en')} / ${DEMO_READS.toLocaleString('en')} キー読み取り (${percent}%)`});
 
   await game.page.locator('#demo-pause').click();
   assert.equal(await game.page.locator('#demo-pause').getAttribute('aria-pressed'), 'false');

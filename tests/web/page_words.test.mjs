@@ -46,7 +46,8 @@ const pageTexts = (page) => page.evaluate(() => {
 // English words in a Japanese text, but for the names of keys, files and commands and the game's (the title
 // says "RPG"), which are the same in both.
 const KEPT = new Set(['Shift', 'Space', 'Tab', 'Enter', 'Esc', 'Ctrl', 'Home', 'End', 'PUSH', 'SPACE', 'KEY',
-  'kdemo', 'English', 'Krast', 'of', 'MORVEX', 'for', 'Win', 'Delete', 'krast', 'verify', 'RPG']);
+  'kdemo', 'English', 'Krast', 'of', 'MORVEX', 'for', 'Win', 'Delete', 'krast', 'verify', 'RPG', 'PgUp',
+  'PgDn']);
 const englishIn = (text) => (text.match(/[A-Za-z]{2,}/g) || []).filter((word) => !KEPT.has(word));
 const noEnglish = async (page, where) => {
   const found = (await pageTexts(page)).filter((text) => englishIn(text).length > 0);

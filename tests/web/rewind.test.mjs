@@ -5,7 +5,22 @@ import assert from 'node:assert/strict';
 import {holdKey, openGame, runHeadless, siteAndChromium, test} from './support.mjs';
 
 const shared = siteAndChromium();
-const READS_PER_JUMP = 91;
+const READS_PER_JUMP = 91;  // a rewind starts this many key reads back
+const JUMP_TICKS = 91;  // the timeline's jumps: five seconds of game time
+
+// Where the timeline's jump back from read `from` of the game `masks` lands: the first read at least
+// JUMP_TICKS before, by the ticks a straight replay on the desktop counts (ticks never fall as reads go on).
+function jumpedBack(masks, from) {
+  const ticksAt = (read) => runHeadless(demoOf(masks.slice(0, read))).state.waitFrames;
+  const wanted = ticksAt(from) - JUMP_TICKS;
+  let [low, high] = [0, from];
+  while (low < high) {
+    const middle = Math.floor((low + high) / 2);
+    if (ticksAt(middle) >= wanted) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
 
 const dump = (page) => page.evaluate(() => window.krast.stateDump());
 const timeline = (page) => page.evaluate(() => window.krast.timeline());
@@ -97,7 +112,7 @@ test('Rewind watches the game from five seconds back, paused; a reload keeps the
       assert.ok(length >= masksOf(before).length, 'the game watched is shorter than the game played');
       await pausedAt(page, length - READS_PER_JUMP);
       await page.keyboard.press('F6');  // while watching: the timeline's jump back
-      const from = length - 2 * READS_PER_JUMP;
+      const from = jumpedBack(masksOf(await savedSession(page)), length - READS_PER_JUMP);
       await pausedAt(page, from);
       const original = masksOf(await savedSession(page));
       assert.equal(original.length, length);

@@ -204,6 +204,19 @@ export function keyReadsOf(text) {
     .map((line) => `${line}\n`).join('');
 }
 
+// Demo text of the first `reads` key reads of `text`.
+export function firstReads(text, reads) {
+  const lines = ['KRAST-DEMO 1'];
+  let left = reads;
+  for (const line of text.split('\n').slice(1)) {
+    if (!line.trim() || line.startsWith('#') || left === 0) continue;
+    const [mask, count] = line.split(' ').map(Number);
+    lines.push(`${mask} ${Math.min(count, left)}`);
+    left -= Math.min(count, left);
+  }
+  return `${lines.join('\n')}\n`;
+}
+
 // Plays demo text on the desktop program without a window; returns its state dump and screenshot.
 // `options`: more of the program's options (`--language en`).
 export function runHeadless(demoText, options = []) {

@@ -1,10 +1,11 @@
 // The demo theatre: the timeline shown while a demo is watched, a seek that lands where a straight replay
 // does, taking over a demo and playing on, share links, and demo files dropped on the page.
 import assert from 'node:assert/strict';
-import {mkdirSync, readFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {deflateRawSync} from 'node:zlib';
 import path from 'node:path';
-import {canvasPixels, fixturesDir, gameFixture, launchBrowser, openGame, pngPixels, repoRoot, runHeadless, serve,
+import {canvasPixels, firstReads, fixturesDir, gameFixture, launchBrowser, openGame, pngPixels, repoRoot, runHeadless, serve,
   siteDir, test} from './support.mjs';
 
 const game = gameFixture();
@@ -12,20 +13,29 @@ const SHOTS = '/tmp/krast-shots';
 const ending = readFileSync(path.join(repoRoot, 'tests/ending/ending.kdemo'), 'utf8');
 const fixture = (name) => readFileSync(path.join(fixturesDir, 'demos', `${name}.kdemo`), 'utf8');
 
-// Demo text of the first `reads` key reads of `text`.
-function firstReads(text, reads) {
-  const lines = ['KRAST-DEMO 1'];
-  let left = reads;
-  for (const line of text.split('\n').slice(1)) {
-    if (!line.trim() || line.startsWith('#') || left === 0) continue;
-    const [mask, count] = line.split(' ').map(Number);
-    lines.push(`${mask} ${Math.min(count, left)}`);
-    left -= Math.min(count, left);
-  }
-  return `${lines.join('\n')}\n`;
-}
 
-const MINUTE = 1091;  // key reads: a minute of 55 ms ticks (theatre.h)
+const MINUTE = 1091;  // ticks: a minute of 55 ms ticks (theatre.h)
+const JUMP = 91;  // ticks: five seconds
+
+// The ticks a straight replay on the desktop has counted before read `read` of `text`.
+const ticksAt = (text, read) => runHeadless(firstReads(text, read)).state.waitFrames;
+
+// The reads where each floor of `text` begins, as the desktop's report of it says.
+function floorStarts(text) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'krast-floors-'));
+  try {
+    const report = path.join(dir, 'report.json');
+    runHeadless(text, ['--report', report]);
+    return JSON.parse(readFileSync(report, 'utf8')).games.flatMap((g) => g.floors.map((f) => f.firstRead));
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+// Game time as the bar shows it: m:ss.
+const clock = (ticks) => {
+  const seconds = Math.floor((ticks * 55) / 1000);
+  return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+};
 const timeline = (page) => page.evaluate(() => window.krast.timeline());
 
 // Watches demo text at 1× and pauses it at once (the game before is quit first, so that what is paused is
@@ -61,22 +71,55 @@ test('the timeline shows while a demo is watched, and its keys work it without r
   await page.locator('#screen').focus();
   await page.keyboard.press('Home');
   await seekedTo(page, 0);
+  // The jumps go by game time: each lands on the first read that many ticks on (or back) by a straight
+  // replay's count; the floor keys on where the desktop's report says a floor begins.
+  const text = fixture('play-5');
+  const floors = floorStarts(text);
+  assert.deepEqual(floors, [23, 12163]);
+  const landed = async (key, ticks) => {
+    const from = (await timeline(page)).position;
+    await page.keyboard.press(key);
+    await page.waitForFunction((f) => {
+      const t = window.krast.timeline();
+      return t && !t.seeking && t.position !== f && window.krast.stateDump().keyReads === t.position;
+    }, from, {timeout: 30000, polling: 20});
+    const to = (await timeline(page)).position;
+    if (ticks !== undefined) {
+      const wanted = ticksAt(text, from) + ticks;
+      assert.ok(ticksAt(text, to) >= wanted && ticksAt(text, to - 1) < wanted, `${key} from ${from} to ${to}`);
+    }
+    assert.equal(await page.evaluate(() => window.krast.keysHeld()), 0, `${key} reached the game`);
+    return to;
+  };
+  await landed('ArrowRight', JUMP);
+  await landed('ArrowRight', JUMP);
+  await landed('ArrowLeft', -JUMP);
+  await landed('ArrowUp', MINUTE);
+  await landed('ArrowDown', -MINUTE);
   const cases = [
-    {key: 'ArrowRight', from: 0, to: 91},
-    {key: 'ArrowRight', from: 91, to: 182},
-    {key: 'ArrowLeft', from: 182, to: 91},
-    {key: 'End', from: 91, to: 19999},
-    {key: 'Home', from: 19999, to: 0},
-    {key: 'ArrowUp', from: 0, to: MINUTE},
-    {key: '.', from: MINUTE, to: MINUTE + 1},
-    {key: ',', from: MINUTE + 1, to: MINUTE},
+    {key: 'Home', to: 0},
+    {key: 'PageDown', to: floors[0]},
+    {key: 'PageDown', to: floors[1]},
+    {key: 'PageUp', to: floors[0]},
+    {key: 'End', to: 19999},
+    {key: 'Home', to: 0},
+    {key: '.', to: 1},
+    {key: ',', to: 0},
   ];
-  for (const {key, from, to} of cases) {
-    assert.equal((await timeline(page)).position, from, `before ${key}`);
+  for (const {key, to} of cases) {
     await page.keyboard.press(key);
     await seekedTo(page, to);
     assert.equal(await page.evaluate(() => window.krast.keysHeld()), 0, `${key} reached the game`);
   }
+  // The bar says the game time, the reads beside it for a screen reader and the tooltip.
+  await page.keyboard.press('End');
+  await seekedTo(page, 19999);
+  assert.equal(await page.locator('#demo-reads').textContent(), `${clock(ticksAt(text, 19999))} / ${clock(14073)}`);
+  assert.match(await seek.getAttribute('aria-valuetext'), /^\d+:\d\d.*\d+:\d\d.*19,999.*20,000/);
+  assert.equal(await page.locator('#demo-marks span').count(), 2, 'a mark for each floor');
+  assert.equal(await page.locator('#demo-marks span.game').count(), 2, 'both begin a game');
+  await page.keyboard.press('Home');
+  await seekedTo(page, 0);
 
   await page.keyboard.press('+');
   assert.equal(await page.locator('#demo-speed').inputValue(), '2');
@@ -87,7 +130,7 @@ test('the timeline shows while a demo is watched, and its keys work it without r
   await page.keyboard.press(' ');
   await page.waitForFunction(() => !window.krast.timeline().paused);
   assert.equal(await page.locator('#demo-step').isDisabled(), true, 'Step is offered while the demo plays');
-  await page.waitForFunction((m) => window.krast.timeline().position > m + 5, MINUTE);
+  await page.waitForFunction(() => window.krast.timeline().position > 5);
 });
 
 test('a seek back and forth lands in the state and picture of a straight replay to that read', async (t) => {

@@ -598,7 +598,7 @@ TEST_F(DemoSessionTest, RewindingAndTakingOverIsUndo) {
     window.quitWhen = [&] { return window.reading && liveAfter >= 20; };
     EXPECT_EQ(Play(options, window), 0);
     EXPECT_TRUE(pausedWhenRewound);
-    EXPECT_EQ(takenAt, kRewindAt + 1 - kReadsPerJump) << "a few seconds before the rewind";
+    EXPECT_EQ(takenAt, kRewindAt + 1 - kRewindReads) << "a few seconds before the rewind";
     EXPECT_EQ(sessionBeforePlayingOn, sessionWhenTakenOver) << "the line undone is kept until play goes on";
     EXPECT_FALSE(sessionWhenTakenOver.empty()) << "the whole game was written at the rewind";
 

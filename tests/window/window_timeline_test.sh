@@ -1,6 +1,6 @@
 #!/bin/sh
-# A demo watched in the real window with its timeline: paused, sought back and forward, stepped, then
-# taken over. The window records on into a new demo beside the watched one, which stays as it was; the
+# A demo watched in the real window with its timeline: paused, sought back and forward by game time and by
+# floor, stepped, then taken over. The window records on into a new demo beside the watched one, which stays as it was; the
 # new demo begins with the watched one's reads up to the take-over and replays headless to the state the
 # window quit in. Exits 77 (skipped) without a display or xdotool.
 set -u
@@ -14,8 +14,9 @@ chmod a-w watched.kdemo
 pid=$!
 win=$(window_of $pid) || fail "no window"
 wait_title "$win" "watching watched.kdemo" 150 > /dev/null || fail "the title does not say a demo plays"
-# Pause; three jumps forward, to the end and back to the start, one jump forward (read 91); two steps.
-xdotool key space Right Right Right End Home Right period period
+# Pause; three jumps forward, to the end and back to the start, on to the second floor's start, one jump
+# forward (five seconds of game time); two steps.
+xdotool key space Right Right Right End Home Next Next Right period period
 xdotool key t
 wait_title "$win" "recording watched-from-" 150 > /dev/null || fail "the title does not say where it records"
 for k in Down Right Up; do hold "$k" 0.4; done
@@ -27,8 +28,19 @@ taken=$(ls watched-from-*.kdemo 2> /dev/null)
 [ -n "$taken" ] || fail "no demo was recorded on"
 reads=${taken#watched-from-}
 reads=${reads%.kdemo}
-# Read 91 after the jumps, and the two steps as far as they were taken before the take-over.
-[ "${reads:-0}" -ge 91 ] && [ "${reads:-0}" -le 93 ] || fail "taken over at read ${reads:-?}, not 91 to 93"
+# Where the jumps went, by a replay's own counts: the second floor's first read (the report), then the first
+# read 91 ticks on; the two steps as far as they were taken before the take-over.
+ticks_at() {
+  "$krast" --headless --play watched.kdemo --stop-at "$1" --dump-state cut.json &&
+    sed 's/.*"waitFrames":\([0-9]*\).*/\1/' cut.json
+}
+floor=$("$krast" --headless --play watched.kdemo --report - | sed -n 's/^  Floor 2: from read \([0-9]*\),.*/\1/p' | head -1)
+[ -n "$floor" ] || fail "the report names no second floor"
+wanted=$(( $(ticks_at "$floor") + 91 ))
+jumped=$floor
+while [ "$(ticks_at $jumped)" -lt $wanted ]; do jumped=$((jumped + 1)); done
+[ "${reads:-0}" -ge $jumped ] && [ "${reads:-0}" -le $((jumped + 2)) ] ||
+  fail "taken over at read ${reads:-?}, not $jumped to $((jumped + 2)) (floor 2 from read $floor)"
 "$krast" --headless --play "$taken" --dump-state taken.json || fail "the demo recorded on does not replay"
 cmp -s window.json taken.json ||
   { fail "the demo recorded on ends in another state than the window"; show_difference window.json taken.json; }

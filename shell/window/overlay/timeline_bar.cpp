@@ -56,30 +56,57 @@ std::string SpeedText(ReplaySpeed speed, MessageLanguage language) {
 
 }  // namespace
 
-std::string TimelineText(uint64_t position, uint64_t length, bool paused, ReplaySpeed speed,
-                         MessageLanguage language, int fitWidth) {
-    const uint64_t percent = length == 0 ? 0 : std::min(position, length) * 100 / length;
-    const std::string where = NumberWithCommas(std::min(position, length)) + " / " + NumberWithCommas(length);
-    const std::string shortWhere =
-        NumberWithCommas(std::min(position, length)) + "/" + NumberWithCommas(length);
+std::string TimelineText(const TimelineShown& shown, MessageLanguage language, int fitWidth) {
     const bool english = language == MessageLanguage::English;
-    const std::string pausedWord = paused ? (english ? "Paused  " : "一時停止 ") : "";
-    const std::string speedText = SpeedText(speed, language);
+    const uint64_t done = std::min(shown.position, shown.length);
+    const std::string reads = NumberWithCommas(done) + " / " + NumberWithCommas(shown.length);
+    const std::string shortReads = NumberWithCommas(done) + "/" + NumberWithCommas(shown.length);
+    const std::string readsWord = reads + (english ? " reads" : "");
+    const bool timed = shown.ticks && shown.totalTicks;
+    const std::string time =
+        timed ? GameClock(*shown.ticks) + " / " + GameClock(*shown.totalTicks) : readsWord;
+    const std::string shortTime =
+        timed ? GameClock(*shown.ticks) + "/" + GameClock(*shown.totalTicks) : shortReads;
+    const std::string readsAside = timed ? "  (" + readsWord + ")" : "";
+    std::string lead = shown.paused ? (english ? "Paused  " : "一時停止 ") : "";
+    std::string shortLead;
+    if (shown.floor) {  // while dragging, where the pointer is matters more than the pause
+        const std::string floorNo = std::to_string(shown.floor->floorNo),
+                          game = std::to_string(shown.floor->game);
+        lead =
+            english ? "Floor " + floorNo + ", game " + game + "  " : "ゲーム" + game + " " + floorNo + "F  ";
+        shortLead = english ? "F" + floorNo + " " : floorNo + "F ";
+    }
+    const std::string speed = (english ? "  Speed " : "  速さ ") + SpeedText(shown.speed, language);
+    const std::string keys =
+        shown.paused ? (english ? "   , .: step  T: take over" : "  T: ここから操作")
+                     : (english ? "   Space: pause  T: take over" : "  Space: 一時停止  T: ここから操作");
     // Longest first; the first that fits is said (a demo of any length, any window).
     const std::string candidates[] = {
-        english ? pausedWord + where + " reads (" + std::to_string(percent) + "%)  Speed " + speedText +
-                      (paused ? "   , .: step  T: take over" : "   Space: pause  T: take over")
-                : pausedWord + where + " (" + std::to_string(percent) + "%) 速さ " + speedText +
-                      (paused ? "  T: ここから操作" : "  Space: 一時停止  T: ここから操作"),
-        english ? pausedWord + where + " reads (" + std::to_string(percent) + "%)  Speed " + speedText +
-                      "  T: take over"
-                : pausedWord + where + " (" + std::to_string(percent) + "%) 速さ " + speedText,
-        pausedWord + shortWhere + " " + speedText,
-        shortWhere,
+        lead + time + readsAside + speed + keys,
+        lead + time + readsAside + speed,
+        lead + time + speed,
+        lead + time,
+        shortLead + shortTime,
+        shortTime,
     };
     for (const std::string& text : candidates)
         if (TextWidth(text) <= fitWidth) return text;
     return candidates[std::size(candidates) - 1];
+}
+
+TimelineShown TimelineBar::Shown(const DemoMap* map) const {
+    TimelineShown shown;
+    shown.length = timeline_->Length();
+    shown.position = timeline_->SeekTarget().value_or(timeline_->Position());
+    shown.paused = timeline_->Paused();
+    shown.speed = timeline_->Speed();
+    if (map && map->Reads() == shown.length) {
+        shown.ticks = map->TicksAt(shown.position);
+        shown.totalTicks = map->Ticks();
+        if (dragging_) shown.floor = map->FloorAt(shown.position);
+    }
+    return shown;
 }
 
 bool TimelineBar::Press(TimelineCommand command, Clock::time_point now) {
@@ -126,19 +153,28 @@ std::optional<TimelineBar::Clock::time_point> TimelineBar::HidesAt(Clock::time_p
 void TimelineBar::Draw(const ScaledPainter& painter, int top, int width, int height,
                        MessageLanguage language) const {
     if (!Watching()) return;
-    const uint64_t length = timeline_->Length();
-    const uint64_t position = timeline_->SeekTarget().value_or(timeline_->Position());
+    const std::shared_ptr<const DemoMap> map = theatre_->Map();
+    const TimelineShown shown = Shown(map.get());
     const BarGeometry g = GeometryIn(top, width, height);
     desktop::RaisedBox(painter, g.boxX, g.boxY, g.boxW, kBoxHeight);
-    DrawTextLine(
-        painter, g.boxX + 5, g.boxY + 4,
-        TimelineText(position, length, timeline_->Paused(), timeline_->Speed(), language, g.boxW - 10),
-        desktop::kText);
+    DrawTextLine(painter, g.boxX + 5, g.boxY + 4, TimelineText(shown, language, g.boxW - 10), desktop::kText);
     desktop::SunkenField(painter, g.trackX, g.trackY, g.trackW, g.trackH, desktop::kLight);
-    const uint64_t whole = std::max<uint64_t>(length, 1);
-    const int filled =
-        static_cast<int>(static_cast<uint64_t>(g.trackW - 4) * std::min(position, whole) / whole);
-    painter.Fill(g.trackX + 2, g.trackY + 2, filled, g.trackH - 4, desktop::kHighlight);
+    const uint64_t whole = std::max<uint64_t>(shown.length, 1);
+    const auto xOf = [&](uint64_t read) {
+        return g.trackX + 2 +
+               static_cast<int>(static_cast<uint64_t>(g.trackW - 4) * std::min(read, whole) / whole);
+    };
+    painter.Fill(g.trackX + 2, g.trackY + 2, xOf(shown.position) - (g.trackX + 2), g.trackH - 4,
+                 desktop::kHighlight);
+    if (!shown.ticks) return;
+    // Where each floor begins, and taller where a game begins (over the track's edge).
+    for (const FloorMark& floor : map->Floors()) {
+        const int x = xOf(floor.read);
+        if (floor.gameStart)
+            painter.Fill(x, g.trackY - 2, 1, g.trackH + 2, desktop::kText);
+        else
+            painter.Fill(x, g.trackY + 2, 1, g.trackH - 4, desktop::kShadow);
+    }
 }
 
 }  // namespace krast

@@ -15,10 +15,19 @@
 
 namespace krast {
 
-// The words on the bar: "Paused  1,234 / 5,678 reads (21%)  Speed 1x   Space: pause  T: take over", or
-// shorter ones down to "1,234/5,678" when that does not fit in `fitWidth` pixels.
-std::string TimelineText(uint64_t position, uint64_t length, bool paused, ReplaySpeed speed,
-                         MessageLanguage language, int fitWidth = INT_MAX);
+// What the bar tells of the demo watched.
+struct TimelineShown {
+    uint64_t position = 0, length = 0;          // in reads
+    std::optional<uint64_t> ticks, totalTicks;  // game time, when the demo's map is known
+    bool paused = false;
+    ReplaySpeed speed = ReplaySpeed::Normal;
+    const FloorMark* floor = nullptr;  // the floor under the pointer, while dragging
+};
+
+// The words on the bar: "Paused  1:23 / 54:16  (1,234 / 60,000 reads)  1x   , .: step  T: take over" (the
+// reads alone where the time is not known), or shorter ones down to "1:23/54:16" when that does not fit
+// in `fitWidth` pixels. While dragging, the floor under the pointer comes first ("Floor 3, game 2").
+std::string TimelineText(const TimelineShown& shown, MessageLanguage language, int fitWidth = INT_MAX);
 
 // Window thread only. Coordinates are the window's logical pixels in the room below the menu bar
 // (top, width, height), as the boxes over the picture are drawn.
@@ -51,6 +60,7 @@ class TimelineBar {
 
   private:
     void SeekToPointer(int x, int width);
+    TimelineShown Shown(const DemoMap* map) const;
 
     Theatre* theatre_ = nullptr;
     const DemoTimeline* timeline_ = nullptr;  // theatre_'s
