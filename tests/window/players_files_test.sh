@@ -38,11 +38,6 @@ wait_title() {
   for _ in $(seq 100); do title_has "$1" && return 0; sleep 0.1; done
   return 1
 }
-# Waits up to $2 tenths of a second for process $1 to end; 1 if it is still running.
-wait_end() {
-  for _ in $(seq "$2"); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.1; done
-  return 1
-}
 
 # A typo in the settings file: one line on stderr, a game that runs, the file as it was.
 n=0

@@ -63,6 +63,31 @@ wait_line watched.txt "^Paused at read [0-9]* of [0-9]*\. Space plays on, T take
 xdotool key ctrl+q
 wait $pid || fail "exit status $? watching"
 
+# A speech service that takes the connection and never answers holds neither the window nor its quit: the
+# window says once that nothing is said aloud, speaks to its log, and ends on Ctrl+Q.
+python3 -c '
+import os, socket, sys
+listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+listener.bind(sys.argv[1])
+listener.listen(8)
+open(sys.argv[1] + ".ready", "w").write("ready")
+taken = []
+while True:
+    taken.append(listener.accept()[0])  # never answered
+' "$PWD/silent.sock" &
+service=$!
+wait_file silent.sock.ready 100 || fail "the silent service does not start"
+SPEECHD_ADDRESS="unix_socket:$PWD/silent.sock" "$krast" --language en --speech --speech-log silent.txt 2> silent.err &
+pid=$!
+win=$(window_of $pid) || fail "no window with a silent speech service"
+wait_line silent.txt "Press Space to start" 150 || fail "the title is not said with a silent speech service"
+wait_line silent.err "nothing is said aloud: the speech service does not answer" 100 ||
+  fail "the silent service is not said: $(cat silent.err)"
+xdotool key ctrl+q
+wait_end $pid 100 || { fail "the window did not quit within 10 s with a silent speech service"; kill -9 $pid; }
+wait $pid || fail "exit status $? with a silent speech service"
+kill $service
+
 [ $failures -eq 0 ] && echo "all passed"
 [ $failures -eq 0 ] || { echo "== window"; cat window.txt; echo "== headless"; cat headless.txt; grep -v ALSA run.err; }
 exit $((failures > 0))

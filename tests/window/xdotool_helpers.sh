@@ -53,6 +53,11 @@ show_difference() {
   tr ',' '\n' < "$1" > "$1.lines"; tr ',' '\n' < "$2" > "$2.lines"
   diff "$1.lines" "$2.lines" | head -n 12
 }
+# Waits up to $2 tenths of a second for process $1 to end.
+wait_end() {
+  for _ in $(seq "$2"); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.1; done
+  return 1
+}
 # Waits up to $2 tenths of a second for file $1 to be there and not empty.
 wait_file() {
   for _ in $(seq "$2"); do [ -s "$1" ] && return 0; sleep 0.1; done
