@@ -1,6 +1,8 @@
 // What the window draws over the picture, and the keys and the pointer that reach it.
 #include "shell/window/sdl_window_overlays.h"
 
+#include <algorithm>
+
 #include "shell/window/overlay/help_overlay.h"
 
 namespace krast {
@@ -174,10 +176,12 @@ WindowOverlay WindowOverlays::Choose(MessageLanguage language) {
     }
     const Clock::time_point now = Clock::now();
     if (notices_.Visible(now)) {
-        overlay = [this, under = std::move(overlay), now](const ScaledPainter& painter, int top, int width,
-                                                          int height) {
+        // Below the timeline's bar while it shows: a notice must not hide where the demo is.
+        const int belowBar = timelineShown_ ? TimelineBar::RowsCovered() : 0;
+        overlay = [this, under = std::move(overlay), now, belowBar](const ScaledPainter& painter, int top,
+                                                                    int width, int height) {
             if (under) under(painter, top, width, height);
-            notices_.Draw(painter, top, width, height, now);
+            notices_.Draw(painter, top + belowBar, width, std::max(0, height - belowBar), now);
         };
     }
     return overlay;

@@ -150,6 +150,10 @@ std::optional<TimelineBar::Clock::time_point> TimelineBar::HidesAt(Clock::time_p
     return shownUntil_;
 }
 
+int TimelineBar::RowsCovered() {
+    return kMarginAround + kBoxHeight;
+}
+
 void TimelineBar::Draw(const ScaledPainter& painter, int top, int width, int height,
                        MessageLanguage language) const {
     if (!Watching()) return;

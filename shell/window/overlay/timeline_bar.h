@@ -54,6 +54,8 @@ class TimelineBar {
     // When the bar hides on its own, if it is shown.
     std::optional<Clock::time_point> HidesAt(Clock::time_point now) const;
     void Draw(const ScaledPainter& painter, int top, int width, int height, MessageLanguage language) const;
+    // The rows at the picture's top the bar covers when it is drawn (what else is drawn there goes below).
+    static int RowsCovered();
 
     // A demo is watched: the timeline's keys and Take over act.
     bool Watching() const { return theatre_ && theatre_->State() != WatchState::None; }
