@@ -15,11 +15,12 @@ const game = {page: null};
 // Every request as the browser made it: {file, byWorker, startedAt, endedAt (ms since the epoch), bytes,
 // done (a promise: the request has finished, its size taken, or failed)}.
 const requests = [];
+const served = [];  // as the server saw them
 let server;
 let browser;
 
 before(async () => {
-  server = await serve(siteDir);
+  server = await serve(siteDir, {}, {log: served});
   browser = await launchBrowser();
   const seen = new Map();
   browser.context.on('request', (request) => {
@@ -127,8 +128,12 @@ test('the service worker comes after the title, and keeps the sounds of one form
   assert.deepEqual(byWorker.filter((r) => /\.wav$/i.test(r.file)), [], 'the worker fetched WAVs as well');
   const sounds = byWorker.filter((r) => r.file.startsWith('SOUND/'));
   const shell = byWorker.filter((r) => !r.file.startsWith('SOUND/'));
-  for (let n = 1; n < sounds.length; ++n) {
-    assert.ok(sounds[n].startedAt >= sounds[n - 1].endedAt, `${sounds[n].file} fetched beside ${sounds[n - 1].file}`);
+  // One at a time, as the server saw the worker's requests (the browser's events may come in another order).
+  const workerSounds = served.filter((r) => r.file.startsWith('SOUND/') && /service_worker\.js$/.test(r.referer));
+  assert.deepEqual(workerSounds.map((r) => r.file).sort(), sounds.map((r) => r.file).sort());
+  for (let n = 1; n < workerSounds.length; ++n) {
+    assert.ok(workerSounds[n].arrivedAt >= workerSounds[n - 1].answeredAt,
+      `${workerSounds[n].file} fetched beside ${workerSounds[n - 1].file}`);
   }
   const sum = (entries) => kib(entries.reduce((total, r) => total + r.bytes, 0));
   const after = (entries) => `${(Math.min(...entries.map((r) => r.startedAt)) - titleAt).toFixed(0)} to ` +

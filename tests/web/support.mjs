@@ -55,13 +55,20 @@ const MIME = {
 
 // Serves `root` on a free loopback port; `extra` maps URL paths to what is served instead of files: bytes,
 // null (not found), or a function giving either (or a promise of either), called for each request.
-export async function serve(root, extra = {}) {
+// `log`, when given, gets {file, referer, arrivedAt, answeredAt} for each request, its times (performance.now())
+// taken as the request came and just before its answer was sent: a request that came after another's answer
+// was made after it, whatever order a browser's own events say.
+export async function serve(root, extra = {}, {log = null} = {}) {
   const server = createServer(async (request, response) => {
     let urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (urlPath.endsWith('/')) urlPath += 'index.html';
+    const entry = {file: urlPath.slice(1), referer: request.headers.referer || '', arrivedAt: performance.now(),
+      answeredAt: null};
+    log?.push(entry);
     const replaced = extra[urlPath];
     const body = urlPath in extra ? await (typeof replaced === 'function' ? replaced() : replaced)
       : readSafely(root, urlPath);
+    entry.answeredAt = performance.now();
     if (body === null) {
       response.writeHead(404).end();
       return;
