@@ -11,10 +11,12 @@ namespace krast {
 
 namespace {
 
+constexpr int kQuitSignals[] = {SIGHUP, SIGQUIT, SIGINT, SIGTERM};
+
 sigset_t QuitSignals() {
     sigset_t quits;
     sigemptyset(&quits);
-    for (int signal : {SIGHUP, SIGQUIT, SIGINT, SIGTERM}) sigaddset(&quits, signal);
+    for (int signal : kQuitSignals) sigaddset(&quits, signal);
     return quits;
 }
 
@@ -58,7 +60,7 @@ void CatchQuitSignals() {
     action.sa_handler = &OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGHUP, SIGQUIT, SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+    for (int signal : kQuitSignals) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace krast
